@@ -1,0 +1,40 @@
+// The host's managed state: everything a command may use, created once at
+// start-up and shared by every shell.
+#pragma once
+
+#include "coffre_etat.hpp"
+#include "execution.hpp"
+#include "icloud/etat_fichiers.hpp"
+#include "icloud/plateforme.hpp"
+#include "portee_fichiers.hpp"
+#include "registre.hpp"
+
+#include <memory>
+
+namespace orbilane {
+
+class Host {
+ public:
+  explicit Host(std::unique_ptr<PlateformeICloud> plateforme, GMainContext* context = nullptr);
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // Runs one call and waits for its answer, turning the main loop while an
+  // async command works (the caller must own the loop's context).
+  Outcome call(const std::string& name, const Json& args);
+
+  Registry registry;
+  VaultState vault;
+  FileScope fileScope;
+  std::unique_ptr<PlateformeICloud> plateforme;
+  EtatFichiers fichiers;
+  // Declared last so it is torn down first: its pools finish their tasks
+  // while the state they use still exists.
+  Execution execution;
+};
+
+// Registers every command whose body is built (the registry grows with the
+// host's modules).
+void registerCommands(Host& host);
+
+}  // namespace orbilane

@@ -1,0 +1,265 @@
+#include "serveur_local.hpp"
+
+#include "lib/jeton.hpp"
+#include "lib/ressources.hpp"
+#include "vault/valeurs_sql.hpp"
+
+#include <glib-unix.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace orbilane {
+
+namespace {
+
+constexpr const char* kTokenHeader = "X-Orbilane-Jeton";
+
+void answer(SoupServerMessage* msg, guint status, const char* type, std::string body) {
+  soup_server_message_set_status(msg, status, nullptr);
+  auto* headers = soup_server_message_get_response_headers(msg);
+  soup_message_headers_replace(headers, "Cache-Control", "no-store");
+  soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
+  soup_server_message_set_response(msg, type, SOUP_MEMORY_COPY, body.data(), body.size());
+}
+
+std::string errorBody(std::string_view text) {
+  std::string body = "{\"err\":";
+  appendJsonString(body, text);
+  body.push_back('}');
+  return body;
+}
+
+void answerOutcome(SoupServerMessage* msg, const Outcome& outcome) {
+  std::string body = outcome.ok ? "{\"ok\":" + outcome.value + "}" : errorBody(outcome.value);
+  answer(msg, SOUP_STATUS_OK, "application/json", std::move(body));
+}
+
+// A reply that may come after the handler returned: the message stays
+// referenced until then, and is not touched once the client went away.
+struct PendingReply {
+  SoupServerMessage* msg;
+  bool finished = false;
+  gulong handler = 0;
+};
+
+void onFinished(SoupServerMessage*, gpointer data) { static_cast<PendingReply*>(data)->finished = true; }
+
+}  // namespace
+
+LoopbackServer::LoopbackServer(Host& host, LoopbackOptions options)
+    : host_(host), options_(options), token_(randomToken()) {}
+
+LoopbackServer::~LoopbackServer() {
+  for (auto* socket : sockets_) {
+    g_signal_handlers_disconnect_by_data(socket, this);
+    g_object_unref(socket);
+  }
+  if (server_) {
+    soup_server_disconnect(server_);
+    g_object_unref(server_);
+  }
+}
+
+void LoopbackServer::start() {
+  server_ = soup_server_new("server-header", "Orbilane", nullptr);
+  soup_server_add_early_handler(server_, nullptr, onEarly, this, nullptr);
+  soup_server_add_websocket_handler(server_, "/__events", nullptr, nullptr, onWebSocket, this, nullptr);
+  soup_server_add_handler(server_, nullptr, onRequest, this, nullptr);
+
+  GError* error = nullptr;
+  auto* address = g_inet_socket_address_new_from_string("127.0.0.1", options_.port);
+  gboolean ok = soup_server_listen(server_, address, static_cast<SoupServerListenOptions>(0), &error);
+  g_object_unref(address);
+  if (!ok) {
+    std::string text = error ? error->message : "écoute impossible";
+    g_clear_error(&error);
+    throw std::runtime_error(text);
+  }
+  GSList* uris = soup_server_get_uris(server_);
+  if (uris) port_ = static_cast<std::uint16_t>(g_uri_get_port(static_cast<GUri*>(uris->data)));
+  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+}
+
+std::string LoopbackServer::address() const {
+  return "http://127.0.0.1:" + std::to_string(port_) + "/#jeton=" + token_;
+}
+
+bool LoopbackServer::hostAllowed(SoupServerMessage* msg) const {
+  const char* host = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Host");
+  if (host == nullptr) return false;
+  const std::string port = ":" + std::to_string(port_);
+  return host == "127.0.0.1" + port || host == "localhost" + port;
+}
+
+bool LoopbackServer::tokenMatches(const char* given) const { return given && sameToken(given, token_); }
+
+// Checks made before any body is read: the Host header, preflights, the
+// token of the event socket and the size of a call.
+void LoopbackServer::onEarly(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer data) {
+  auto* self = static_cast<LoopbackServer*>(data);
+  if (!self->hostAllowed(msg)) {
+    answer(msg, SOUP_STATUS_MISDIRECTED_REQUEST, "application/json", errorBody("hôte refusé"));
+    return;
+  }
+  const char* method = soup_server_message_get_method(msg);
+  if (g_strcmp0(method, "OPTIONS") == 0) {
+    // No cross-origin access is ever granted: a preflight gets no CORS header.
+    answer(msg, SOUP_STATUS_FORBIDDEN, "application/json", errorBody("requête d'une autre origine refusée"));
+    return;
+  }
+  auto* headers = soup_server_message_get_request_headers(msg);
+  if (g_strcmp0(path, "/__events") == 0) {
+    GUri* uri = soup_server_message_get_uri(msg);
+    const char* query = g_uri_get_query(uri);
+    GHashTable* form = query ? g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr) : nullptr;
+    const char* jeton = form ? static_cast<const char*>(g_hash_table_lookup(form, "jeton")) : nullptr;
+    bool ok = self->tokenMatches(jeton);
+    if (form) g_hash_table_unref(form);
+    if (!ok) answer(msg, SOUP_STATUS_UNAUTHORIZED, "application/json", errorBody("jeton manquant ou faux"));
+    return;
+  }
+  if (g_str_has_prefix(path, "/__")) {
+    if (!self->tokenMatches(soup_message_headers_get_one(headers, kTokenHeader))) {
+      answer(msg, SOUP_STATUS_UNAUTHORIZED, "application/json", errorBody("jeton manquant ou faux"));
+      return;
+    }
+    const goffset length = soup_message_headers_get_content_length(headers);
+    if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CHUNKED) {
+      answer(msg, SOUP_STATUS_LENGTH_REQUIRED, "application/json", errorBody("longueur du corps requise"));
+    } else if (length > static_cast<goffset>(self->options_.maxBody)) {
+      answer(msg, SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE, "application/json",
+             errorBody("requête trop volumineuse : " + std::to_string(length) + " octets"));
+    }
+  }
+}
+
+void LoopbackServer::onRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer data) {
+  auto* self = static_cast<LoopbackServer*>(data);
+  if (soup_server_message_get_status(msg) != 0) return;  // answered early
+  const char* method = soup_server_message_get_method(msg);
+  if (g_strcmp0(path, "/__invoke") == 0) {
+    if (g_strcmp0(method, "POST") != 0) {
+      answer(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, "application/json", errorBody("POST attendu"));
+      return;
+    }
+    self->serveInvoke(msg);
+    return;
+  }
+  if (g_str_has_prefix(path, "/__")) {
+    answer(msg, SOUP_STATUS_NOT_FOUND, "application/json", errorBody("route inconnue"));
+    return;
+  }
+  if (g_strcmp0(method, "GET") != 0 && g_strcmp0(method, "HEAD") != 0) {
+    answer(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, "text/plain", "");
+    return;
+  }
+  self->serveResource(msg, path);
+}
+
+void LoopbackServer::serveResource(SoupServerMessage* msg, const char* path) {
+  auto resource = findResource(path);
+  if (!resource) {
+    answer(msg, SOUP_STATUS_NOT_FOUND, "text/plain", "");
+    return;
+  }
+  soup_server_message_set_status(msg, SOUP_STATUS_OK, nullptr);
+  auto* headers = soup_server_message_get_response_headers(msg);
+  soup_message_headers_replace(headers, "Content-Security-Policy", contentSecurityPolicy());
+  soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
+  soup_message_headers_replace(headers, "Cache-Control", "no-cache");
+  soup_server_message_set_response(msg, resource->mime.c_str(), SOUP_MEMORY_COPY, nullptr, 0);
+  soup_message_body_append_bytes(soup_server_message_get_response_body(msg), resource->bytes.get());
+}
+
+void LoopbackServer::serveInvoke(SoupServerMessage* msg) {
+  auto* body = soup_server_message_get_request_body(msg);
+  GBytes* bytes = soup_message_body_flatten(body);
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  std::string_view text(data ? data : "", size);
+
+  auto* pending = new PendingReply{msg};
+  g_object_ref(msg);
+  pending->handler = g_signal_connect(msg, "finished", G_CALLBACK(onFinished), pending);
+  bool synchronous = true;
+  bool answered = false;
+  host_.registry.dispatchMessage(text, host_, [pending, &synchronous, &answered](Outcome outcome) {
+    if (!pending->finished) {
+      answerOutcome(pending->msg, outcome);
+      if (!synchronous) soup_server_message_unpause(pending->msg);
+    }
+    answered = true;
+    if (!synchronous) {
+      g_signal_handler_disconnect(pending->msg, pending->handler);
+      g_object_unref(pending->msg);
+      delete pending;
+    }
+  });
+  g_bytes_unref(bytes);
+  if (answered) {
+    g_signal_handler_disconnect(msg, pending->handler);
+    g_object_unref(msg);
+    delete pending;
+    return;
+  }
+  synchronous = false;
+  soup_server_message_pause(msg);
+}
+
+void LoopbackServer::onWebSocket(SoupServer*, SoupServerMessage*, const char*, SoupWebsocketConnection* connection,
+                                 gpointer data) {
+  auto* self = static_cast<LoopbackServer*>(data);
+  self->sockets_.push_back(static_cast<SoupWebsocketConnection*>(g_object_ref(connection)));
+  g_signal_connect(connection, "message", G_CALLBACK(onSocketMessage), self);
+  g_signal_connect(connection, "closed", G_CALLBACK(onSocketClosed), self);
+}
+
+// A page's message reaches every other open page (the windows' channel).
+void LoopbackServer::onSocketMessage(SoupWebsocketConnection* from, gint type, GBytes* message, gpointer data) {
+  auto* self = static_cast<LoopbackServer*>(data);
+  if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
+  for (auto* socket : self->sockets_) {
+    if (socket == from || soup_websocket_connection_get_state(socket) != SOUP_WEBSOCKET_STATE_OPEN) continue;
+    gsize size = 0;
+    const auto* text = static_cast<const char*>(g_bytes_get_data(message, &size));
+    std::string copy(text ? text : "", size);
+    soup_websocket_connection_send_text(socket, copy.c_str());
+  }
+}
+
+void LoopbackServer::onSocketClosed(SoupWebsocketConnection* connection, gpointer data) {
+  auto* self = static_cast<LoopbackServer*>(data);
+  auto it = std::find(self->sockets_.begin(), self->sockets_.end(), connection);
+  if (it != self->sockets_.end()) {
+    self->sockets_.erase(it);
+    g_signal_handlers_disconnect_by_data(connection, self);
+    g_object_unref(connection);
+  }
+}
+
+int runLoopback(Host& host, LoopbackOptions options) {
+  GMainLoop* loop = g_main_loop_new(host.execution.context(), FALSE);
+  LoopbackServer server(host, options);
+  try {
+    server.start();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Orbilane : serveur local impossible : %s\n", e.what());
+    g_main_loop_unref(loop);
+    return 1;
+  }
+  auto quit = +[](gpointer l) -> gboolean {
+    g_main_loop_quit(static_cast<GMainLoop*>(l));
+    return G_SOURCE_REMOVE;
+  };
+  g_unix_signal_add(SIGTERM, quit, loop);
+  g_unix_signal_add(SIGINT, quit, loop);
+  std::printf("Orbilane: %s\n", server.address().c_str());
+  std::fflush(stdout);
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+  return 0;
+}
+
+}  // namespace orbilane

@@ -1,0 +1,58 @@
+// The loopback shell: the interface and the command bridge served over HTTP
+// on 127.0.0.1 only, every call guarded by a random per-run token.
+#pragma once
+
+#include "lib/hote.hpp"
+
+#include <libsoup/soup.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orbilane {
+
+struct LoopbackOptions {
+  std::uint16_t port = 0;  // 0: any free port
+  std::size_t maxBody = 512ull * 1024 * 1024;
+};
+
+class LoopbackServer {
+ public:
+  LoopbackServer(Host& host, LoopbackOptions options);
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  // Starts listening; throws std::runtime_error with the system's text.
+  void start();
+  std::uint16_t port() const { return port_; }
+  const std::string& token() const { return token_; }
+  // "http://127.0.0.1:PORT/#jeton=TOKEN": the page takes the token from it.
+  std::string address() const;
+
+ private:
+  static void onRequest(SoupServer*, SoupServerMessage*, const char*, GHashTable*, gpointer self);
+  static void onEarly(SoupServer*, SoupServerMessage*, const char*, GHashTable*, gpointer self);
+  static void onWebSocket(SoupServer*, SoupServerMessage*, const char*, SoupWebsocketConnection*, gpointer self);
+  static void onSocketMessage(SoupWebsocketConnection*, gint, GBytes*, gpointer self);
+  static void onSocketClosed(SoupWebsocketConnection*, gpointer self);
+
+  bool hostAllowed(SoupServerMessage* msg) const;
+  bool tokenMatches(const char* given) const;
+  void serveResource(SoupServerMessage* msg, const char* path);
+  void serveInvoke(SoupServerMessage* msg);
+
+  Host& host_;
+  LoopbackOptions options_;
+  std::string token_;
+  std::uint16_t port_ = 0;
+  SoupServer* server_ = nullptr;
+  std::vector<SoupWebsocketConnection*> sockets_;
+};
+
+// Runs the loopback shell until SIGTERM or SIGINT; prints the address line.
+int runLoopback(Host& host, LoopbackOptions options);
+
+}  // namespace orbilane

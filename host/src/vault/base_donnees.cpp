@@ -1,0 +1,194 @@
+#include "base_donnees.hpp"
+
+#include "icloud/chemins.hpp"
+#include "lib/hote.hpp"
+#include "vault/valeurs_sql.hpp"
+
+#include <unordered_map>
+
+namespace orbilane {
+
+namespace {
+
+[[noreturn]] void failWith(sqlite3* db) { throw CommandError(sqlite3_errmsg(db)); }
+
+Statement prepare(sqlite3* db, const std::string& sql, const char** tail = nullptr) {
+  sqlite3_stmt* raw = nullptr;
+  const char* rest = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size() + 1), &raw, &rest) != SQLITE_OK)
+    failWith(db);
+  if (tail) *tail = rest;
+  return Statement(raw);
+}
+
+// Prepares exactly one statement: a second one in the same text is refused,
+// as each call runs one statement.
+Statement prepareSingle(sqlite3* db, const std::string& sql) {
+  const char* tail = nullptr;
+  Statement stmt = prepare(db, sql, &tail);
+  if (tail && *tail) {
+    sqlite3_stmt* next = nullptr;
+    if (sqlite3_prepare_v2(db, tail, -1, &next, nullptr) != SQLITE_OK) failWith(db);
+    if (next) {
+      sqlite3_finalize(next);
+      throw CommandError("Multiple statements provided");
+    }
+  }
+  return stmt;
+}
+
+std::int64_t stepToEnd(sqlite3* db, sqlite3_stmt* stmt) {
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    sqlite3_reset(stmt);
+    throw CommandError("Execute returned results - did you mean to call query?");
+  }
+  if (rc != SQLITE_DONE) {
+    std::string text = sqlite3_errmsg(db);
+    sqlite3_reset(stmt);
+    throw CommandError(text);
+  }
+  return sqlite3_changes64(db);
+}
+
+std::string readAllRows(sqlite3* db, sqlite3_stmt* stmt) {
+  RowWriter writer(stmt);
+  std::string out = "[";
+  bool first = true;
+  for (;;) {
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) failWith(db);
+    if (!first) out.push_back(',');
+    first = false;
+    writer.appendRow(out);
+  }
+  out.push_back(']');
+  return out;
+}
+
+const Json& paramsOf(const Json& stmt) {
+  static const Json none = Json::array();
+  auto it = stmt.find("params");
+  return it == stmt.end() || it->is_null() ? none : *it;
+}
+
+}  // namespace
+
+Connexion openDb(const std::filesystem::path& path) {
+  sqlite3* raw = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  Connexion db(raw);
+  if (rc != SQLITE_OK) {
+    std::string text = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    throw CommandError(text);
+  }
+  char* error = nullptr;
+  rc = sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL;PRAGMA synchronous=NORMAL;PRAGMA foreign_keys=OFF;",
+                    nullptr, nullptr, &error);
+  if (rc != SQLITE_OK) {
+    std::string text = error ? error : sqlite3_errmsg(db.get());
+    sqlite3_free(error);
+    throw CommandError(formatText("réglages SQLite refusés : {}", {text}));
+  }
+  return db;
+}
+
+std::int64_t execStatement(sqlite3* db, const std::string& sql, const Json& params) {
+  Statement stmt = prepareSingle(db, sql);
+  if (!stmt) return 0;  // empty text or only a comment
+  bindParams(stmt.get(), params);
+  return stepToEnd(db, stmt.get());
+}
+
+std::string queryRows(sqlite3* db, const std::string& sql, const Json& params) {
+  Statement stmt = prepareSingle(db, sql);
+  if (!stmt) return "[]";
+  bindParams(stmt.get(), params);
+  return readAllRows(db, stmt.get());
+}
+
+std::int64_t runBatch(sqlite3* db, const Json& stmts) {
+  auto rollbackIfOpen = [db] {
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  };
+  if (sqlite3_exec(db, "BEGIN DEFERRED", nullptr, nullptr, nullptr) != SQLITE_OK) failWith(db);
+
+  // Within one batch the same text is prepared once: the store sends long
+  // runs of identical upserts. Nothing is kept once the batch ends.
+  std::unordered_map<std::string, Statement> prepared;
+  std::int64_t total = 0;
+  for (const auto& s : stmts) {
+    const auto& sql = s.at("sql").get_ref<const std::string&>();
+    try {
+      auto it = prepared.find(sql);
+      if (it == prepared.end()) it = prepared.emplace(sql, prepareSingle(db, sql)).first;
+      sqlite3_stmt* stmt = it->second.get();
+      if (!stmt) continue;
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+      bindParams(stmt, paramsOf(s));
+      total += stepToEnd(db, stmt);
+    } catch (const CommandError& e) {
+      prepared.clear();
+      rollbackIfOpen();
+      throw CommandError(formatText("{} — SQL: {}", {e.what(), sql}));
+    }
+  }
+  prepared.clear();
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    std::string text = sqlite3_errmsg(db);
+    rollbackIfOpen();
+    throw CommandError(text);
+  }
+  rollbackIfOpen();
+  return total;
+}
+
+std::string queryFile(const std::filesystem::path& file, const std::string& sql, const Json& params) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  Connexion db(raw);
+  if (rc != SQLITE_OK) {
+    std::string text = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    throw CommandError(formatText("ouverture de {} impossible : {}", {file.string(), text}));
+  }
+  return queryRows(db.get(), sql, params);
+}
+
+void vacuumInto(sqlite3* db, const std::filesystem::path& destination) {
+  execStatement(db, "VACUUM INTO ?1", Json::array({destination.string()}));
+}
+
+void registerDatabaseCommands(Host& host) {
+  const std::vector<ArgSpec> statementArgs = {{"sql", ArgType::Text}, {"params", ArgType::List}};
+
+  host.registry.add({"db_exec", ExecClass::InterfaceThread, statementArgs, [](const Args& a, Host& h) {
+                       return h.vault.withVault([&](Inner& inner) {
+                         return Reply::of(Json(execStatement(inner.connection.get(), a.text("sql"),
+                                                             a.value("params"))));
+                       });
+                     }});
+  host.registry.add({"db_query", ExecClass::InterfaceThread, statementArgs, [](const Args& a, Host& h) {
+                       return h.vault.withVault([&](Inner& inner) {
+                         return Reply{queryRows(inner.connection.get(), a.text("sql"), a.value("params"))};
+                       });
+                     }});
+  host.registry.add({"db_batch", ExecClass::InterfaceThread, {{"stmts", ArgType::StmtList}},
+                     [](const Args& a, Host& h) {
+                       return h.vault.withVault([&](Inner& inner) {
+                         return Reply::of(Json(runBatch(inner.connection.get(), a.value("stmts"))));
+                       });
+                     }});
+  host.registry.add({"sqlite_query_file",
+                     ExecClass::InterfaceThread,
+                     {{"rel", ArgType::Text}, {"sql", ArgType::Text}, {"params", ArgType::List}},
+                     [](const Args& a, Host& h) {
+                       auto root = h.vault.root();
+                       auto file = safeJoin(root, a.text("rel"));
+                       return Reply{queryFile(file, a.text("sql"), a.value("params"))};
+                     }});
+}
+
+}  // namespace orbilane

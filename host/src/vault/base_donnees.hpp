@@ -1,0 +1,34 @@
+// The revision database service: opening a configured connection and
+// running statements, queries and transactional batches on it.
+#pragma once
+
+#include "lib/commande.hpp"
+#include "vault/connexion.hpp"
+
+#include <filesystem>
+#include <string>
+
+namespace orbilane {
+
+// open_db: read-write, created when missing, WAL journal. Throws CommandError.
+Connexion openDb(const std::filesystem::path& path);
+
+// Runs one statement that returns no row; answers the rows changed.
+std::int64_t execStatement(sqlite3* db, const std::string& sql, const Json& params);
+
+// Runs one query and answers its rows as JSON text (a list of objects).
+std::string queryRows(sqlite3* db, const std::string& sql, const Json& params);
+
+// Runs every statement in one transaction; all or nothing.
+std::int64_t runBatch(sqlite3* db, const Json& stmts);
+
+// Reads another SQLite file, read-only, never creating it.
+std::string queryFile(const std::filesystem::path& file, const std::string& sql, const Json& params);
+
+// "VACUUM INTO ?1": a consistent copy of the database at destination.
+void vacuumInto(sqlite3* db, const std::filesystem::path& destination);
+
+class Host;
+void registerDatabaseCommands(Host& host);
+
+}  // namespace orbilane

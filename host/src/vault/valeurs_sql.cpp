@@ -1,0 +1,204 @@
+#include "valeurs_sql.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace orbilane {
+
+namespace {
+
+void bindOne(sqlite3_stmt* stmt, int index, const Json& v) {
+  int rc = SQLITE_OK;
+  switch (v.type()) {
+    case Json::value_t::null: rc = sqlite3_bind_null(stmt, index); break;
+    case Json::value_t::boolean: rc = sqlite3_bind_int64(stmt, index, v.get<bool>() ? 1 : 0); break;
+    case Json::value_t::number_integer:
+      rc = sqlite3_bind_int64(stmt, index, v.get<std::int64_t>());
+      break;
+    case Json::value_t::number_unsigned: {
+      auto u = v.get<std::uint64_t>();
+      if (u <= static_cast<std::uint64_t>(INT64_MAX))
+        rc = sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(u));
+      else
+        rc = sqlite3_bind_double(stmt, index, static_cast<double>(u));
+      break;
+    }
+    case Json::value_t::number_float: rc = sqlite3_bind_double(stmt, index, v.get<double>()); break;
+    case Json::value_t::string: {
+      const auto& s = v.get_ref<const std::string&>();
+      rc = sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      break;
+    }
+    default: {
+      auto text = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+      rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      break;
+    }
+  }
+  if (rc != SQLITE_OK) throw CommandError(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+}
+
+void appendCodePoint(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+void appendNumber(std::string& out, double d) {
+  if (!std::isfinite(d)) {
+    out += "null";
+    return;
+  }
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+  out.append(buf, end);
+}
+
+}  // namespace
+
+void bindParams(sqlite3_stmt* stmt, const Json& params) {
+  const std::size_t given = params.is_array() ? params.size() : 0;
+  const int needed = sqlite3_bind_parameter_count(stmt);
+  if (given != static_cast<std::size_t>(needed))
+    throw CommandError("Wrong number of parameters passed to query. Got " + std::to_string(given) +
+                       ", needed " + std::to_string(needed));
+  for (std::size_t i = 0; i < given; ++i) bindOne(stmt, static_cast<int>(i + 1), params[i]);
+}
+
+void appendJsonString(std::string& out, std::string_view s) {
+  static const char* hex = "0123456789abcdef";
+  out.push_back('"');
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  while (i < n) {
+    unsigned char c = p[i];
+    if (c < 0x80) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+          if (c < 0x20) {
+            out += "\\u00";
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0xF]);
+          } else {
+            out.push_back(static_cast<char>(c));
+          }
+      }
+      ++i;
+      continue;
+    }
+    // A multi-byte sequence: copy it when well formed, otherwise replace its
+    // maximal invalid prefix with one U+FFFD (as lossy UTF-8 decoders do).
+    std::size_t need = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      need = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      need = 2;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      need = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      appendCodePoint(out, 0xFFFD);
+      ++i;
+      continue;
+    }
+    std::size_t j = 1;
+    for (; j <= need; ++j) {
+      if (i + j >= n) break;
+      unsigned char b = p[i + j];
+      if (b < lo || b > hi) break;
+      lo = 0x80;
+      hi = 0xBF;
+    }
+    if (j == need + 1) {
+      out.append(reinterpret_cast<const char*>(p + i), need + 1);
+      i += need + 1;
+    } else {
+      appendCodePoint(out, 0xFFFD);
+      i += j;
+    }
+  }
+  out.push_back('"');
+}
+
+RowWriter::RowWriter(sqlite3_stmt* stmt) : stmt_(stmt) {
+  const int count = sqlite3_column_count(stmt);
+  std::map<std::string, int> last;  // std::string compares by bytes
+  for (int i = 0; i < count; ++i) {
+    const char* name = sqlite3_column_name(stmt, i);
+    last[name ? name : ""] = i;
+  }
+  for (const auto& [name, index] : last) {
+    order_.push_back(index);
+    std::string key;
+    appendJsonString(key, name);
+    key.push_back(':');
+    keys_.push_back(std::move(key));
+  }
+}
+
+void RowWriter::appendRow(std::string& out) const {
+  out.push_back('{');
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    if (k) out.push_back(',');
+    out += keys_[k];
+    const int i = order_[k];
+    switch (sqlite3_column_type(stmt_, i)) {
+      case SQLITE_NULL: out += "null"; break;
+      case SQLITE_INTEGER: {
+        char buf[24];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, sqlite3_column_int64(stmt_, i));
+        out.append(buf, end);
+        break;
+      }
+      case SQLITE_FLOAT: appendNumber(out, sqlite3_column_double(stmt_, i)); break;
+      case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        const int size = sqlite3_column_bytes(stmt_, i);
+        appendJsonString(out, std::string_view(text ? text : "", static_cast<std::size_t>(size)));
+        break;
+      }
+      case SQLITE_BLOB: {
+        const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, i));
+        const int size = sqlite3_column_bytes(stmt_, i);
+        out.push_back('[');
+        for (int b = 0; b < size; ++b) {
+          if (b) out.push_back(',');
+          char buf[4];
+          auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<int>(blob[b]));
+          out.append(buf, end);
+        }
+        out.push_back(']');
+        break;
+      }
+    }
+  }
+  out.push_back('}');
+}
+
+}  // namespace orbilane

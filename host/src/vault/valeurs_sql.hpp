@@ -1,0 +1,34 @@
+// The two value mappings between the bridge's JSON and SQLite, and the JSON
+// text writer used for query results.
+#pragma once
+
+#include "lib/commande.hpp"
+#include "vault/connexion.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbilane {
+
+// Binds params, in order, to the statement (json_to_sql). Fails with the
+// wrapper's text when the count differs from the statement's.
+void bindParams(sqlite3_stmt* stmt, const Json& params);
+
+// Appends s as a JSON string; byte sequences that are not UTF-8 become U+FFFD.
+void appendJsonString(std::string& out, std::string_view s);
+
+// Writes result rows as a JSON list of objects straight into out.
+class RowWriter {
+ public:
+  explicit RowWriter(sqlite3_stmt* stmt);
+  void appendRow(std::string& out) const;  // the statement's current row
+
+ private:
+  sqlite3_stmt* stmt_;
+  // Columns in output order: by name bytes, only the last of each name.
+  std::vector<int> order_;
+  std::vector<std::string> keys_;  // the quoted keys, ready to append
+};
+
+}  // namespace orbilane

@@ -1,0 +1,12 @@
+import { defineConfig } from "vitest/config";
+
+export default defineConfig({
+  test: {
+    include: ["**/*.test.ts", "**/*.test.tsx"],
+    exclude: ["node_modules/**", "dist/**"],
+    environment: "node",
+    testTimeout: 20000,
+    hookTimeout: 30000,
+    env: { TZ: "Europe/Paris", LANG: "fr_FR.UTF-8" },
+  },
+});
