@@ -1,14 +1,14 @@
 // Orbilane's native host: registers its state and commands, then runs the
 // window shell, or the loopback shell with --serve (or without a display).
-#include "lib/dossiers.hpp"
-#include "lib/hote.hpp"
-#include "shell/gtk/fenetre.hpp"
-#include "shell/http/serveur_local.hpp"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "lib/dossiers.hpp"
+#include "lib/hote.hpp"
+#include "shell/gtk/fenetre.hpp"
+#include "shell/http/serveur_local.hpp"
 
 namespace {
 
@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   if (auto home = orbilane::dossierPersonnel()) host.fileScope.allow(*home);
 
   if (!serve && !displayAvailable()) {
-    std::fprintf(stderr, "Orbilane : pas d'affichage, ouverture dans le navigateur à l'adresse ci-dessous.\n");
+    std::fprintf(stderr,
+                 "Orbilane : pas d'affichage, ouverture dans le navigateur à l'adresse ci-dessous.\n");
     serve = true;
   }
   return serve ? orbilane::runLoopback(host, options) : orbilane::runWindow(host, argc, argv);

@@ -33,6 +33,8 @@ std::optional<std::string> placeholderTarget(std::string_view name) {
   return std::string(name.substr(1, name.size() - 1 - kSuffix.size()));
 }
 
-std::string placeholderNameFor(std::string_view name) { return "." + std::string(name) + std::string(kSuffix); }
+std::string placeholderNameFor(std::string_view name) {
+  return "." + std::string(name) + std::string(kSuffix);
+}
 
 }  // namespace orbilane

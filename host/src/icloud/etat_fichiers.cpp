@@ -1,11 +1,11 @@
 #include "etat_fichiers.hpp"
 
+#include <cstdlib>
+#include <vector>
+
 #include "icloud/chemins.hpp"
 #include "lib/commande.hpp"
 #include "lib/portee_fichiers.hpp"
-
-#include <cstdlib>
-#include <vector>
 
 namespace orbilane {
 

@@ -2,11 +2,11 @@
 // whether a path lies in iCloud Drive, and the guard before every read.
 #pragma once
 
-#include "icloud/plateforme.hpp"
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+
+#include "icloud/plateforme.hpp"
 
 namespace orbilane {
 

@@ -14,6 +14,8 @@ class SansICloud final : public PlateformeICloud {
 
 }  // namespace
 
-std::unique_ptr<PlateformeICloud> plateformeSansICloud() { return std::make_unique<SansICloud>(); }
+std::unique_ptr<PlateformeICloud> plateformeSansICloud() {
+  return std::make_unique<SansICloud>();
+}
 
 }  // namespace orbilane

@@ -2,14 +2,14 @@
 // command that works on the vault goes through it.
 #pragma once
 
-#include "commande.hpp"
-#include "vault/connexion.hpp"
-
 #include <atomic>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
+
+#include "commande.hpp"
+#include "vault/connexion.hpp"
 
 namespace orbilane {
 

@@ -2,14 +2,12 @@
 
 namespace orbilane {
 
-std::string formatText(std::string_view pattern,
-                       std::initializer_list<std::string_view> values) {
+std::string formatText(std::string_view pattern, std::initializer_list<std::string_view> values) {
   std::string out;
   out.reserve(pattern.size() + 64);
   auto next = values.begin();
   for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '{' && i + 1 < pattern.size() && pattern[i + 1] == '}' &&
-        next != values.end()) {
+    if (pattern[i] == '{' && i + 1 < pattern.size() && pattern[i + 1] == '}' && next != values.end()) {
       out.append(*next++);
       ++i;
     } else {
@@ -23,14 +21,22 @@ namespace {
 
 const char* typeName(ArgType type) {
   switch (type) {
-    case ArgType::Text: return "a string";
-    case ArgType::Boolean: return "a boolean";
-    case ArgType::Integer: return "an integer";
-    case ArgType::List: return "a sequence";
-    case ArgType::TextList: return "a sequence of strings";
-    case ArgType::Bytes: return "a sequence of integers 0 to 255";
-    case ArgType::StmtList: return "a sequence of statements {sql, params}";
-    case ArgType::Any: return "a value";
+    case ArgType::Text:
+      return "a string";
+    case ArgType::Boolean:
+      return "a boolean";
+    case ArgType::Integer:
+      return "an integer";
+    case ArgType::List:
+      return "a sequence";
+    case ArgType::TextList:
+      return "a sequence of strings";
+    case ArgType::Bytes:
+      return "a sequence of integers 0 to 255";
+    case ArgType::StmtList:
+      return "a sequence of statements {sql, params}";
+    case ArgType::Any:
+      return "a value";
   }
   return "a value";
 }
@@ -46,10 +52,14 @@ bool isByte(const Json& v) {
 
 bool matches(ArgType type, const Json& v) {
   switch (type) {
-    case ArgType::Text: return v.is_string();
-    case ArgType::Boolean: return v.is_boolean();
-    case ArgType::Integer: return v.is_number_integer();
-    case ArgType::List: return v.is_array();
+    case ArgType::Text:
+      return v.is_string();
+    case ArgType::Boolean:
+      return v.is_boolean();
+    case ArgType::Integer:
+      return v.is_number_integer();
+    case ArgType::List:
+      return v.is_array();
     case ArgType::TextList:
       if (!v.is_array()) return false;
       for (const auto& e : v)
@@ -70,7 +80,8 @@ bool matches(ArgType type, const Json& v) {
         if (params != e.end() && !params->is_array() && !params->is_null()) return false;
       }
       return true;
-    case ArgType::Any: return true;
+    case ArgType::Any:
+      return true;
   }
   return false;
 }
@@ -88,12 +99,12 @@ std::optional<std::string> checkArgs(const Command& command, const Json& args) {
     }
     if (v == nullptr || v->is_null()) {
       if (spec.optional || (v != nullptr && spec.nullable)) continue;
-      return "invalid args `" + spec.name + "` for command `" + command.name +
-             "`: command " + command.name + " missing required key " + spec.name;
+      return "invalid args `" + spec.name + "` for command `" + command.name + "`: command " + command.name +
+             " missing required key " + spec.name;
     }
     if (!matches(spec.type, *v))
-      return "invalid args `" + spec.name + "` for command `" + command.name +
-             "`: expected " + typeName(spec.type);
+      return "invalid args `" + spec.name + "` for command `" + command.name + "`: expected " +
+             typeName(spec.type);
   }
   return std::nullopt;
 }
@@ -109,7 +120,9 @@ const Json& Args::value(const std::string& name) const {
   return it == object_.end() ? nothing : *it;
 }
 
-std::string Args::text(const std::string& name) const { return value(name).get<std::string>(); }
+std::string Args::text(const std::string& name) const {
+  return value(name).get<std::string>();
+}
 
 std::optional<std::string> Args::optionalText(const std::string& name) const {
   if (!has(name)) return std::nullopt;

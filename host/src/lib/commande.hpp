@@ -2,10 +2,9 @@
 // in, one JSON text or one failure text out.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,8 +24,7 @@ class CommandError : public std::runtime_error {
 };
 
 // Replaces "{}" markers, left to right, with the given values.
-std::string formatText(std::string_view pattern,
-                       std::initializer_list<std::string_view> values);
+std::string formatText(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 enum class ExecClass {
   InterfaceThread,  // synchronous, on the main loop thread
@@ -38,10 +36,10 @@ enum class ArgType {
   Text,
   Boolean,
   Integer,
-  List,       // any JSON list
-  TextList,   // list of texts
-  Bytes,      // list of integers 0..255
-  StmtList,   // list of { sql: text, params: list }
+  List,      // any JSON list
+  TextList,  // list of texts
+  Bytes,     // list of integers 0..255
+  StmtList,  // list of { sql: text, params: list }
   Any,
 };
 
@@ -74,7 +72,9 @@ class Args {
 // written straight into their output without an intermediate tree.
 struct Reply {
   std::string json;
-  static Reply of(const Json& value) { return Reply{value.dump(-1, ' ', false, Json::error_handler_t::replace)}; }
+  static Reply of(const Json& value) {
+    return Reply{value.dump(-1, ' ', false, Json::error_handler_t::replace)};
+  }
   static Reply of(const OrderedJson& value) {
     return Reply{value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace)};
   }

@@ -25,7 +25,9 @@ std::filesystem::path xdgFolder(const char* name, const char* fallbackBelowHome)
 
 }  // namespace
 
-const char* applicationId() { return ORBILANE_APP_ID; }
+const char* applicationId() {
+  return ORBILANE_APP_ID;
+}
 
 std::optional<std::filesystem::path> dossierPersonnel() {
   if (auto home = variable("HOME")) return std::filesystem::path(*home);
@@ -36,9 +38,13 @@ std::optional<std::filesystem::path> dossierPersonnel() {
   return std::nullopt;
 }
 
-std::filesystem::path dossierConfiguration() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
+std::filesystem::path dossierConfiguration() {
+  return xdgFolder("XDG_CONFIG_HOME", ".config");
+}
 
-std::filesystem::path dossierDonnees() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path dossierDonnees() {
+  return xdgFolder("XDG_DATA_HOME", ".local/share");
+}
 
 std::filesystem::path baseDuNuage() {
   if (auto essai = variable("ORBILANE_BASE_ESSAI")) return std::filesystem::path(*essai);

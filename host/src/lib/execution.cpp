@@ -17,7 +17,9 @@ gboolean runOnce(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-void deleteTask(gpointer data) { delete static_cast<Execution::Task*>(data); }
+void deleteTask(gpointer data) {
+  delete static_cast<Execution::Task*>(data);
+}
 
 }  // namespace
 

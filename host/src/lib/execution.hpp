@@ -2,14 +2,14 @@
 // to the main loop, where every answer is delivered.
 #pragma once
 
-#include "commande.hpp"
-
 #include <glib.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include "commande.hpp"
 
 namespace orbilane {
 

@@ -1,8 +1,8 @@
 #include "hote.hpp"
 
-#include "vault/base_donnees.hpp"
-
 #include <optional>
+
+#include "vault/base_donnees.hpp"
 
 namespace orbilane {
 
@@ -16,6 +16,8 @@ Outcome Host::call(const std::string& name, const Json& args) {
   return std::move(*answer);
 }
 
-void registerCommands(Host& host) { registerDatabaseCommands(host); }
+void registerCommands(Host& host) {
+  registerDatabaseCommands(host);
+}
 
 }  // namespace orbilane

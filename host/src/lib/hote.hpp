@@ -2,14 +2,14 @@
 // start-up and shared by every shell.
 #pragma once
 
+#include <memory>
+
 #include "coffre_etat.hpp"
 #include "execution.hpp"
 #include "icloud/etat_fichiers.hpp"
 #include "icloud/plateforme.hpp"
 #include "portee_fichiers.hpp"
 #include "registre.hpp"
-
-#include <memory>
 
 namespace orbilane {
 

@@ -1,9 +1,9 @@
 #include "registre.hpp"
 
+#include <stdexcept>
+
 #include "execution.hpp"
 #include "hote.hpp"
-
-#include <stdexcept>
 
 namespace orbilane {
 
@@ -51,12 +51,12 @@ void Registry::dispatch(const std::string& name, const Json& args, Host& host, C
     done(runBody(*command, decoded, host));
     return;
   }
-  host.execution.submit(command->exec, [command, decoded = std::move(decoded), &host, done = std::move(done)]() mutable {
-    Outcome outcome = runBody(*command, decoded, host);
-    host.execution.onMainLoop([outcome = std::move(outcome), done = std::move(done)]() mutable {
-      done(std::move(outcome));
-    });
-  });
+  host.execution.submit(
+      command->exec, [command, decoded = std::move(decoded), &host, done = std::move(done)]() mutable {
+        Outcome outcome = runBody(*command, decoded, host);
+        host.execution.onMainLoop(
+            [outcome = std::move(outcome), done = std::move(done)]() mutable { done(std::move(outcome)); });
+      });
 }
 
 void Registry::dispatchMessage(std::string_view message, Host& host, Completion done) const {

@@ -2,11 +2,11 @@
 // dispatch that every shell (window or loopback) goes through.
 #pragma once
 
-#include "commande.hpp"
-
 #include <functional>
 #include <map>
 #include <string>
+
+#include "commande.hpp"
 
 namespace orbilane {
 

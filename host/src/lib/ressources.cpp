@@ -56,9 +56,8 @@ std::optional<Resource> findResource(std::string_view requestPath) {
   const std::string path = withoutQuery(requestPath);
   std::string trimmed = path;
   while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-  const std::array<std::string, 4> candidates{trimmed, trimmed + ".html",
-                                              (trimmed == "/" ? std::string() : trimmed) + "/index.html",
-                                              "/index.html"};
+  const std::array<std::string, 4> candidates{
+      trimmed, trimmed + ".html", (trimmed == "/" ? std::string() : trimmed) + "/index.html", "/index.html"};
   for (const auto& candidate : candidates) {
     if (candidate == "/") continue;
     if (auto bytes = lookup(candidate)) return Resource{candidate, mimeTypeFor(candidate), std::move(bytes)};

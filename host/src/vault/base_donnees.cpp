@@ -1,16 +1,18 @@
 #include "base_donnees.hpp"
 
+#include <unordered_map>
+
 #include "icloud/chemins.hpp"
 #include "lib/hote.hpp"
 #include "vault/valeurs_sql.hpp"
-
-#include <unordered_map>
 
 namespace orbilane {
 
 namespace {
 
-[[noreturn]] void failWith(sqlite3* db) { throw CommandError(sqlite3_errmsg(db)); }
+[[noreturn]] void failWith(sqlite3* db) {
+  throw CommandError(sqlite3_errmsg(db));
+}
 
 Statement prepare(sqlite3* db, const std::string& sql, const char** tail = nullptr) {
   sqlite3_stmt* raw = nullptr;
@@ -166,8 +168,8 @@ void registerDatabaseCommands(Host& host) {
 
   host.registry.add({"db_exec", ExecClass::InterfaceThread, statementArgs, [](const Args& a, Host& h) {
                        return h.vault.withVault([&](Inner& inner) {
-                         return Reply::of(Json(execStatement(inner.connection.get(), a.text("sql"),
-                                                             a.value("params"))));
+                         return Reply::of(
+                             Json(execStatement(inner.connection.get(), a.text("sql"), a.value("params"))));
                        });
                      }});
   host.registry.add({"db_query", ExecClass::InterfaceThread, statementArgs, [](const Args& a, Host& h) {
@@ -175,12 +177,12 @@ void registerDatabaseCommands(Host& host) {
                          return Reply{queryRows(inner.connection.get(), a.text("sql"), a.value("params"))};
                        });
                      }});
-  host.registry.add({"db_batch", ExecClass::InterfaceThread, {{"stmts", ArgType::StmtList}},
-                     [](const Args& a, Host& h) {
-                       return h.vault.withVault([&](Inner& inner) {
-                         return Reply::of(Json(runBatch(inner.connection.get(), a.value("stmts"))));
-                       });
-                     }});
+  host.registry.add(
+      {"db_batch", ExecClass::InterfaceThread, {{"stmts", ArgType::StmtList}}, [](const Args& a, Host& h) {
+         return h.vault.withVault([&](Inner& inner) {
+           return Reply::of(Json(runBatch(inner.connection.get(), a.value("stmts"))));
+         });
+       }});
   host.registry.add({"sqlite_query_file",
                      ExecClass::InterfaceThread,
                      {{"rel", ArgType::Text}, {"sql", ArgType::Text}, {"params", ArgType::List}},

@@ -2,11 +2,11 @@
 // running statements, queries and transactional batches on it.
 #pragma once
 
-#include "lib/commande.hpp"
-#include "vault/connexion.hpp"
-
 #include <filesystem>
 #include <string>
+
+#include "lib/commande.hpp"
+#include "vault/connexion.hpp"
 
 namespace orbilane {
 

@@ -12,8 +12,12 @@ namespace {
 void bindOne(sqlite3_stmt* stmt, int index, const Json& v) {
   int rc = SQLITE_OK;
   switch (v.type()) {
-    case Json::value_t::null: rc = sqlite3_bind_null(stmt, index); break;
-    case Json::value_t::boolean: rc = sqlite3_bind_int64(stmt, index, v.get<bool>() ? 1 : 0); break;
+    case Json::value_t::null:
+      rc = sqlite3_bind_null(stmt, index);
+      break;
+    case Json::value_t::boolean:
+      rc = sqlite3_bind_int64(stmt, index, v.get<bool>() ? 1 : 0);
+      break;
     case Json::value_t::number_integer:
       rc = sqlite3_bind_int64(stmt, index, v.get<std::int64_t>());
       break;
@@ -25,7 +29,9 @@ void bindOne(sqlite3_stmt* stmt, int index, const Json& v) {
         rc = sqlite3_bind_double(stmt, index, static_cast<double>(u));
       break;
     }
-    case Json::value_t::number_float: rc = sqlite3_bind_double(stmt, index, v.get<double>()); break;
+    case Json::value_t::number_float:
+      rc = sqlite3_bind_double(stmt, index, v.get<double>());
+      break;
     case Json::value_t::string: {
       const auto& s = v.get_ref<const std::string&>();
       rc = sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -89,13 +95,27 @@ void appendJsonString(std::string& out, std::string_view s) {
     unsigned char c = p[i];
     if (c < 0x80) {
       switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '"':
+          out += "\\\"";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\b':
+          out += "\\b";
+          break;
+        case '\f':
+          out += "\\f";
+          break;
         default:
           if (c < 0x20) {
             out += "\\u00";
@@ -169,14 +189,18 @@ void RowWriter::appendRow(std::string& out) const {
     out += keys_[k];
     const int i = order_[k];
     switch (sqlite3_column_type(stmt_, i)) {
-      case SQLITE_NULL: out += "null"; break;
+      case SQLITE_NULL:
+        out += "null";
+        break;
       case SQLITE_INTEGER: {
         char buf[24];
         auto [end, ec] = std::to_chars(buf, buf + sizeof buf, sqlite3_column_int64(stmt_, i));
         out.append(buf, end);
         break;
       }
-      case SQLITE_FLOAT: appendNumber(out, sqlite3_column_double(stmt_, i)); break;
+      case SQLITE_FLOAT:
+        appendNumber(out, sqlite3_column_double(stmt_, i));
+        break;
       case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
         const int size = sqlite3_column_bytes(stmt_, i);

@@ -2,12 +2,12 @@
 // text writer used for query results.
 #pragma once
 
-#include "lib/commande.hpp"
-#include "vault/connexion.hpp"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "lib/commande.hpp"
+#include "vault/connexion.hpp"
 
 namespace orbilane {
 

@@ -1,14 +1,14 @@
 #include "fenetre.hpp"
 
-#include "lib/dossiers.hpp"
-#include "lib/ressources.hpp"
-#include "vault/valeurs_sql.hpp"
-
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
 #include <string>
+
+#include "lib/dossiers.hpp"
+#include "lib/ressources.hpp"
+#include "vault/valeurs_sql.hpp"
 
 namespace orbilane {
 
@@ -48,7 +48,8 @@ void serveScheme(WebKitURISchemeRequest* request, gpointer) {
 
 // The page posts a JSON text {"cmd", "args"}; the answer is a JSON text
 // {"ok": value} or {"err": text}, sent late for the async classes.
-gboolean onInvoke(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
+gboolean onInvoke(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                  gpointer data) {
   auto* shell = static_cast<Shell*>(data);
   std::string text;
   if (jsc_value_is_string(message)) {

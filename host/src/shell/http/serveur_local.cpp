@@ -1,14 +1,14 @@
 #include "serveur_local.hpp"
 
-#include "lib/jeton.hpp"
-#include "lib/ressources.hpp"
-#include "vault/valeurs_sql.hpp"
-
 #include <glib-unix.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+
+#include "lib/jeton.hpp"
+#include "lib/ressources.hpp"
+#include "vault/valeurs_sql.hpp"
 
 namespace orbilane {
 
@@ -44,7 +44,9 @@ struct PendingReply {
   gulong handler = 0;
 };
 
-void onFinished(SoupServerMessage*, gpointer data) { static_cast<PendingReply*>(data)->finished = true; }
+void onFinished(SoupServerMessage*, gpointer data) {
+  static_cast<PendingReply*>(data)->finished = true;
+}
 
 }  // namespace
 
@@ -93,11 +95,14 @@ bool LoopbackServer::hostAllowed(SoupServerMessage* msg) const {
   return host == "127.0.0.1" + port || host == "localhost" + port;
 }
 
-bool LoopbackServer::tokenMatches(const char* given) const { return given && sameToken(given, token_); }
+bool LoopbackServer::tokenMatches(const char* given) const {
+  return given && sameToken(given, token_);
+}
 
 // Checks made before any body is read: the Host header, preflights, the
 // token of the event socket and the size of a call.
-void LoopbackServer::onEarly(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer data) {
+void LoopbackServer::onEarly(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
+                             gpointer data) {
   auto* self = static_cast<LoopbackServer*>(data);
   if (!self->hostAllowed(msg)) {
     answer(msg, SOUP_STATUS_MISDIRECTED_REQUEST, "application/json", errorBody("hôte refusé"));
@@ -135,7 +140,8 @@ void LoopbackServer::onEarly(SoupServer*, SoupServerMessage* msg, const char* pa
   }
 }
 
-void LoopbackServer::onRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer data) {
+void LoopbackServer::onRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
+                               gpointer data) {
   auto* self = static_cast<LoopbackServer*>(data);
   if (soup_server_message_get_status(msg) != 0) return;  // answered early
   const char* method = soup_server_message_get_method(msg);
@@ -208,8 +214,8 @@ void LoopbackServer::serveInvoke(SoupServerMessage* msg) {
   soup_server_message_pause(msg);
 }
 
-void LoopbackServer::onWebSocket(SoupServer*, SoupServerMessage*, const char*, SoupWebsocketConnection* connection,
-                                 gpointer data) {
+void LoopbackServer::onWebSocket(SoupServer*, SoupServerMessage*, const char*,
+                                 SoupWebsocketConnection* connection, gpointer data) {
   auto* self = static_cast<LoopbackServer*>(data);
   self->sockets_.push_back(static_cast<SoupWebsocketConnection*>(g_object_ref(connection)));
   g_signal_connect(connection, "message", G_CALLBACK(onSocketMessage), self);
@@ -217,7 +223,8 @@ void LoopbackServer::onWebSocket(SoupServer*, SoupServerMessage*, const char*, S
 }
 
 // A page's message reaches every other open page (the windows' channel).
-void LoopbackServer::onSocketMessage(SoupWebsocketConnection* from, gint type, GBytes* message, gpointer data) {
+void LoopbackServer::onSocketMessage(SoupWebsocketConnection* from, gint type, GBytes* message,
+                                     gpointer data) {
   auto* self = static_cast<LoopbackServer*>(data);
   if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
   for (auto* socket : self->sockets_) {

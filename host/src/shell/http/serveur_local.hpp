@@ -2,14 +2,14 @@
 // on 127.0.0.1 only, every call guarded by a random per-run token.
 #pragma once
 
-#include "lib/hote.hpp"
-
 #include <libsoup/soup.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "lib/hote.hpp"
 
 namespace orbilane {
 
@@ -35,7 +35,8 @@ class LoopbackServer {
  private:
   static void onRequest(SoupServer*, SoupServerMessage*, const char*, GHashTable*, gpointer self);
   static void onEarly(SoupServer*, SoupServerMessage*, const char*, GHashTable*, gpointer self);
-  static void onWebSocket(SoupServer*, SoupServerMessage*, const char*, SoupWebsocketConnection*, gpointer self);
+  static void onWebSocket(SoupServer*, SoupServerMessage*, const char*, SoupWebsocketConnection*,
+                          gpointer self);
   static void onSocketMessage(SoupWebsocketConnection*, gint, GBytes*, gpointer self);
   static void onSocketClosed(SoupWebsocketConnection*, gpointer self);
 
