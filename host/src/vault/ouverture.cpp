@@ -116,6 +116,9 @@ OrderedJson ouvrirCoffre(Host& host, const std::string& demande) {
   creerDossiers(racine / "Decks");
   creerDossiers(racine / "Cours");
 
+  // The device database's folder may not exist yet on a device that never
+  // opened an iCloud vault.
+  if (dansICloud) creerDossiers(cheminBase.parent_path());
   Connexion connexion = openDb(cheminBase);
   memoriser(host, racine);
   host.vault.withLock([&](std::optional<Inner>& slot) {

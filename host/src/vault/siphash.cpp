@@ -59,16 +59,26 @@ std::uint64_t SipHash13::finir() const {
 
 std::uint64_t hacherChemin(const std::filesystem::path& chemin) {
   SipHash13 h;
-  std::uint64_t hache = 0;
-  for (const auto& c : chemin) {
-    const auto& s = c.native();
-    if (s.empty() || s == "." || s == "/") continue;
-    h.ecrire({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
-    hache += s.size();
+  const std::string& octets = chemin.native();
+  std::uint64_t morceaux = 0;  // tells ["ab", "c"] from ["a", "bc"]
+  const auto hacher = [&](std::size_t debut, std::size_t fin) {
+    h.ecrire({reinterpret_cast<const std::uint8_t*>(octets.data()) + debut, fin - debut});
+    morceaux = std::rotr(morceaux + (fin - debut), 2);
+  };
+  std::size_t debut = 0;
+  for (std::size_t i = 0; i < octets.size(); ++i) {
+    if (octets[i] != '/') continue;
+    if (i > debut) hacher(debut, i);
+    debut = i + 1;
+    // A "." component right after a separator is no component at all.
+    if (debut < octets.size() && octets[debut] == '.' &&
+        (debut + 1 == octets.size() || octets[debut + 1] == '/'))
+      ++debut;
   }
-  std::uint8_t longueur[8];
-  for (int i = 0; i < 8; ++i) longueur[i] = static_cast<std::uint8_t>(hache >> (8 * i));
-  h.ecrire(longueur);
+  if (debut < octets.size()) hacher(debut, octets.size());
+  std::uint8_t fin[8];
+  for (int i = 0; i < 8; ++i) fin[i] = static_cast<std::uint8_t>(morceaux >> (8 * i));
+  h.ecrire(fin);
   return h.finir();
 }
 

@@ -24,7 +24,7 @@ class SipHash13 {
 };
 
 // The hash of a path over its components: every component's bytes in turn
-// (separators and "." left out), then the count of bytes hashed as eight
+// (separators and "." left out), then a running mix of their lengths as eight
 // little-endian bytes.
 std::uint64_t hacherChemin(const std::filesystem::path& chemin);
 
