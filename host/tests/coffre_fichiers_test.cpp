@@ -260,7 +260,9 @@ TEST_F(Fichiers, MoveFindsAFreeName) {
     EXPECT_EQ(ok("vault_move", {{"from", c.from}, {"to", c.to}}), c.final);
     EXPECT_EQ(lire(racine / c.final), c.from);
     for (const auto& f : c.existants)
-      if (f != c.from) EXPECT_EQ(lire(racine / f), f) << "overwritten: " << f;
+      if (f != c.from) {
+        EXPECT_EQ(lire(racine / f), f) << "overwritten: " << f;
+      }
   }
 }
 

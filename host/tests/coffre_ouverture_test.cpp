@@ -47,8 +47,7 @@ TEST_F(Ouverture, EveryVaultCommandBeforeAnOpenFailsWithVaultNonOuvert) {
 }
 
 TEST_F(Ouverture, DefaultRootNeedsAHomeFolder) {
-  ::unsetenv("HOME");
-  ::unsetenv("HOMEDRIVE");
+  env.poser("HOME", std::nullopt);
   EXPECT_EQ(echec("vault_default_root"), "dossier personnel introuvable");
 }
 
@@ -207,7 +206,9 @@ TEST_F(Ouverture, DocumentsBecomesCoursOnlyWhenCoursDoesNotExist) {
     EXPECT_EQ(info["renamedDocsToCours"], c.renomme);
     EXPECT_EQ(existe(dossier / "Documents"), !c.renomme);
     EXPECT_EQ(existe(dossier / "Cours" / "L1" / "poly.pdf"), c.renomme);
-    if (c.avecCours) EXPECT_EQ(lire(dossier / "Cours" / "a.pdf"), "a");
+    if (c.avecCours) {
+      EXPECT_EQ(lire(dossier / "Cours" / "a.pdf"), "a");
+    }
   }
 }
 
@@ -234,15 +235,14 @@ TEST_F(Ouverture, AFolderLeftBehindByAMoveIntoICloudIsTakenBackIntoUse) {
 }
 
 TEST(MarquerAncien, RenamesOnlyWhatExistsAndLeavesNoNoticeWhenNothingMoved) {
-  const auto dossier = fs::temp_directory_path() / "orbilane-marques-essai";
-  fs::remove_all(dossier);
+  DossierTemporaire temp;
+  const auto dossier = temp.chemin();
   fs::create_directories(dossier / "Documents");
   fs::create_directories(dossier / "Documents (ancienne copie, avant iCloud)");
   marquerAncien(dossier);
   // The only candidate already had a copy under the new name: nothing moved.
   EXPECT_TRUE(existe(dossier / "Documents"));
   EXPECT_FALSE(existe(dossier / "Ce dossier n'est plus utilisé par Orbilane.txt"));
-  fs::remove_all(dossier);
 }
 
 TEST_F(Ouverture, AnICloudVaultKeepsItsDatabaseOnTheDevice) {

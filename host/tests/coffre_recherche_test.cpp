@@ -171,7 +171,8 @@ TEST_F(Recherche, AVaultThatMovedIsFoundByOneOfFourRules) {
 }
 
 TEST(Emplacement, TildeAndWhiteSpace) {
-  ::setenv("HOME", "/maison/moi", 1);
+  Environnement env;
+  env.poser("HOME", "/maison/moi");
   EXPECT_EQ(developperTilde("~/Cours"), fs::path("/maison/moi/Cours"));
   EXPECT_EQ(developperTilde("~"), fs::path("~"));
   EXPECT_EQ(developperTilde("~autre/x"), fs::path("~autre/x"));

@@ -1,7 +1,6 @@
 #include "support/coffre_essai.hpp"
 
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <iterator>
@@ -11,30 +10,22 @@ namespace fs = std::filesystem;
 namespace orbilane::essai {
 
 void CoffreEssai::SetUp() {
-  std::string modele = (fs::temp_directory_path() / "orbilane-coffre-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(modele.data()), nullptr);
-  base = modele;
+  base = temp.chemin();
   maison = base / "maison";
   config = base / "config";
   donnees = base / "donnees";
   fs::create_directories(maison);
-  ::setenv("HOME", maison.c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-  ::setenv("XDG_DATA_HOME", donnees.c_str(), 1);
-  ::unsetenv("USERPROFILE");
-  ::unsetenv("ORBILANE_ICLOUD_ESSAI");
-  ::setenv("ORBILANE_BASE_ESSAI", (base / "appareil" / "orbilane.db").c_str(), 1);
+  env.poser("HOME", maison.string());
+  env.poser("XDG_CONFIG_HOME", config.string());
+  env.poser("XDG_DATA_HOME", donnees.string());
+  env.poser("USERPROFILE", std::nullopt);
+  env.poser("HOMEDRIVE", std::nullopt);
+  env.poser("ORBILANE_ICLOUD_ESSAI", std::nullopt);
+  env.poser("ORBILANE_BASE_ESSAI", (base / "appareil" / "orbilane.db").string());
   auto p = std::make_unique<PlateformeEssai>();
   plateforme = p.get();
   host = std::make_unique<Host>(std::move(p));
   registerCommands(*host);
-}
-
-void CoffreEssai::TearDown() {
-  host.reset();
-  ::unsetenv("ORBILANE_ICLOUD_ESSAI");
-  std::error_code ec;
-  fs::remove_all(base, ec);
 }
 
 Json CoffreEssai::ok(const std::string& commande, const Json& args) {
@@ -57,7 +48,7 @@ Json CoffreEssai::ouvrir(const fs::path& dossier) {
 fs::path CoffreEssai::activerICloudEssai() {
   auto nuage = base / "nuage";
   fs::create_directories(nuage);
-  ::setenv("ORBILANE_ICLOUD_ESSAI", nuage.c_str(), 1);
+  env.poser("ORBILANE_ICLOUD_ESSAI", nuage.string());
   return nuage;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lib/hote.hpp"
+#include "support/essai_hote.hpp"
 #include "support/plateforme_essai.hpp"
 
 namespace orbilane::essai {
@@ -19,7 +20,6 @@ namespace orbilane::essai {
 class CoffreEssai : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // The answer of a call that must succeed, parsed.
   Json ok(const std::string& commande, const Json& args = Json::object());
@@ -35,6 +35,8 @@ class CoffreEssai : public ::testing::Test {
   // Sets ORBILANE_ICLOUD_ESSAI to a folder below the test folder.
   std::filesystem::path activerICloudEssai();
 
+  DossierTemporaire temp;
+  Environnement env;              // put back after each test
   std::filesystem::path base;     // the test's own folder
   std::filesystem::path maison;   // HOME
   std::filesystem::path config;   // XDG_CONFIG_HOME
