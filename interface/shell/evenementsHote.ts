@@ -5,6 +5,8 @@
 import { transportActuel } from "./hote";
 
 export interface CanalHote {
+  // Resolves once messages of other windows can arrive.
+  readonly pret: Promise<void>;
   emettre(charge: unknown): void;
   fermer(): void;
 }
@@ -30,8 +32,12 @@ export function ouvrirCanalHote(nom: string, recevoir: (charge: unknown) => void
   const socket = new WebSocketHote(adresse);
   const enAttente: string[] = [];
   let ferme = false;
-  socket.addEventListener("open", () => {
-    for (const texte of enAttente.splice(0)) socket.send(texte);
+  const pret = new Promise<void>((resoudre) => {
+    socket.addEventListener("open", () => {
+      for (const texte of enAttente.splice(0)) socket.send(texte);
+      resoudre();
+    });
+    socket.addEventListener("close", () => resoudre());
   });
   socket.addEventListener("message", (evenement: MessageEvent) => {
     if (typeof evenement.data !== "string") return;
@@ -47,6 +53,7 @@ export function ouvrirCanalHote(nom: string, recevoir: (charge: unknown) => void
     if (!ferme) console.warn(`[fenetres] canal ${nom} interrompu`);
   });
   return {
+    pret,
     emettre(charge) {
       if (ferme) return;
       const texte = JSON.stringify({ nom, charge } satisfies Enveloppe);

@@ -61,6 +61,7 @@ export interface Magasin {
   charger(backend: StoreBackend): Promise<void>;
   abandonnerBackend(): void;
   brancherPont(): void;
+  pontPret(): Promise<void>;
   fermerPont(): void;
 }
 
@@ -400,6 +401,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     brancherPont() {
       pont ??= ouvrirPont(origine, recevoir);
     },
+    pontPret: () => pont?.pret ?? Promise.resolve(),
     fermerPont() {
       pont?.fermer();
       pont = null;

@@ -12,6 +12,7 @@ export type MessagePont = { origine: string; ops: WriteOp[] } | { origine: strin
 export type ContenuPont = { ops: WriteOp[] } | { recharge: true };
 
 export interface Pont {
+  readonly pret: Promise<void>;
   envoyer(contenu: ContenuPont): void;
   fermer(): void;
 }
@@ -28,6 +29,7 @@ function canalNavigateur(recevoir: (charge: unknown) => void): CanalHote | null 
   const canal = new BroadcastChannel(NOM_PONT);
   canal.onmessage = (evenement: MessageEvent) => recevoir(evenement.data);
   return {
+    pret: Promise.resolve(),
     emettre: (charge) => canal.postMessage(charge),
     fermer: () => canal.close(),
   };
@@ -39,6 +41,7 @@ export function ouvrirPont(origine: string, recevoir: (message: MessagePont) => 
   };
   const canal = (isDesktop() ? ouvrirCanalHote(NOM_PONT, filtrer) : null) ?? canalNavigateur(filtrer);
   return {
+    pret: canal?.pret ?? Promise.resolve(),
     envoyer(contenu) {
       try {
         canal?.emettre({ ...contenu, origine });
