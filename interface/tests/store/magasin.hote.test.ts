@@ -47,10 +47,9 @@ async function nouveauCoffre(preparer?: (fichier: string) => void) {
   numero += 1;
   coffre = join(hote.dossier, "coffres", `c${numero}`);
   base = join(coffre, "orbilane.db");
-  if (preparer) {
-    mkdirSync(coffre, { recursive: true });
-    preparer(base);
-  }
+  // The folder exists: a missing one would be taken for a vault that moved.
+  mkdirSync(coffre, { recursive: true });
+  preparer?.(base);
   reglagesNeufs();
   setVaultRoot(coffre);
   expect(await initLocalDB()).toEqual({ status: "ready", backend: "sqlite" });
