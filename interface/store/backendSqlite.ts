@@ -52,12 +52,15 @@ export function creerBackendSqlite(): StoreBackend {
       await creerOuEtendre();
       schemaPret = true;
     },
+    // All tables are asked at once: the host answers them one by one while
+    // earlier answers are parsed here.
     async loadAll() {
-      const resultat: TablesChargees = {};
-      for (const spec of CATALOGUE) {
+      const lectures = CATALOGUE.map(async (spec) => {
         const brutes = await dbQuery(selectAllSql(spec));
-        resultat[spec.table as TableName] = brutes.map((brute) => decoderLigne(spec, brute));
-      }
+        return [spec.table as TableName, brutes.map((brute) => decoderLigne(spec, brute))] as const;
+      });
+      const resultat: TablesChargees = {};
+      for (const [table, lignes] of await Promise.all(lectures)) resultat[table] = lignes;
       return resultat;
     },
     async write(ops) {

@@ -25,12 +25,19 @@ export function decoderValeur(spec: TableSpec, colonne: string, valeur: Valeur |
 }
 
 // A row as SQLite answered it; every column kept, the catalogue's decoded.
+// The row object is fresh from the bridge, so it is decoded in place:
+// loading a vault decodes hundreds of thousands of rows.
 export function decoderLigne(spec: TableSpec, brute: Record<string, Valeur>): Row {
-  const ligne: Record<string, Valeur> = {};
-  for (const [colonne, valeur] of Object.entries(brute))
-    ligne[colonne] = decoderValeur(spec, colonne, valeur);
-  ligne.id = String(brute.id ?? "");
-  return ligne as Row;
+  for (const colonne of spec.bools) {
+    const valeur = brute[colonne];
+    if (typeof valeur === "number") brute[colonne] = valeur !== 0;
+  }
+  for (const colonne of spec.json) {
+    const valeur = brute[colonne];
+    if (typeof valeur === "string") brute[colonne] = decoderValeur(spec, colonne, valeur);
+  }
+  if (typeof brute.id !== "string") brute.id = String(brute.id ?? "");
+  return brute as Row;
 }
 
 // `_meta` values travel as JSON text; text that does not parse reads as absent.
