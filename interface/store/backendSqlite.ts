@@ -1,7 +1,7 @@
 // The SQLite back-end: the revision database served by the native host.
 
 import { dbBatch, dbExec, dbQuery, type Stmt } from "../shell/pontHote";
-import { CATALOGUE, fullColumns, tableSpec, type TableName, type TableSpec } from "./catalogue";
+import { CATALOGUE, fullColumns, tableSpec, type Row, type TableName, type TableSpec } from "./catalogue";
 import type { StoreBackend, TablesChargees, WriteOp } from "./backend";
 import { decoderLigne, decoderMeta, encoderMeta } from "./codecs";
 import {
@@ -11,6 +11,7 @@ import {
   deleteStatement,
   META_READ_SQL,
   META_WRITE_SQL,
+  quoteIdent,
   selectAllSql,
   tableInfoSql,
   upsertStatement,
@@ -36,6 +37,24 @@ async function creerOuEtendre(): Promise<void> {
   await dbExec(CREATE_META_SQL);
 }
 
+const LIGNES_PAR_LECTURE = 50_000;
+
+async function plagesDeLecture(spec: TableSpec): Promise<Stmt[]> {
+  const tout = selectAllSql(spec);
+  const [etendue] = await dbQuery<{ n: number; a: number | null; b: number | null }>(
+    `SELECT count(*) AS n, min(rowid) AS a, max(rowid) AS b FROM ${quoteIdent(spec.table)}`,
+  );
+  if (!etendue || etendue.n <= LIGNES_PAR_LECTURE || etendue.a === null || etendue.b === null)
+    return [{ sql: tout, params: [] }];
+  const parts = Math.ceil(etendue.n / LIGNES_PAR_LECTURE);
+  const largeur = Math.ceil((etendue.b - etendue.a + 1) / parts);
+  return Array.from({ length: parts }, (_, k) => {
+    const debut = (etendue.a as number) + k * largeur;
+    const fin = k === parts - 1 ? (etendue.b as number) : debut + largeur - 1;
+    return { sql: `${tout} WHERE rowid BETWEEN ? AND ? ORDER BY rowid`, params: [debut, fin] };
+  });
+}
+
 export function instructionsPour(ops: readonly WriteOp[]): Stmt[] {
   return ops.map((op) => {
     const spec = specConnue(op.table);
@@ -52,15 +71,32 @@ export function creerBackendSqlite(): StoreBackend {
       await creerOuEtendre();
       schemaPret = true;
     },
-    // All tables are asked at once: the host answers them one by one while
-    // earlier answers are parsed here.
+    // Large tables are read in rowid ranges, two reads in flight: the host
+    // answers one while the previous one is parsed here, and no answer grows
+    // past what one string can hold.
     async loadAll() {
-      const lectures = CATALOGUE.map(async (spec) => {
-        const brutes = await dbQuery(selectAllSql(spec));
-        return [spec.table as TableName, brutes.map((brute) => decoderLigne(spec, brute))] as const;
-      });
+      const lectures = (
+        await Promise.all(
+          CATALOGUE.map(async (spec) => (await plagesDeLecture(spec)).map((plage) => ({ spec, plage }))),
+        )
+      ).flat();
+      const parts: Row[][] = new Array(lectures.length);
+      let suivante = 0;
+      const lecteur = async () => {
+        while (suivante < lectures.length) {
+          const rang = suivante++;
+          const { spec, plage } = lectures[rang]!;
+          const brutes = await dbQuery(plage.sql, plage.params);
+          parts[rang] = brutes.map((brute) => decoderLigne(spec, brute));
+        }
+      };
+      await Promise.all([lecteur(), lecteur()]);
       const resultat: TablesChargees = {};
-      for (const [table, lignes] of await Promise.all(lectures)) resultat[table] = lignes;
+      for (const spec of CATALOGUE) resultat[spec.table as TableName] = [];
+      lectures.forEach(({ spec }, rang) => {
+        const lignes = resultat[spec.table as TableName]!;
+        for (const ligne of parts[rang]!) lignes.push(ligne);
+      });
       return resultat;
     },
     async write(ops) {
