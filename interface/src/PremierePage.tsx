@@ -1,8 +1,7 @@
 // A first page that proves the round trip with the host: it asks the host a
 // question and shows the answer, or the failure text, as the host wrote it.
 import { useEffect, useState } from "react";
-import { transportActuel } from "../shell/hote";
-import { dbQuery, isDesktop } from "../shell/pontHote";
+import { invoke, isDesktop, transportActuel } from "../shell/hote";
 
 type Etat = { genre: "attente" } | { genre: "reponse"; texte: string } | { genre: "echec"; texte: string };
 
@@ -14,7 +13,7 @@ export function PremierePage() {
       setEtat({ genre: "echec", texte: "hôte indisponible" });
       return;
     }
-    dbQuery("SELECT 1 AS un").then(
+    invoke("db_query", { sql: "SELECT 1 AS un", params: [] }).then(
       (valeur) => setEtat({ genre: "reponse", texte: JSON.stringify(valeur) }),
       (raison: unknown) => setEtat({ genre: "reponse", texte: String(raison) }),
     );
