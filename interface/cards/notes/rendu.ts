@@ -6,6 +6,8 @@ import { renderCardMath } from "./math";
 import { resolveCardMedia, type ResolveurImage } from "./media";
 import { sanitiseCardHtml } from "./sanitise";
 
+export { sanitiseCardHtml };
+
 export async function renderCardFace(html: string, urlImage: ResolveurImage): Promise<string> {
   return renderCardMath(await resolveCardMedia(sanitiseCardHtml(html), urlImage));
 }
