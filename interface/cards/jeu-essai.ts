@@ -1,6 +1,15 @@
 // Small data sets for the flashcard tests.
 
-import type { CardRow, DeckRow, DonneesCartes, NoteRow, ReviewLogRow, StudyConfigRow } from "./lignes";
+import type {
+  CalendarEventRow,
+  CardRow,
+  ChapterRow,
+  DeckRow,
+  DonneesCartes,
+  NoteRow,
+  ReviewLogRow,
+  StudyConfigRow,
+} from "./lignes";
 
 let compteur = 0;
 export function idEssai(prefixe: string): string {
@@ -14,6 +23,8 @@ export function donneesVides(): DonneesCartes & {
   cards: CardRow[];
   review_logs: ReviewLogRow[];
   study_config: StudyConfigRow[];
+  chapters: ChapterRow[];
+  calendar_events: CalendarEventRow[];
 } {
   return {
     decks: [],
