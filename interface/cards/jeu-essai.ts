@@ -17,31 +17,41 @@ export function idEssai(prefixe: string): string {
   return `${prefixe}-${compteur}`;
 }
 
-export function donneesVides(): DonneesCartes & {
-  decks: DeckRow[];
-  notes: NoteRow[];
-  cards: CardRow[];
-  review_logs: ReviewLogRow[];
-  study_config: StudyConfigRow[];
-  chapters: ChapterRow[];
-  calendar_events: CalendarEventRow[];
-} {
+export interface Donnees extends DonneesCartes {
+  decks: Map<string, DeckRow>;
+  notes: Map<string, NoteRow>;
+  cards: Map<string, CardRow>;
+  review_logs: Map<string, ReviewLogRow>;
+  study_config: Map<string, StudyConfigRow>;
+  chapters: Map<string, ChapterRow>;
+  calendar_events: Map<string, CalendarEventRow>;
+}
+
+export function table<T extends { id: string }>(rows: readonly T[]): Map<string, T> {
+  return new Map(rows.map((row) => [row.id, row]));
+}
+
+export function donneesVides(): Donnees {
   return {
-    decks: [],
-    notes: [],
-    cards: [],
-    review_logs: [],
-    study_config: [],
-    chapters: [],
-    calendar_events: [],
+    decks: new Map(),
+    notes: new Map(),
+    cards: new Map(),
+    review_logs: new Map(),
+    study_config: new Map(),
+    chapters: new Map(),
+    calendar_events: new Map(),
   };
 }
 
-export type Donnees = ReturnType<typeof donneesVides>;
+export function ajouterReglages(d: Donnees, champs: Partial<StudyConfigRow>): StudyConfigRow {
+  const row: StudyConfigRow = { id: idEssai("cfg"), deck_id: null, deleted_at: null, ...champs };
+  d.study_config.set(row.id, row);
+  return row;
+}
 
 export function ajouterDeck(d: Donnees, champs: Partial<DeckRow> = {}): DeckRow {
   const deck: DeckRow = { id: idEssai("deck"), name: "Deck", deleted_at: null, ...champs };
-  d.decks.push(deck);
+  d.decks.set(deck.id, deck);
   return deck;
 }
 
@@ -55,7 +65,7 @@ export function ajouterNote(d: Donnees, deckId: string, champs: Partial<NoteRow>
     created_at: "2026-01-01T00:00:00.000Z",
     ...champs,
   };
-  d.notes.push(note);
+  d.notes.set(note.id, note);
   return note;
 }
 
@@ -78,7 +88,7 @@ export function ajouterCarte(d: Donnees, noteId: string, champs: Partial<CardRow
     deleted_at: null,
     ...champs,
   };
-  d.cards.push(carte);
+  d.cards.set(carte.id, carte);
   return carte;
 }
 
@@ -92,7 +102,7 @@ export function ajouterJournal(d: Donnees, cardId: string, champs: Partial<Revie
     deleted_at: null,
     ...champs,
   };
-  d.review_logs.push(log);
+  d.review_logs.set(log.id, log);
   return log;
 }
 

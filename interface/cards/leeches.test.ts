@@ -30,7 +30,7 @@ describe("cartesMaudites", () => {
     const c = maudite(note("Fémur", "deck-disparu"), 4);
     maudite(note("effacée"), 20, { deleted_at: "2026-03-01T00:00:00.000Z" });
     const noteEffacee = note("note effacée");
-    d.notes.find((n) => n.id === noteEffacee)!.deleted_at = "2026-03-01T00:00:00.000Z";
+    d.notes.get(noteEffacee)!.deleted_at = "2026-03-01T00:00:00.000Z";
     maudite(noteEffacee, 30);
     ajouterCarte(d, note("pas maudite"), carteRevue("2026-04-02T07:00:00.000Z", { lapses: 50 }));
 

@@ -1,7 +1,6 @@
 // "Cartes maudites": cards forgotten too often, with their story.
 
-import { estVivante, type DonneesCartes, type ReviewLogRow } from "./lignes";
-import { parId } from "./cartes-index";
+import { estVivante, vivante, vivantes, type DonneesCartes, type ReviewLogRow } from "./lignes";
 import { notePreviewText } from "./notes/apercu";
 import { instant, joursLocauxEntre } from "./temps";
 
@@ -72,20 +71,18 @@ export function cartesMaudites(
   donnees: Pick<DonneesCartes, "decks" | "notes" | "cards" | "review_logs">,
   maintenant: Date,
 ): CarteMaudite[] {
-  const notes = parId(donnees.notes);
-  const decks = parId(donnees.decks);
-  const maudites = donnees.cards.filter(
-    (c) => estVivante(c) && c.is_leech === true && !!c.note_id && notes.has(c.note_id),
+  const maudites = [...vivantes(donnees.cards)].filter(
+    (c) => c.is_leech === true && vivante(donnees.notes, c.note_id) !== undefined,
   );
   const journauxParCarte = new Map<string, ReviewLogRow[]>(maudites.map((c) => [c.id, []]));
-  for (const log of donnees.review_logs) {
+  for (const log of donnees.review_logs.values()) {
     if (estVivante(log) && log.card_id) journauxParCarte.get(log.card_id)?.push(log);
   }
   return maudites
     .map((carte): CarteMaudite => {
-      const note = notes.get(carte.note_id!)!;
+      const note = vivante(donnees.notes, carte.note_id)!;
       const deckId = note.deck_id ?? null;
-      const nom = deckId ? decks.get(deckId)?.name : undefined;
+      const nom = vivante(donnees.decks, deckId)?.name;
       return {
         cardId: carte.id,
         noteId: note.id,

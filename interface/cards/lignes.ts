@@ -75,21 +75,35 @@ export interface CalendarEventRow extends LigneBase {
   subject_id?: string | null;
 }
 
-// What the flashcard functions read: the store's tables (every row, deleted
-// markers included) and the "enterrees" meta value.
+// One in-memory table of the local store: row id to row, deleted-marked rows
+// included.
+export type Table<T> = ReadonlyMap<string, T>;
+
+// What the flashcard functions read: the store's tables and the "enterrees"
+// meta value.
 export interface DonneesCartes {
-  decks: readonly DeckRow[];
-  notes: readonly NoteRow[];
-  cards: readonly CardRow[];
-  review_logs: readonly ReviewLogRow[];
-  study_config: readonly StudyConfigRow[];
-  chapters: readonly ChapterRow[];
-  calendar_events: readonly CalendarEventRow[];
+  decks: Table<DeckRow>;
+  notes: Table<NoteRow>;
+  cards: Table<CardRow>;
+  review_logs: Table<ReviewLogRow>;
+  study_config: Table<StudyConfigRow>;
+  chapters: Table<ChapterRow>;
+  calendar_events: Table<CalendarEventRow>;
   enterrees?: unknown;
 }
 
 export function estVivante(ligne: LigneBase | undefined | null): boolean {
   return !!ligne && (ligne.deleted_at === null || ligne.deleted_at === undefined);
+}
+
+export function vivante<T extends LigneBase>(table: Table<T>, id: string | null | undefined): T | undefined {
+  if (id === null || id === undefined) return undefined;
+  const ligne = table.get(id);
+  return ligne && estVivante(ligne) ? ligne : undefined;
+}
+
+export function* vivantes<T extends LigneBase>(table: Table<T>): Generator<T> {
+  for (const ligne of table.values()) if (estVivante(ligne)) yield ligne;
 }
 
 // What a function that changes data hands to the store: row writes through

@@ -1,6 +1,6 @@
 // When the next card of a deck (or of all decks) falls due.
 
-import { cartesDeLaPortee } from "./cartes-index";
+import { parcourirLaPortee } from "./cartes-index";
 import { instant } from "./temps";
 import type { DonneesCartes } from "./lignes";
 
@@ -17,12 +17,12 @@ export function nextDueLocal(
   const maintenantMs = maintenant.getTime();
   let premiere = Number.POSITIVE_INFINITY;
   let scheduled = 0;
-  for (const { carte } of cartesDeLaPortee(donnees, { deckId })) {
-    if (carte.suspended === true) continue;
+  parcourirLaPortee(donnees, { deckId }, (carte) => {
+    if (carte.suspended === true) return;
     const due = instant(carte.due);
-    if (!(due > maintenantMs)) continue;
+    if (!(due > maintenantMs)) return;
     scheduled++;
     if (due < premiere) premiere = due;
-  }
+  });
   return { nextDue: scheduled > 0 ? new Date(premiere).toISOString() : null, scheduled };
 }

@@ -1,7 +1,15 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { reviewCardEcritures, undoReviewEcritures, type ReviewResult } from "./rating";
 import { previewDues, type Note } from "./scheduler";
-import { ajouterCarte, ajouterDeck, ajouterNote, carteRevue, donneesVides, type Donnees } from "./jeu-essai";
+import {
+  ajouterCarte,
+  ajouterReglages,
+  ajouterDeck,
+  ajouterNote,
+  carteRevue,
+  donneesVides,
+  type Donnees,
+} from "./jeu-essai";
 import { d0, dSuivante, ecartFlou, intervalle, rappel, s0, sCourt, sOubli, sRappel } from "./fsrs-reference";
 import type { CardRow, Ecriture } from "./lignes";
 
@@ -19,7 +27,7 @@ function monde(carte: Partial<CardRow>, reglages: Record<string, unknown> = {}):
   const d = donneesVides();
   const deck = ajouterDeck(d);
   const note = ajouterNote(d, deck.id);
-  if (Object.keys(reglages).length > 0) d.study_config.push({ id: "cfg", deck_id: deck.id, ...reglages });
+  if (Object.keys(reglages).length > 0) ajouterReglages(d, { deck_id: deck.id, ...reglages });
   return { d, id: ajouterCarte(d, note.id, carte).id };
 }
 
@@ -226,7 +234,7 @@ const CAS: Cas[] = [
 describe("what a rating stores", () => {
   it.each(CAS)("$nom", (cas) => {
     const { d, id } = monde(cas.carte);
-    const avant = d.cards.find((c) => c.id === id)!;
+    const avant = d.cards.get(id)!;
     const { resultat, carte, journal, journalId } = noterEtLire(d, id, cas.note);
     const dueMs = Date.parse(String(carte.due));
 
@@ -319,7 +327,7 @@ describe("the deck's retention", () => {
     expect(joursBien(exigeant)).toBeLessThan(joursBien(large));
 
     const orpheline = monde(revue, { target_retention: 0.7 });
-    orpheline.d.notes.length = 0;
+    orpheline.d.notes.clear();
     expect(Math.abs(joursBien(orpheline) - iBien)).toBeLessThanOrEqual(Math.ceil(ecartFlou(iBien)) + 1);
   });
 
@@ -335,7 +343,7 @@ describe("the deck's retention", () => {
 describe("missing cards and undo", () => {
   it("rating a card that no longer exists does nothing", () => {
     const { d, id } = monde(nouvelle);
-    d.cards[0]!.deleted_at = "2026-03-01T00:00:00.000Z";
+    d.cards.get(id)!.deleted_at = "2026-03-01T00:00:00.000Z";
     expect(reviewCardEcritures(d, id, 3, null, MAINTENANT)).toBeNull();
     expect(reviewCardEcritures(d, "absente", 3, null, MAINTENANT)).toBeNull();
   });
@@ -356,7 +364,7 @@ describe("missing cards and undo", () => {
   it("undo after the card was deleted only deletes the log", () => {
     const { d, id } = monde(nouvelle);
     const { resultat } = noterEtLire(d, id, 3);
-    d.cards.length = 0;
+    d.cards.clear();
     expect(undoReviewEcritures(d, resultat.undo)).toEqual([
       { kind: "delete", table: "review_logs", id: resultat.undo.logId },
     ]);

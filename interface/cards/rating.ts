@@ -1,7 +1,6 @@
 // Rating a card and taking the rating back.
 
-import { estVivante, nouvelId, type CardRow, type DonneesCartes, type Ecriture } from "./lignes";
-import { trouverVivante } from "./cartes-index";
+import { vivante, nouvelId, type CardRow, type DonneesCartes, type Ecriture } from "./lignes";
 import { etatDeCarte, nomEtat, noter, type CardState, type Note } from "./scheduler";
 import { studySettingsFor } from "./settings";
 
@@ -54,10 +53,10 @@ export function reviewCardEcritures(
   maintenant: Date,
 ): { resultat: ReviewResult; ecritures: Ecriture[] } | null {
   if (!estNote(rating)) throw new Error(`note de révision invalide : ${String(rating)}`);
-  const carte = trouverVivante(donnees.cards, cardId);
+  const carte = vivante(donnees.cards, cardId);
   if (!carte) return null;
   const before: CardRow = { ...carte };
-  const note = carte.note_id ? trouverVivante(donnees.notes, carte.note_id) : undefined;
+  const note = vivante(donnees.notes, carte.note_id);
   const reglages = studySettingsFor(donnees, note?.deck_id ?? null);
 
   const { card, log } = noter(carte, rating, maintenant, reglages.exigence);
@@ -106,7 +105,7 @@ export function reviewCardEcritures(
 // The card comes back as it was when it still exists; the log goes in any case.
 export function undoReviewEcritures(donnees: Pick<DonneesCartes, "cards">, undo: UndoRecord): Ecriture[] {
   const ecritures: Ecriture[] = [];
-  if (donnees.cards.some((carte) => carte.id === undo.cardId && estVivante(carte))) {
+  if (vivante(donnees.cards, undo.cardId)) {
     ecritures.push({ kind: "put", table: "cards", id: undo.cardId, patch: colonnesDeCarte(undo.before) });
   }
   ecritures.push({ kind: "delete", table: "review_logs", id: undo.logId });

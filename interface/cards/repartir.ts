@@ -1,13 +1,13 @@
 // Sending a card back to the start; its review history stays.
 
-import { estVivante, type DonneesCartes, type Ecriture } from "./lignes";
+import { vivante, type DonneesCartes, type Ecriture } from "./lignes";
 
 export function repartirDeZeroEcritures(
   donnees: Pick<DonneesCartes, "cards">,
   cardId: string,
   maintenant: Date,
 ): Ecriture[] | null {
-  if (!donnees.cards.some((c) => c.id === cardId && estVivante(c))) return null;
+  if (!vivante(donnees.cards, cardId)) return null;
   return [
     {
       kind: "put",

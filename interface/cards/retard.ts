@@ -1,7 +1,7 @@
 // Catching up: spreading an overdue backlog over a few days, or moving every
 // due date by the same number of days. Only dates move; unseen cards stay.
 
-import { cartesDeLaPortee } from "./cartes-index";
+import { parcourirLaPortee } from "./cartes-index";
 import { ajouterJoursLocaux, instant } from "./temps";
 import type { CardRow, DonneesCartes, Ecriture } from "./lignes";
 
@@ -12,11 +12,11 @@ function cartesDatees(
   deckId: string | null | undefined,
 ): { carte: CardRow; due: number }[] {
   const resultat: { carte: CardRow; due: number }[] = [];
-  for (const { carte } of cartesDeLaPortee(donnees, { deckId })) {
-    if (carte.suspended === true || carte.state === "new") continue;
+  parcourirLaPortee(donnees, { deckId }, (carte) => {
+    if (carte.suspended === true || carte.state === "new") return;
     const due = instant(carte.due);
     if (!Number.isNaN(due)) resultat.push({ carte, due });
-  }
+  });
   return resultat;
 }
 

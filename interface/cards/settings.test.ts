@@ -11,6 +11,7 @@ import {
   type StudySettings,
 } from "./settings";
 import type { StudyConfigRow } from "./lignes";
+import { table } from "./jeu-essai";
 
 const ligne = (champs: Partial<StudyConfigRow>): StudyConfigRow => ({ id: "r", deleted_at: null, ...champs });
 
@@ -69,16 +70,16 @@ describe("effective settings", () => {
   const efface = ligne({ id: "x", deck_id: "D2", new_per_day: 1, deleted_at: "2026-01-01T00:00:00.000Z" });
 
   it("without any row: 20 new and 200 reviews a day", () => {
-    expect(studySettingsFor({ study_config: [] }, "D1")).toEqual(DEFAULT_STUDY_SETTINGS);
+    expect(studySettingsFor({ study_config: table([]) }, "D1")).toEqual(DEFAULT_STUDY_SETTINGS);
   });
 
   it("the newest general row wins; a deck without a row follows it", () => {
-    const s = studySettingsFor({ study_config: [ancien, general] }, "D2");
+    const s = studySettingsFor({ study_config: table([ancien, general]) }, "D2");
     expect([s.nouvellesParJour, s.revisionsParJour]).toEqual([null, 50]);
   });
 
   it("a deck's own row replaces the general one entirely; deleted rows are ignored", () => {
-    const donnees = { study_config: [general, propre, efface] };
+    const donnees = { study_config: table([general, propre, efface]) };
     expect(studySettingsFor(donnees, "D1")).toMatchObject({
       nouvellesParJour: 7,
       revisionsParJour: null,
@@ -89,7 +90,7 @@ describe("effective settings", () => {
   });
 
   it("saving merges into the scope's settings and keeps the row's id", () => {
-    const [e] = saveStudySettingsEcritures({ study_config: [general] }, null, {
+    const [e] = saveStudySettingsEcritures({ study_config: table([general]) }, null, {
       exigence: 0.8,
       seuilMaudite: undefined,
     });
@@ -111,7 +112,7 @@ describe("effective settings", () => {
   });
 
   it("saving for a deck without a row creates one from the general settings", () => {
-    const [e] = saveStudySettingsEcritures({ study_config: [general] }, "D3", {
+    const [e] = saveStudySettingsEcritures({ study_config: table([general]) }, "D3", {
       nouvellesParJour: 3,
       exigence: 2,
     });
@@ -124,19 +125,19 @@ describe("effective settings", () => {
   });
 
   it("adopting copies the general settings once; dropping deletes every row of the deck", () => {
-    expect(adoptOwnStudySettingsEcritures({ study_config: [general] }, "D3")[0]).toMatchObject({
+    expect(adoptOwnStudySettingsEcritures({ study_config: table([general]) }, "D3")[0]).toMatchObject({
       patch: { deck_id: "D3", new_per_day: null, reviews_per_day: 50 },
     });
-    expect(adoptOwnStudySettingsEcritures({ study_config: [general, propre] }, "D1")).toEqual([]);
+    expect(adoptOwnStudySettingsEcritures({ study_config: table([general, propre]) }, "D1")).toEqual([]);
     const autre = ligne({ id: "d-bis", deck_id: "D1" });
-    expect(dropOwnStudySettingsEcritures({ study_config: [general, propre, autre] }, "D1")).toEqual([
+    expect(dropOwnStudySettingsEcritures({ study_config: table([general, propre, autre]) }, "D1")).toEqual([
       { kind: "delete", table: "study_config", id: "d" },
       { kind: "delete", table: "study_config", id: "d-bis" },
     ]);
   });
 
   it("back to defaults writes 20, 200, 0.90, true, 8, suspendre, melange as the general row", () => {
-    expect(defaultStudySettingsEcritures({ study_config: [general] })[0]).toMatchObject({
+    expect(defaultStudySettingsEcritures({ study_config: table([general]) })[0]).toMatchObject({
       id: "g",
       patch: {
         new_per_day: 20,

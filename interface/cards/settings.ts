@@ -2,7 +2,14 @@
 // row (null `deck_id`), else the defaults. Stored values are read through
 // fixed rules and never rejected.
 
-import { estVivante, nouvelId, type DonneesCartes, type Ecriture, type StudyConfigRow } from "./lignes";
+import {
+  estVivante,
+  nouvelId,
+  type DonneesCartes,
+  type Ecriture,
+  type StudyConfigRow,
+  type Table,
+} from "./lignes";
 
 export type ActionMaudite = "suspendre" | "signaler";
 export type OrdreSeance = "melange" | "redaction";
@@ -62,19 +69,19 @@ function cleDePortee(deckId: string | null | undefined): string | null {
 
 // The live row of a scope with the greatest `updated_at`.
 export function ligneDeReglages(
-  rows: readonly StudyConfigRow[],
+  rows: Table<StudyConfigRow>,
   deckId: string | null | undefined,
 ): StudyConfigRow | undefined {
   const cle = cleDePortee(deckId);
   let choisie: StudyConfigRow | undefined;
-  for (const row of rows) {
+  for (const row of rows.values()) {
     if (!estVivante(row) || cleDePortee(row.deck_id) !== cle) continue;
     if (!choisie || String(row.updated_at ?? "") > String(choisie.updated_at ?? "")) choisie = row;
   }
   return choisie;
 }
 
-export function generalSettings(rows: readonly StudyConfigRow[]): StudySettings {
+export function generalSettings(rows: Table<StudyConfigRow>): StudySettings {
   const row = ligneDeReglages(rows, null);
   return row ? lireReglages(row) : { ...DEFAULT_STUDY_SETTINGS };
 }
@@ -155,7 +162,7 @@ export function dropOwnStudySettingsEcritures(
   donnees: Pick<DonneesCartes, "study_config">,
   deckId: string,
 ): Ecriture[] {
-  return donnees.study_config
+  return [...donnees.study_config.values()]
     .filter((row) => row.deck_id === deckId)
     .map((row): Ecriture => ({ kind: "delete", table: "study_config", id: row.id }));
 }

@@ -1,14 +1,13 @@
 // Taking cards out of every queue, and putting them back.
 
-import { estVivante, type DonneesCartes, type Ecriture } from "./lignes";
+import { vivante, vivantes, type DonneesCartes, type Ecriture } from "./lignes";
 
 export function suspendCardEcritures(
   donnees: Pick<DonneesCartes, "cards">,
   cardId: string,
   suspendue: boolean,
 ): Ecriture[] | null {
-  const carte = donnees.cards.find((c) => c.id === cardId && estVivante(c));
-  if (!carte) return null;
+  if (!vivante(donnees.cards, cardId)) return null;
   return [{ kind: "put", table: "cards", id: cardId, patch: { suspended: suspendue } }];
 }
 
@@ -18,7 +17,7 @@ export function suspendNoteEcritures(
   noteId: string,
   suspendue: boolean,
 ): Ecriture[] {
-  return donnees.cards
-    .filter((c) => c.note_id === noteId && estVivante(c) && (c.suspended === true) !== suspendue)
+  return [...vivantes(donnees.cards)]
+    .filter((c) => c.note_id === noteId && (c.suspended === true) !== suspendue)
     .map((c): Ecriture => ({ kind: "put", table: "cards", id: c.id, patch: { suspended: suspendue } }));
 }

@@ -35,4 +35,38 @@ export function instant(iso: unknown): number {
   return Date.parse(iso);
 }
 
+// The form this program writes ("2026-01-05T08:00:00.000Z") orders like the
+// instants it stands for, so hot loops compare text and parse only the rest.
+export function estIsoCanonique(valeur: unknown): valeur is string {
+  return (
+    typeof valeur === "string" &&
+    valeur.length === 24 &&
+    valeur.charCodeAt(23) === 90 &&
+    valeur.charCodeAt(10) === 84 &&
+    valeur.charCodeAt(19) === 46
+  );
+}
+
+// A sortable key for a timestamp: its canonical text, or "" when unreadable.
+export function cleInstant(valeur: unknown): string {
+  if (estIsoCanonique(valeur)) return valeur;
+  const ms = instant(valeur);
+  return Number.isNaN(ms) ? "" : new Date(ms).toISOString();
+}
+
+// Whether `valeur` is at or after the instant `seuil` (given both ways).
+export function auPlusTot(valeur: unknown, seuil: { iso: string; ms: number }): boolean {
+  if (estIsoCanonique(valeur)) return valeur >= seuil.iso;
+  return instant(valeur) >= seuil.ms;
+}
+
+export interface Instant {
+  iso: string;
+  ms: number;
+}
+
+export function instantDe(date: Date): Instant {
+  return { iso: date.toISOString(), ms: date.getTime() };
+}
+
 export { UN_JOUR_MS };

@@ -1,7 +1,7 @@
 // Difficulty bands: every card falls in exactly one.
 
-import { cartesDeLaPortee, type Portee } from "./cartes-index";
-import { instant } from "./temps";
+import { parcourirLaPortee, type Portee } from "./cartes-index";
+import { instant, instantDe, estIsoCanonique, type Instant } from "./temps";
 import type { CardRow, DonneesCartes } from "./lignes";
 
 export type Tranche = "nouvelle" | "facile" | "moyenne" | "difficile" | "tres_difficile";
@@ -53,19 +53,20 @@ export function comptesParTranche(
 ): { parTranche: Record<Tranche, number>; parTrancheDues: Record<Tranche, number> } {
   const parTranche = comptesVides();
   const parTrancheDues = comptesVides();
-  const maintenantMs = maintenant.getTime();
-  for (const { carte } of cartesDeLaPortee(donnees, portee)) {
-    if (carte.suspended === true) continue;
+  const instantPresent = instantDe(maintenant);
+  parcourirLaPortee(donnees, portee, (carte) => {
+    if (carte.suspended === true) return;
     const tranche = difficultyBand(carte);
     parTranche[tranche]++;
-    if (estDue(carte, maintenantMs)) parTrancheDues[tranche]++;
-  }
+    if (estDue(carte, instantPresent)) parTrancheDues[tranche]++;
+  });
   return { parTranche, parTrancheDues };
 }
 
-// A card without a due time counts as due.
-export function estDue(carte: Pick<CardRow, "due">, maintenantMs: number): boolean {
-  if (carte.due === null || carte.due === undefined || carte.due === "") return true;
-  const due = instant(carte.due);
-  return Number.isNaN(due) || due <= maintenantMs;
+// A card without a readable due time counts as due.
+export function estDue(carte: Pick<CardRow, "due">, present: Instant): boolean {
+  const due = carte.due;
+  if (estIsoCanonique(due)) return due <= present.iso;
+  const ms = instant(due);
+  return Number.isNaN(ms) || ms <= present.ms;
 }

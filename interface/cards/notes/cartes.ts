@@ -60,7 +60,7 @@ export function cartesAccordees(
   noteId: string,
   type: unknown,
   fields: unknown,
-  cartes: readonly CardRow[],
+  cartes: Iterable<CardRow>,
   maintenant: Date,
 ): Ecriture[] {
   const voulus = new Set(templateIndexesFor(type, fields));

@@ -1,13 +1,14 @@
 // The day's study queue.
 
-import { parId, type Portee } from "../cartes-index";
+import type { Portee } from "../cartes-index";
 import { notesEnterrees } from "../enterrees";
 import { studySettingsFor } from "../settings";
 import { filtreTranches } from "../tranches";
+import { instantDe } from "../temps";
 import type { DonneesCartes } from "../lignes";
-import { candidats, parEcheance } from "./candidates";
+import { candidats, parEcheance, premiersDus } from "./candidates";
 import { enterrer } from "./burying";
-import { journauxDuJourDeLaPortee, plafondsRestants } from "./caps";
+import { journauxDeLaPortee, plafondsRestants } from "./caps";
 import { quotaExamen } from "./exam-quota";
 import { journauxDuJour, notesNoteesAujourdhui } from "./journal-du-jour";
 import { melanger, ordonnerSeance, type Aleatoire } from "./ordering";
@@ -48,38 +49,44 @@ export function buildStudyQueue(
   const max = limite(options.limit);
   const cram = options.cram === true;
   const shuffle = options.shuffle === true;
+  const journaux = journauxDuJour(donnees, maintenant);
 
-  let liste = candidats(donnees, portee, { cram, tranches: filtreTranches(options.tranches) }, maintenant);
+  let liste = candidats(
+    donnees,
+    portee,
+    { cram, tranches: filtreTranches(options.tranches) },
+    instantDe(maintenant),
+  );
 
   if (options.sansEnterrement !== true) {
     liste = enterrer(liste, {
       enterrees: notesEnterrees(donnees.enterrees, maintenant),
       noteesAujourdhui: reglages.enterrerLesSoeurs
-        ? notesNoteesAujourdhui(journauxDuJour(donnees, maintenant), parId(donnees.cards))
+        ? notesNoteesAujourdhui(journaux, donnees.cards)
         : new Set(),
       enterrerLesSoeurs: reglages.enterrerLesSoeurs,
     });
   }
 
-  if (shuffle) return queueItems(donnees, melanger([...liste], aleatoire).slice(0, max), maintenant);
+  if (shuffle) return queueItems(donnees, melanger(liste, aleatoire, max).slice(0, max), maintenant);
 
   let nouvellesPermises: number | null = null;
   let revisionsPermises: number | null = null;
   if (!cram) {
-    const restants = plafondsRestants(reglages, journauxDuJourDeLaPortee(donnees, portee, maintenant));
+    const restants = plafondsRestants(reglages, journauxDeLaPortee(donnees, portee, journaux));
     const quota = options.deckId ? quotaExamen(donnees, options.deckId, maintenant) : null;
     nouvellesPermises = plusPetit(restants.nouvelles, quota);
     revisionsPermises = restants.revisions;
   }
-  const couper = <T>(l: T[], n: number | null): T[] => (n === null ? l : l.slice(0, n));
-  const revisions = couper(
-    liste.filter((c) => c.carte.state !== "new").sort(parEcheance),
-    revisionsPermises,
-  ).slice(0, max);
-  const nouvelles = couper(
-    liste.filter((c) => c.carte.state === "new").sort(parEcheance),
-    nouvellesPermises,
-  ).slice(0, max);
+  const combien = (permises: number | null) => Math.min(max, permises ?? max);
+  const revisions = premiersDus(
+    liste.filter((c) => c.carte.state !== "new"),
+    combien(revisionsPermises),
+  );
+  const nouvelles = premiersDus(
+    liste.filter((c) => c.carte.state === "new"),
+    combien(nouvellesPermises),
+  );
   const retenues = [...revisions, ...nouvelles].sort(parEcheance).slice(0, max);
   return queueItems(donnees, ordonnerSeance(retenues, reglages.ordreSeance, aleatoire), maintenant);
 }

@@ -1,7 +1,6 @@
 // Burying: notes set aside for today, and siblings of a note already studied.
 
 import type { Candidat } from "./candidates";
-import { parEcheance } from "./candidates";
 
 export function enterrer(
   liste: readonly Candidat[],
@@ -14,14 +13,12 @@ export function enterrer(
   const restants = liste.filter((c) => !options.enterrees.has(c.note.id));
   if (!options.enterrerLesSoeurs) return restants;
   // One card per note and per day: none at all when the note was rated today,
-  // else the one due first.
-  const vues = new Set<string>();
-  return restants
-    .filter((c) => !options.noteesAujourdhui.has(c.note.id))
-    .sort(parEcheance)
-    .filter((c) => {
-      if (vues.has(c.note.id)) return false;
-      vues.add(c.note.id);
-      return true;
-    });
+  // else the one due first (the earlier one in the list on a tie).
+  const premiere = new Map<string, Candidat>();
+  for (const c of restants) {
+    if (options.noteesAujourdhui.has(c.note.id)) continue;
+    const deja = premiere.get(c.note.id);
+    if (!deja || c.cle < deja.cle) premiere.set(c.note.id, c);
+  }
+  return restants.filter((c) => premiere.get(c.note.id) === c);
 }

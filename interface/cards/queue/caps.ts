@@ -1,10 +1,11 @@
 // Daily caps: what is left of today's new-card and review allowances, and the
 // report of what the caps and sibling burying held back.
 
-import { cartesDeLaPortee, parId, type Portee } from "../cartes-index";
+import { filtreDePortee, parcourirLaPortee, type Portee } from "../cartes-index";
 import { estDue } from "../tranches";
 import { studySettingsFor, type StudySettings } from "../settings";
-import type { DonneesCartes, ReviewLogRow } from "../lignes";
+import { instantDe } from "../temps";
+import { vivante, type DonneesCartes, type ReviewLogRow } from "../lignes";
 import { journauxDuJour, notesNoteesAujourdhui } from "./journal-du-jour";
 
 export interface PlafondsRestants {
@@ -34,13 +35,17 @@ export function plafondsRestants(
   };
 }
 
-export function journauxDuJourDeLaPortee(
-  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards" | "review_logs">,
+// Today's logs of the live cards of the scope.
+export function journauxDeLaPortee(
+  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards">,
   portee: Portee,
-  maintenant: Date,
+  journaux: readonly ReviewLogRow[],
 ): ReviewLogRow[] {
-  const cartes = new Set(cartesDeLaPortee(donnees, portee).map(({ carte }) => carte.id));
-  return journauxDuJour(donnees, maintenant).filter((log) => !!log.card_id && cartes.has(log.card_id));
+  const dansLaPortee = filtreDePortee(donnees, portee);
+  return journaux.filter((log) => {
+    const note = vivante(donnees.notes, vivante(donnees.cards, log.card_id)?.note_id);
+    return note !== undefined && dansLaPortee(note);
+  });
 }
 
 export interface RapportPlafonds {
@@ -58,21 +63,24 @@ export function plafondsDuJour(
 ): RapportPlafonds {
   const reglages = studySettingsFor(donnees, deckId);
   const portee: Portee = { deckId };
-  const maintenantMs = maintenant.getTime();
-  const dues = cartesDeLaPortee(donnees, portee).filter(
-    ({ carte }) => carte.suspended !== true && estDue(carte, maintenantMs),
-  );
-  const nouvelles = dues.filter(({ carte }) => carte.state === "new").length;
-  const autres = dues.length - nouvelles;
-  const restants = plafondsRestants(reglages, journauxDuJourDeLaPortee(donnees, portee, maintenant));
+  const present = instantDe(maintenant);
+  let nouvelles = 0;
+  let autres = 0;
+  const duesParNote = new Map<string, number>();
+  parcourirLaPortee(donnees, portee, (carte, note) => {
+    if (carte.suspended === true || !estDue(carte, present)) return;
+    if (carte.state === "new") nouvelles++;
+    else autres++;
+    duesParNote.set(note.id, (duesParNote.get(note.id) ?? 0) + 1);
+  });
+  const journaux = journauxDuJour(donnees, maintenant);
+  const restants = plafondsRestants(reglages, journauxDeLaPortee(donnees, portee, journaux));
   const nouvellesRetenues = restants.nouvelles === null ? 0 : Math.max(0, nouvelles - restants.nouvelles);
   const revisionsRetenues = restants.revisions === null ? 0 : Math.max(0, autres - restants.revisions);
 
   let soeursEnterrees = 0;
   if (reglages.enterrerLesSoeurs) {
-    const noteesAujourdhui = notesNoteesAujourdhui(journauxDuJour(donnees, maintenant), parId(donnees.cards));
-    const duesParNote = new Map<string, number>();
-    for (const { note } of dues) duesParNote.set(note.id, (duesParNote.get(note.id) ?? 0) + 1);
+    const noteesAujourdhui = notesNoteesAujourdhui(journaux, donnees.cards);
     for (const [noteId, n] of duesParNote) soeursEnterrees += noteesAujourdhui.has(noteId) ? n : n - 1;
   }
   return {

@@ -1,17 +1,22 @@
 // The exam quota: spread the subject's unseen cards evenly over the days left
 // before its next exam.
 
-import { estVivante, type ChapterRow, type DeckRow, type DonneesCartes } from "../lignes";
-import { parId, trouverVivante } from "../cartes-index";
+import {
+  estVivante,
+  vivante,
+  type ChapterRow,
+  type DeckRow,
+  type DonneesCartes,
+  type Table,
+} from "../lignes";
 import { instant, UN_JOUR_MS } from "../temps";
 import { journauxDuJour } from "./journal-du-jour";
 
 // A deck's subject is its own, else its chapter's.
-function matiereDuDeck(deck: DeckRow | undefined, chapitres: ReadonlyMap<string, ChapterRow>): string | null {
+function matiereDuDeck(deck: DeckRow | undefined, chapitres: Table<ChapterRow>): string | null {
   if (!deck) return null;
   if (deck.subject_id) return deck.subject_id;
-  if (!deck.chapter_id) return null;
-  return chapitres.get(deck.chapter_id)?.subject_id ?? null;
+  return vivante(chapitres, deck.chapter_id)?.subject_id ?? null;
 }
 
 // Start of the subject's next exam that is not over yet, in ms.
@@ -21,7 +26,7 @@ function prochainExamen(
   maintenantMs: number,
 ): number | null {
   let premier: number | null = null;
-  for (const evenement of donnees.calendar_events) {
+  for (const evenement of donnees.calendar_events.values()) {
     if (!estVivante(evenement) || !evenement.is_exam || evenement.subject_id !== matiere) continue;
     const debut = instant(evenement.starts_at);
     if (Number.isNaN(debut)) continue;
@@ -38,23 +43,30 @@ export function quotaExamen(
   deckId: string,
   maintenant: Date,
 ): number | null {
-  const chapitres = parId(donnees.chapters);
-  const matiere = matiereDuDeck(trouverVivante(donnees.decks, deckId), chapitres);
+  const matiere = matiereDuDeck(vivante(donnees.decks, deckId), donnees.chapters);
   if (!matiere) return null;
   const maintenantMs = maintenant.getTime();
   const examen = prochainExamen(donnees, matiere, maintenantMs);
   if (examen === null) return null;
   const joursRestants = Math.max(1, Math.ceil((examen - maintenantMs) / UN_JOUR_MS));
 
-  const decks = new Set(
-    donnees.decks.filter((d) => estVivante(d) && matiereDuDeck(d, chapitres) === matiere).map((d) => d.id),
-  );
-  const notes = parId(donnees.notes, (n) => estVivante(n) && !!n.deck_id && decks.has(n.deck_id));
-  const cartesDeLaMatiere = parId(donnees.cards, (c) => estVivante(c) && !!c.note_id && notes.has(c.note_id));
+  const decks = new Set<string>();
+  for (const deck of donnees.decks.values()) {
+    if (estVivante(deck) && matiereDuDeck(deck, donnees.chapters) === matiere) decks.add(deck.id);
+  }
+  const dansLaMatiere = (noteId: string | null | undefined): boolean => {
+    const note = vivante(donnees.notes, noteId);
+    return !!note?.deck_id && decks.has(note.deck_id);
+  };
   let nouvelles = 0;
-  for (const carte of cartesDeLaMatiere.values()) if (carte.state === "new") nouvelles++;
-  const commenceesAujourdhui = journauxDuJour(donnees, maintenant).filter(
-    (log) => log.state_before === "new" && !!log.card_id && cartesDeLaMatiere.has(log.card_id),
-  ).length;
+  for (const carte of donnees.cards.values()) {
+    if (carte.state === "new" && estVivante(carte) && dansLaMatiere(carte.note_id)) nouvelles++;
+  }
+  let commenceesAujourdhui = 0;
+  for (const log of journauxDuJour(donnees, maintenant)) {
+    if (log.state_before !== "new") continue;
+    const carte = vivante(donnees.cards, log.card_id);
+    if (carte && dansLaMatiere(carte.note_id)) commenceesAujourdhui++;
+  }
   return Math.max(0, Math.ceil(nouvelles / joursRestants) - commenceesAujourdhui);
 }

@@ -1,7 +1,6 @@
 // What the review screen receives for each card of the queue.
 
-import type { DonneesCartes } from "../lignes";
-import { parId } from "../cartes-index";
+import { vivante, type DonneesCartes } from "../lignes";
 import { previewDues, type Note } from "../scheduler";
 import { studySettingsFor } from "../settings";
 import { lireChamps, type NoteFields } from "../notes/types";
@@ -23,18 +22,18 @@ export function queueItems(
   liste: readonly Candidat[],
   maintenant: Date,
 ): QueueItem[] {
-  const decks = parId(donnees.decks);
   const retentions = new Map<string, number>();
-  const retentionDe = (deckId: string): number => {
-    let r = retentions.get(deckId);
+  const retentionDe = (deckId: string | null): number => {
+    const cle = deckId ?? "";
+    let r = retentions.get(cle);
     if (r === undefined) {
-      r = studySettingsFor(donnees, deckId || null).exigence;
-      retentions.set(deckId, r);
+      r = studySettingsFor(donnees, deckId).exigence;
+      retentions.set(cle, r);
     }
     return r;
   };
   return liste.map(({ carte, note }) => {
-    const deckId = note.deck_id ?? "";
+    const deckId = note.deck_id ?? null;
     const item: QueueItem = {
       cardId: carte.id,
       templateIndex: typeof carte.template_index === "number" ? carte.template_index : 0,
@@ -43,7 +42,7 @@ export function queueItems(
       fields: lireChamps(note.fields),
       preview: previewDues(carte, maintenant, retentionDe(deckId)),
     };
-    const deck = decks.get(deckId);
+    const deck = vivante(donnees.decks, deckId);
     const badge = typeof deck?.badge === "string" ? deck.badge.trim() : "";
     if (badge !== "") {
       item.badge = badge;

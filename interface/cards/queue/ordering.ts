@@ -5,10 +5,12 @@ import type { Candidat } from "./candidates";
 
 export type Aleatoire = () => number;
 
-// Fisher–Yates: every order equally likely.
-export function melanger<T>(liste: T[], aleatoire: Aleatoire = Math.random): T[] {
-  for (let i = liste.length - 1; i > 0; i--) {
-    const j = Math.floor(aleatoire() * (i + 1));
+// Fisher–Yates, stopped after `n` draws: the first `n` places hold a uniform
+// random selection in uniform random order.
+export function melanger<T>(liste: T[], aleatoire: Aleatoire = Math.random, n = liste.length): T[] {
+  const fin = Math.min(n, liste.length - 1);
+  for (let i = 0; i < fin; i++) {
+    const j = i + Math.floor(aleatoire() * (liste.length - i));
     [liste[i], liste[j]] = [liste[j]!, liste[i]!];
   }
   return liste;

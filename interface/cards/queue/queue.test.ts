@@ -4,6 +4,7 @@ import { plafondsDuJour, plafondsRestants } from "./caps";
 import { quotaExamen } from "./exam-quota";
 import {
   ajouterCarte,
+  ajouterReglages,
   ajouterDeck,
   ajouterJournal,
   ajouterNote,
@@ -63,7 +64,7 @@ describe("daily caps", () => {
     const d = donneesVides();
     const deck = ajouterDeck(d);
     cartesNeuves(d, deck, 30);
-    d.study_config.push({ id: "g", deck_id: null, new_per_day: null, reviews_per_day: null });
+    ajouterReglages(d, { deck_id: null, new_per_day: null, reviews_per_day: null });
     expect(file(d, { deckId: deck.id })).toHaveLength(30);
     expect(file(d, { deckId: deck.id, limit: 12 })).toHaveLength(12);
     expect(plafondsDuJour(d, deck.id, new Date())).toMatchObject({
@@ -107,7 +108,7 @@ describe("daily caps", () => {
     const d = donneesVides();
     const deck = ajouterDeck(d);
     const autre = ajouterDeck(d);
-    d.study_config.push({ id: "g", deck_id: null, new_per_day: 3, reviews_per_day: 4 });
+    ajouterReglages(d, { deck_id: null, new_per_day: 3, reviews_per_day: 4 });
     const dues = [...cartesNeuves(d, deck, 5), ...cartesNeuves(d, deck, 6, carteRevue(PASSE))];
     const dejaVues = cartesNeuves(d, deck, 3, carteRevue(FUTUR));
     const ailleurs = cartesNeuves(d, autre, 1, carteRevue(FUTUR));
@@ -130,8 +131,7 @@ describe("daily caps", () => {
   it("keeps the reviews and the new cards that are due first", () => {
     const d = donneesVides();
     const deck = ajouterDeck(d);
-    d.study_config.push({
-      id: "g",
+    ajouterReglages(d, {
       deck_id: null,
       new_per_day: 1,
       reviews_per_day: 2,
@@ -153,7 +153,7 @@ describe("sibling burying", () => {
   function sixTrous(reglages: Record<string, unknown> = {}) {
     const d = donneesVides();
     const deck = ajouterDeck(d);
-    if (Object.keys(reglages).length > 0) d.study_config.push({ id: "g", deck_id: null, ...reglages });
+    if (Object.keys(reglages).length > 0) ajouterReglages(d, { deck_id: null, ...reglages });
     return { d, deck, ...cloze(d, deck, 6) };
   }
 
@@ -234,13 +234,13 @@ describe("notes buried for today", () => {
 describe("exam quota", () => {
   function matiere(nouvelles: number, jours: number) {
     const d = donneesVides();
-    d.chapters.push({ id: "chap", subject_id: "S" });
+    d.chapters.set("chap", { id: "chap", subject_id: "S" });
     const deck = ajouterDeck(d, { subject_id: "S" });
     const voisin = ajouterDeck(d, { chapter_id: "chap" });
     cartesNeuves(d, deck, nouvelles - 5);
     cartesNeuves(d, voisin, 5, { suspended: true });
     const debut = new Date(MAINTENANT.getTime() + jours * 86_400_000).toISOString();
-    d.calendar_events.push(
+    for (const evenement of [
       { id: "e1", is_exam: true, subject_id: "S", starts_at: debut, ends_at: null },
       {
         id: "passe",
@@ -251,7 +251,8 @@ describe("exam quota", () => {
       },
       { id: "cours", is_exam: false, subject_id: "S", starts_at: "2026-03-30T08:00:00.000Z" },
       { id: "autre", is_exam: true, subject_id: "T", starts_at: "2026-03-30T08:00:00.000Z" },
-    );
+    ])
+      d.calendar_events.set(evenement.id, evenement);
     return { d, deck, voisin };
   }
 
@@ -266,22 +267,26 @@ describe("exam quota", () => {
 
   it("a new-card cap of 3 wins over a quota of 5", () => {
     const { d, deck } = matiere(45, 10);
-    d.study_config.push({ id: "c", deck_id: deck.id, new_per_day: 3, reviews_per_day: null });
+    ajouterReglages(d, { deck_id: deck.id, new_per_day: 3, reviews_per_day: null });
     expect(file(d, { deckId: deck.id })).toHaveLength(3);
   });
 
   it.each([
-    ["no exam left", (d: Donnees) => d.calendar_events.splice(0, 1), null],
+    ["no exam left", (d: Donnees) => d.calendar_events.delete("e1"), null],
     [
       "an exam under way still counts, with at least one day",
       (d: Donnees) =>
-        Object.assign(d.calendar_events[0]!, {
+        Object.assign(d.calendar_events.get("e1")!, {
           starts_at: "2026-03-29T07:00:00.000Z",
           ends_at: "2026-03-29T12:00:00.000Z",
         }),
       45,
     ],
-    ["the deck has no subject", (d: Donnees) => Object.assign(d.decks[0]!, { subject_id: null }), null],
+    [
+      "the deck has no subject",
+      (d: Donnees) => Object.assign([...d.decks.values()][0]!, { subject_id: null }),
+      null,
+    ],
   ])("%s", (_, changer, attendu) => {
     const { d, deck } = matiere(45, 10);
     changer(d);
@@ -303,7 +308,7 @@ describe("scope, bands, shuffle and order", () => {
     cartesNeuves(d, deck, 1, { suspended: true });
     cartesNeuves(d, deck, 1, { deleted_at: PASSE });
     const [noteEffacee] = cartesNeuves(d, deck, 1);
-    d.notes.find((n) => n.id === noteEffacee!.note_id)!.deleted_at = PASSE;
+    d.notes.get(noteEffacee!.note_id!)!.deleted_at = PASSE;
     const [ailleurs] = cartesNeuves(d, autre, 1);
     expect(file(d, { deckId: deck.id })).toEqual([garde!.id]);
     expect(file(d, { deckIds: [deck.id, autre.id] }).sort()).toEqual([garde!.id, ailleurs!.id].sort());
@@ -323,10 +328,10 @@ describe("scope, bands, shuffle and order", () => {
   it("shuffle keeps `limit` cards in random order, without caps", () => {
     const d = donneesVides();
     const deck = ajouterDeck(d);
-    d.study_config.push({ id: "g", deck_id: null, new_per_day: 0, reviews_per_day: 0 });
+    ajouterReglages(d, { deck_id: null, new_per_day: 0, reviews_per_day: 0 });
     const cartes = cartesNeuves(d, deck, 4);
-    const inverse = () => 0.999; // Fisher–Yates with this source leaves the order as it was
-    const items = buildStudyQueue(d, { deckId: deck.id, shuffle: true, limit: 3 }, new Date(), inverse);
+    const garder = () => 0; // Fisher–Yates with this source leaves the order as it was
+    const items = buildStudyQueue(d, { deckId: deck.id, shuffle: true, limit: 3 }, new Date(), garder);
     expect(items.map((i) => i.cardId)).toEqual(cartes.slice(0, 3).map((c) => c.id));
     expect(file(d, { deckId: deck.id })).toEqual([]);
   });
@@ -334,8 +339,7 @@ describe("scope, bands, shuffle and order", () => {
   it("'redaction' follows the notes' writing order, then the template index; 'melange' shuffles", () => {
     const d = donneesVides();
     const deck = ajouterDeck(d);
-    d.study_config.push({
-      id: "g",
+    ajouterReglages(d, {
       deck_id: null,
       session_order: "redaction",
       bury_siblings: false,
@@ -348,16 +352,16 @@ describe("scope, bands, shuffle and order", () => {
     const c2 = ajouterCarte(d, ancienne.id, { template_index: 1, due: "2026-03-02T00:00:00.000Z" });
     const c3 = ajouterCarte(d, ancienne.id, { template_index: 0, due: "2026-03-03T00:00:00.000Z" });
     expect(file(d, { deckId: deck.id })).toEqual([c3.id, c2.id, c1.id]);
-    d.study_config[0]!.session_order = "melange";
-    const zero = () => 0; // each step swaps with the first element
-    const items = buildStudyQueue(d, { deckId: deck.id }, new Date(), zero);
-    expect(items.map((i) => i.cardId)).toEqual([c2.id, c3.id, c1.id]);
+    [...d.study_config.values()][0]!.session_order = "melange";
+    const dernier = () => 0.999; // each step swaps with the last element
+    const items = buildStudyQueue(d, { deckId: deck.id }, new Date(), dernier);
+    expect(items.map((i) => i.cardId)).toEqual([c3.id, c1.id, c2.id]);
   });
 
   it("caps the limit at 500", () => {
     const d = donneesVides();
     const deck = ajouterDeck(d);
-    d.study_config.push({ id: "g", deck_id: null, new_per_day: null, reviews_per_day: null });
+    ajouterReglages(d, { deck_id: null, new_per_day: null, reviews_per_day: null });
     cartesNeuves(d, deck, 510);
     expect(file(d, { deckId: deck.id, limit: 10_000 })).toHaveLength(500);
   });
@@ -366,7 +370,7 @@ describe("scope, bands, shuffle and order", () => {
     const d = donneesVides();
     const deck = ajouterDeck(d, { badge: "  UE3 ", badge_couleur: "#123456" });
     const sans = ajouterDeck(d, { badge: "   " });
-    d.study_config.push({ id: "c", deck_id: deck.id, target_retention: 0.7 });
+    ajouterReglages(d, { deck_id: deck.id, target_retention: 0.7 });
     const note = ajouterNote(d, deck.id, { type: "cloze", fields: null });
     const carte = ajouterCarte(d, note.id, carteRevue(PASSE, { template_index: null }));
     const autreNote = ajouterNote(d, sans.id);
