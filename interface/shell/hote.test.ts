@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { lancerHoteReel, type HoteReel } from "../tests/hoteReel";
+import { demarrerHote, type HoteEssai } from "../tests/hoteEssai";
 import { connecterHoteLocal, invoke, isDesktop, oublierTransport } from "./hote";
 
 describe("invoke sans hôte", () => {
@@ -11,9 +11,9 @@ describe("invoke sans hôte", () => {
 });
 
 describe("invoke par le pont local de l'hôte réel", () => {
-  let hote: HoteReel;
+  let hote: HoteEssai;
   beforeAll(async () => {
-    hote = await lancerHoteReel();
+    hote = await demarrerHote();
     connecterHoteLocal(hote.adresse);
   });
   afterAll(async () => {
