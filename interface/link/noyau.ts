@@ -103,7 +103,9 @@ export class NoyauLien {
     if (this.restauree) return;
     const { ops } = this.admettre(await this.base.getMeta(cleTampon(this.fenetre)));
     this.adopter(ops);
-    this.tampon.mettreDevant(ops);
+    // Puts are checked again: the stop may have come between moving a put
+    // past a deletion (and rewriting its row) and storing the buffer.
+    this.tampon.mettreDevant(ops, (op) => op.t === "put");
     this.restauree = true;
   }
 
@@ -131,6 +133,9 @@ export class NoyauLien {
       if (reecritures.length > 0) await this.base.appliquer(reecritures);
     }
     const ops = this.tampon.contenu();
+    // A window registers before storing its buffer: a buffer stored under an
+    // unregistered window's key would never be taken over after a stop.
+    if (this.fenetre && ops.length > 0) await inscrireFenetre(this.base, this.fenetre);
     await this.base.setMetaBrut(cleTampon(this.fenetre), ops.length > 0 ? enValeurJson(ops) : null);
     if (this.horloges.sontChargees) await this.horloges.sauver();
     if (this.fenetre) await inscrireFenetre(this.base, this.fenetre);

@@ -6,7 +6,7 @@ import { cleDOperation } from "./fusion";
 import type { HorlogeLogique } from "./horloge-logique";
 import type { Horloges } from "./horloges";
 import { jsonCanonique } from "./json-canonique";
-import type { Ligne, Operation, WriteOp } from "./operations";
+import type { Ligne, Operation, OperationPut, WriteOp } from "./operations";
 import { ligneAuVersion, versionDeLigne } from "./versions";
 
 export interface ReestampillageContexte {
@@ -41,8 +41,9 @@ export class Tampon {
     if (marquer) this.marques.add(op);
   }
 
-  mettreDevant(ops: readonly Operation[]): void {
+  mettreDevant(ops: readonly Operation[], marquer: (op: Operation) => boolean = () => false): void {
     this.ops = [...ops, ...this.ops];
+    for (const op of ops) if (marquer(op)) this.marques.add(op);
   }
 
   prendreTout(): Operation[] {
@@ -68,14 +69,7 @@ export class Tampon {
         let p = Math.max(ctx.borneAutres(cle), derniers.get(cle) ?? 0);
         if (op.t === "put") {
           p = Math.max(p, ctx.horlogeLocale(cle));
-          const deplacer = op.at <= p || versionDeLigne(op.row) !== op.at;
-          const courante = deplacer ? ctx.ligne(op.table, String(op.row.id)) : undefined;
-          if (courante !== undefined && jsonCanonique(courante) === jsonCanonique(op.row)) {
-            const at = op.at <= p ? ctx.horloge.ticApres(p) : op.at;
-            const row = ligneAuVersion(op.row, at);
-            resultat = { ...op, row, at };
-            reecritures.push({ kind: "put", table: op.table, row });
-          }
+          resultat = this.reestampillerPut(op, p, ctx, reecritures);
         } else if (op.at <= p) {
           const at = ctx.horloge.ticApres(p);
           resultat = { ...op, at };
@@ -87,5 +81,33 @@ export class Tampon {
     });
     this.marques.clear();
     return reecritures;
+  }
+
+  private reestampillerPut(
+    op: OperationPut,
+    p: number,
+    ctx: ReestampillageContexte,
+    reecritures: WriteOp[],
+  ): OperationPut {
+    if (op.at > p && versionDeLigne(op.row) === op.at) return op;
+    const courante = ctx.ligne(op.table, String(op.row.id));
+    if (courante === undefined) return op;
+    let base = op;
+    if (jsonCanonique(courante) !== jsonCanonique(op.row)) {
+      // The store moved on from this row. When only its version did (this
+      // put was already moved and written back, then the process stopped
+      // before the buffer was stored), the put follows the store's row;
+      // otherwise a later write of the store supersedes it.
+      const version = versionDeLigne(courante);
+      const memeContenu =
+        jsonCanonique({ ...courante, updated_at: null }) === jsonCanonique({ ...op.row, updated_at: null });
+      if (!memeContenu || version === null || version < op.at) return op;
+      base = { ...op, row: courante, at: version };
+    }
+    if (base.at > p && versionDeLigne(base.row) === base.at) return base;
+    const at = base.at <= p ? ctx.horloge.ticApres(p) : base.at;
+    const row = ligneAuVersion(base.row, at);
+    reecritures.push({ kind: "put", table: op.table, row });
+    return { ...base, row, at };
   }
 }
