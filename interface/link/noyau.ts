@@ -103,9 +103,7 @@ export class NoyauLien {
     if (this.restauree) return;
     const { ops } = this.admettre(await this.base.getMeta(cleTampon(this.fenetre)));
     this.adopter(ops);
-    // Puts are checked again: the stop may have come between moving a put
-    // past a deletion (and rewriting its row) and storing the buffer.
-    this.tampon.mettreDevant(ops, (op) => op.t === "put");
+    this.tampon.mettreDevant(ops);
     this.restauree = true;
   }
 

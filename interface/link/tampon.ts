@@ -41,9 +41,8 @@ export class Tampon {
     if (marquer) this.marques.add(op);
   }
 
-  mettreDevant(ops: readonly Operation[], marquer: (op: Operation) => boolean = () => false): void {
+  mettreDevant(ops: readonly Operation[]): void {
     this.ops = [...ops, ...this.ops];
-    for (const op of ops) if (marquer(op)) this.marques.add(op);
   }
 
   prendreTout(): Operation[] {
@@ -83,6 +82,8 @@ export class Tampon {
     return reecritures;
   }
 
+  // Moved only while the store still holds exactly this row; otherwise a
+  // later write of the store supersedes it and travels on its own.
   private reestampillerPut(
     op: OperationPut,
     p: number,
@@ -91,23 +92,10 @@ export class Tampon {
   ): OperationPut {
     if (op.at > p && versionDeLigne(op.row) === op.at) return op;
     const courante = ctx.ligne(op.table, String(op.row.id));
-    if (courante === undefined) return op;
-    let base = op;
-    if (jsonCanonique(courante) !== jsonCanonique(op.row)) {
-      // The store moved on from this row. When only its version did (this
-      // put was already moved and written back, then the process stopped
-      // before the buffer was stored), the put follows the store's row;
-      // otherwise a later write of the store supersedes it.
-      const version = versionDeLigne(courante);
-      const memeContenu =
-        jsonCanonique({ ...courante, updated_at: null }) === jsonCanonique({ ...op.row, updated_at: null });
-      if (!memeContenu || version === null || version < op.at) return op;
-      base = { ...op, row: courante, at: version };
-    }
-    if (base.at > p && versionDeLigne(base.row) === base.at) return base;
-    const at = base.at <= p ? ctx.horloge.ticApres(p) : base.at;
-    const row = ligneAuVersion(base.row, at);
+    if (courante === undefined || jsonCanonique(courante) !== jsonCanonique(op.row)) return op;
+    const at = op.at <= p ? ctx.horloge.ticApres(p) : op.at;
+    const row = ligneAuVersion(op.row, at);
     reecritures.push({ kind: "put", table: op.table, row });
-    return { ...base, row, at };
+    return { ...op, row, at };
   }
 }
