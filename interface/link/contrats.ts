@@ -40,6 +40,14 @@ export interface BaseLien {
   getMeta(cle: string): Promise<ValeurJson | undefined>;
   // Stores a meta value without journalling it.
   setMetaBrut(cle: string, valeur: ValeurJson | undefined): Promise<void>;
+  // When offered: rewrites a meta value from its current one, in the same
+  // turn as the store's own meta writes of that key, without journalling it.
+  // Merged entries then land on the value as it is, not as it was read, so a
+  // local change made meanwhile to another entry is kept.
+  modifierMetaBrut?(
+    cle: string,
+    modifier: (actuelle: ValeurJson | undefined) => ValeurJson,
+  ): Promise<unknown>;
 }
 
 // Table name → every column a row of it may carry (id and bookkeeping

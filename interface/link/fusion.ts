@@ -17,6 +17,8 @@ export interface EtatAvantFusion {
 
 export interface ResultatFusion {
   ecritures: WriteOp[];
+  // Kept entries of each meta key, and the value they make from the stored one.
+  entrees: Map<string, Entree[]>;
   metas: Map<string, ValeurJson>;
   horloges: Map<string, number>;
   // Kept row writes plus kept meta entries.
@@ -84,14 +86,22 @@ export function fusionnerPaquet(ops: readonly Operation[], etat: EtatAvantFusion
   }
 
   const metas = new Map<string, ValeurJson>();
+  const gardees = new Map<string, Entree[]>();
   let entreesGardees = 0;
   for (const [cle, parEntree] of entrees) {
     const genre = META_JOURNALISEES.get(cle);
     if (!genre) continue;
     entreesGardees += parEntree.size;
+    gardees.set(cle, [...parEntree.values()]);
     metas.set(cle, appliquerEntrees(genre, etat.meta.get(cle), [...parEntree.values()]));
   }
-  return { ecritures: [...ecritures.values()], metas, horloges, appliquees: ecritures.size + entreesGardees };
+  return {
+    ecritures: [...ecritures.values()],
+    entrees: gardees,
+    metas,
+    horloges,
+    appliquees: ecritures.size + entreesGardees,
+  };
 }
 
 // Which of two operations on the same key the merge keeps, whichever arrives

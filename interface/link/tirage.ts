@@ -2,6 +2,7 @@
 
 import { CLE_LUS } from "./fenetres";
 import { fusionnerPaquet } from "./fusion";
+import { appliquerEntrees, META_JOURNALISEES } from "./meta-journalisee";
 import type { NoyauLien } from "./noyau";
 import { journaliser } from "./noyau";
 import type { Presence, ValeurJson } from "./operations";
@@ -62,7 +63,15 @@ export async function fusionnerOperations(
     meta,
   });
   if (resultat.ecritures.length > 0) await noyau.base.appliquer(resultat.ecritures);
-  for (const [cle, valeur] of resultat.metas) await noyau.base.setMetaBrut(cle, valeur);
+  for (const [cle, valeur] of resultat.metas) {
+    const genre = META_JOURNALISEES.get(cle);
+    const entrees = resultat.entrees.get(cle) ?? [];
+    if (noyau.base.modifierMetaBrut && genre) {
+      await noyau.base.modifierMetaBrut(cle, (actuelle) => appliquerEntrees(genre, actuelle, entrees));
+    } else {
+      await noyau.base.setMetaBrut(cle, valeur);
+    }
+  }
   for (const [cle, t] of resultat.horloges) horloges.lever(cle, t);
   return { appliquees: resultat.appliquees, invalides };
 }
