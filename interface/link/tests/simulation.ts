@@ -84,7 +84,7 @@ class AppareilSimule {
 
   private poignees(panne: Panne) {
     return {
-      base: new PoigneeBase(this.stockage, panne),
+      base: new PoigneeBase(this.stockage, panne, this.id.endsWith("1") || this.id.endsWith("3")),
       transport: transportAvecPanne(this.monde.dossier, this.id, panne),
     };
   }

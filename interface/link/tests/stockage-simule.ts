@@ -35,10 +35,22 @@ export class Panne {
 }
 
 export class PoigneeBase implements BaseLien {
+  modifierMetaBrut?: BaseLien["modifierMetaBrut"];
+
+  // `lectureModification`: offer the read-modify-write of meta values, as the
+  // local store does; without it merged values are written whole.
   constructor(
     readonly stockage: BaseEnMemoire,
     readonly panne: Panne,
-  ) {}
+    lectureModification = true,
+  ) {
+    if (lectureModification) {
+      this.modifierMetaBrut = async (cle, modifier) => {
+        this.panne.etape();
+        await this.stockage.setMetaBrut(cle, modifier(structuredClone(this.stockage.lireMeta(cle))));
+      };
+    }
+  }
 
   ligne(table: string, id: string): Ligne | undefined {
     return this.stockage.ligne(table, id);
