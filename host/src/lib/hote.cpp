@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "vault/base_donnees.hpp"
+#include "lib/ouvreur.hpp"
 #include "vault/coffre.hpp"
 
 namespace orbilane {
@@ -20,6 +21,7 @@ Outcome Host::call(const std::string& name, const Json& args) {
 void registerCommands(Host& host) {
   registerDatabaseCommands(host);
   registerVaultCommands(host);
+  registerServiceCommands(host);
 }
 
 }  // namespace orbilane
