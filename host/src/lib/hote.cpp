@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "icloud/icloud_commandes.hpp"
 #include "vault/base_donnees.hpp"
+#include "vault/journal_commandes.hpp"
 
 namespace orbilane {
 
@@ -18,6 +20,8 @@ Outcome Host::call(const std::string& name, const Json& args) {
 
 void registerCommands(Host& host) {
   registerDatabaseCommands(host);
+  registerJournalCommands(host);
+  registerICloudCommands(host);
 }
 
 }  // namespace orbilane
