@@ -42,7 +42,13 @@ void Execution::submit(ExecClass exec, Task task) {
 }
 
 void Execution::onMainLoop(Task fn) {
-  g_main_context_invoke_full(context_, G_PRIORITY_DEFAULT, runOnce, new Task(std::move(fn)), deleteTask);
+  // Always through a source: g_main_context_invoke would run fn right here
+  // on a worker that happens to acquire an idle main context.
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, runOnce, new Task(std::move(fn)), deleteTask);
+  g_source_attach(source, context_);
+  g_source_unref(source);
 }
 
 bool Execution::runOnMainLoop(Task fn, std::chrono::milliseconds timeout) {

@@ -1,0 +1,224 @@
+#include "support/essai_hote.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace orbilane {
+namespace {
+
+using essai::ecrireFichier;
+
+class BaseDonnees : public essai::HoteEssai {
+ protected:
+  void SetUp() override {
+    HoteEssai::SetUp();
+    coffre = temp.chemin() / "Orbilane";
+    ouvrirCoffre(coffre);
+  }
+  std::filesystem::path coffre;
+};
+
+TEST_F(BaseDonnees, ExecCompteLesLignesChangees) {
+  const Json vide = Json::array();
+  EXPECT_EQ(reussir("db_exec", {{"sql", "CREATE TABLE IF NOT EXISTS t (id TEXT PRIMARY KEY, v)"}, {"params", vide}}), 0);
+  EXPECT_EQ(reussir("db_exec", {{"sql", "CREATE TABLE IF NOT EXISTS t (id TEXT PRIMARY KEY, v)"}, {"params", vide}}), 0);
+  EXPECT_EQ(reussir("db_exec", {{"sql", "INSERT INTO t VALUES (?, ?)"}, {"params", {"a", 1}}}), 1);
+  EXPECT_EQ(reussir("db_exec", {{"sql", "INSERT INTO t VALUES (?2, ?1)"}, {"params", {2, "b"}}}), 1);
+  EXPECT_EQ(reussir("db_exec", {{"sql", "UPDATE t SET v = v + 1"}, {"params", vide}}), 2);
+  EXPECT_EQ(reussir("db_query", {{"sql", "SELECT id, v FROM t ORDER BY id"}, {"params", vide}}),
+            Json::parse(R"([{"id":"a","v":2},{"id":"b","v":3}])"));
+}
+
+TEST_F(BaseDonnees, ExecRefuseUneInstructionQuiRenvoieDesLignesOuEnContientDeux) {
+  EXPECT_EQ(echouer("db_exec", {{"sql", "SELECT 1"}, {"params", Json::array()}}),
+            "Execute returned results - did you mean to call query?");
+  EXPECT_EQ(echouer("db_exec", {{"sql", "CREATE TABLE a (x); CREATE TABLE b (x)"}, {"params", Json::array()}}),
+            "Multiple statements provided");
+  // Nothing of the refused text was run.
+  EXPECT_EQ(reussir("db_query", {{"sql", "SELECT count(*) AS n FROM sqlite_master"}, {"params", Json::array()}}),
+            Json::parse(R"([{"n":0}])"));
+}
+
+TEST_F(BaseDonnees, ParametresEnTropOuManquantsEchouentSansRienEcrire) {
+  reussir("db_exec", {{"sql", "CREATE TABLE t (a, b)"}, {"params", Json::array()}});
+  EXPECT_EQ(echouer("db_exec", {{"sql", "INSERT INTO t VALUES (?, ?)"}, {"params", {1}}}),
+            "Wrong number of parameters passed to query. Got 1, needed 2");
+  EXPECT_EQ(echouer("db_exec", {{"sql", "INSERT INTO t VALUES (?, ?)"}, {"params", {1, 2, 3}}}),
+            "Wrong number of parameters passed to query. Got 3, needed 2");
+  EXPECT_EQ(reussir("db_query", {{"sql", "SELECT count(*) AS n FROM t"}, {"params", Json::array()}}),
+            Json::parse(R"([{"n":0}])"));
+}
+
+// JSON → SQL: what each parameter becomes, seen through typeof() and its text.
+TEST_F(BaseDonnees, ValeursJsonVersSql) {
+  struct {
+    const char* json;
+    const char* type;
+    const char* texte;  // CAST(v AS TEXT), null for NULL
+  } cas[] = {
+      {"null", "null", nullptr},
+      {"true", "integer", "1"},
+      {"false", "integer", "0"},
+      {"42", "integer", "42"},
+      {"-9223372036854775808", "integer", "-9223372036854775808"},
+      {"9223372036854775807", "integer", "9223372036854775807"},
+      {"9223372036854775808", "real", "9.22337203685478e+18"},
+      {"18446744073709551615", "real", "1.84467440737096e+19"},
+      {"1.5", "real", "1.5"},
+      {"2.0", "real", "2.0"},
+      {"1e3", "real", "1000.0"},
+      {"\"texte é\"", "text", "texte é"},
+      {"[1,\"a\",null]", "text", "[1,\"a\",null]"},
+      {"{\"b\":1,\"a\":[true]}", "text", "{\"a\":[true],\"b\":1}"},
+  };
+  reussir("db_exec", {{"sql", "CREATE TABLE v (n INTEGER PRIMARY KEY, v)"}, {"params", Json::array()}});
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.json);
+    reussir("db_exec", {{"sql", "DELETE FROM v"}, {"params", Json::array()}});
+    reussir("db_exec", {{"sql", "INSERT INTO v (v) VALUES (?)"}, {"params", Json::array({Json::parse(c.json)})}});
+    auto lignes = reussir("db_query", {{"sql", "SELECT typeof(v) AS t, CAST(v AS TEXT) AS s FROM v"},
+                                       {"params", Json::array()}});
+    ASSERT_EQ(lignes.size(), 1u);
+    EXPECT_EQ(lignes[0]["t"], c.type);
+    if (c.texte) EXPECT_EQ(lignes[0]["s"], c.texte);
+    else EXPECT_TRUE(lignes[0]["s"].is_null());
+  }
+}
+
+// SQL → JSON: what each stored value comes back as.
+TEST_F(BaseDonnees, ValeursSqlVersJson) {
+  struct {
+    const char* expression;
+    const char* json;
+  } cas[] = {
+      {"NULL", "null"},
+      {"7", "7"},
+      {"-9223372036854775808", "-9223372036854775808"},
+      {"2.5", "2.5"},
+      {"1e308 * 10", "null"},   // infinity
+      {"-1e308 * 10", "null"},  // negative infinity
+      {"X'010203'", "[1,2,3]"},
+      {"X''", "[]"},
+      {"'é\"\\\n'", "\"é\\\"\\\\\\n\""},
+      {"CAST(X'61FF62' AS TEXT)", "\"a\\ufffdb\""},
+      {"CAST(X'E282' AS TEXT)", "\"\\ufffd\""},     // truncated sequence: one replacement
+      {"CAST(X'C0AF' AS TEXT)", "\"\\ufffd\\ufffd\""},  // overlong form
+      {"CAST(X'F09F9880' AS TEXT)", "\"\\ud83d\\ude00\""},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.expression);
+    auto lignes = reussir("db_query", {{"sql", std::string("SELECT ") + c.expression + " AS v"},
+                                       {"params", Json::array()}});
+    ASSERT_EQ(lignes.size(), 1u);
+    EXPECT_EQ(lignes[0]["v"], Json::parse(c.json));
+  }
+}
+
+TEST_F(BaseDonnees, ClesTrieesParOctetsEtDerniereColonneDuMemeNomGagne) {
+  auto lignes = reussir("db_query", {{"sql", "SELECT 1 AS b, 2 AS a, 3 AS B, 4 AS a, 5 AS \"é\", 6 AS z"},
+                                     {"params", Json::array()}});
+  ASSERT_EQ(lignes.size(), 1u);
+  std::vector<std::string> cles;
+  for (auto it = lignes[0].begin(); it != lignes[0].end(); ++it) cles.push_back(it.key());
+  EXPECT_EQ(cles, (std::vector<std::string>{"B", "a", "b", "z", "é"}));
+  EXPECT_EQ(lignes[0]["a"], 4);
+  // The text itself carries that order (the interface reads keys in order).
+  auto brut = appeler("db_query", {{"sql", "SELECT 1 AS b, 2 AS a, 4 AS a"}, {"params", Json::array()}});
+  EXPECT_EQ(brut.value, R"([{"a":4,"b":1}])");
+}
+
+TEST_F(BaseDonnees, RequeteSurTableVideEtEchecEnCoursDeLecture) {
+  reussir("db_exec", {{"sql", "CREATE TABLE t (x)"}, {"params", Json::array()}});
+  EXPECT_EQ(reussir("db_query", {{"sql", "SELECT * FROM t"}, {"params", Json::array()}}), Json::array());
+  EXPECT_EQ(echouer("db_query", {{"sql", "SELEC 1"}, {"params", Json::array()}}), "near \"SELEC\": syntax error");
+}
+
+TEST_F(BaseDonnees, LotToutOuRien) {
+  reussir("db_exec", {{"sql", "CREATE TABLE t (id TEXT PRIMARY KEY)"}, {"params", Json::array()}});
+  Json lot = Json::array({
+      {{"sql", "INSERT INTO t VALUES (?)"}, {"params", {"a"}}},
+      {{"sql", "INSERT INTO t VALUS (?)"}, {"params", {"b"}}},
+  });
+  EXPECT_EQ(echouer("db_batch", {{"stmts", lot}}), "near \"VALUS\": syntax error — SQL: INSERT INTO t VALUS (?)");
+  EXPECT_EQ(reussir("db_query", {{"sql", "SELECT count(*) AS n FROM t"}, {"params", Json::array()}}),
+            Json::parse(R"([{"n":0}])"));
+
+  // A constraint failure late in a long run of the same statement undoes it all.
+  Json longue = Json::array();
+  for (int i = 0; i < 50; ++i) longue.push_back({{"sql", "INSERT INTO t VALUES (?)"}, {"params", {std::to_string(i)}}});
+  longue.push_back({{"sql", "INSERT INTO t VALUES (?)"}, {"params", {"7"}}});
+  EXPECT_EQ(echouer("db_batch", {{"stmts", longue}}),
+            "UNIQUE constraint failed: t.id — SQL: INSERT INTO t VALUES (?)");
+  EXPECT_EQ(reussir("db_query", {{"sql", "SELECT count(*) AS n FROM t"}, {"params", Json::array()}}),
+            Json::parse(R"([{"n":0}])"));
+
+  // The connection is usable afterwards: no transaction was left open.
+  longue.erase(longue.end() - 1);
+  EXPECT_EQ(reussir("db_batch", {{"stmts", longue}}), 50);
+  EXPECT_EQ(reussir("db_batch", {{"stmts", Json::array()}}), 0);
+  EXPECT_EQ(reussir("db_exec", {{"sql", "INSERT INTO t VALUES ('z')"}, {"params", Json::array()}}), 1);
+}
+
+TEST_F(BaseDonnees, LotRefuseUneInstructionQuiRenvoieDesLignes) {
+  reussir("db_exec", {{"sql", "CREATE TABLE t (id)"}, {"params", Json::array()}});
+  Json lot = Json::array({{{"sql", "INSERT INTO t VALUES (1)"}, {"params", Json::array()}},
+                          {{"sql", "SELECT * FROM t"}, {"params", Json::array()}}});
+  EXPECT_EQ(echouer("db_batch", {{"stmts", lot}}),
+            "Execute returned results - did you mean to call query? — SQL: SELECT * FROM t");
+  EXPECT_EQ(reussir("db_query", {{"sql", "SELECT count(*) AS n FROM t"}, {"params", Json::array()}}),
+            Json::parse(R"([{"n":0}])"));
+}
+
+TEST_F(BaseDonnees, LaBaseEstEnModeWal) {
+  EXPECT_EQ(reussir("db_query", {{"sql", "PRAGMA journal_mode"}, {"params", Json::array()}}),
+            Json::parse(R"([{"journal_mode":"wal"}])"));
+  EXPECT_EQ(reussir("db_query", {{"sql", "PRAGMA foreign_keys"}, {"params", Json::array()}}),
+            Json::parse(R"([{"foreign_keys":0}])"));
+}
+
+TEST_F(BaseDonnees, LectureDUnAutreFichierSansJamaisLeCreer) {
+  {
+    std::filesystem::create_directories(coffre / ".import");
+    Connexion autre = openDb(coffre / ".import" / "collection-1.sqlite");
+    execStatement(autre.get(), "CREATE TABLE notes (id, flds)", Json::array());
+    execStatement(autre.get(), "INSERT INTO notes VALUES (1, 'a')", Json::array());
+  }
+  EXPECT_EQ(reussir("sqlite_query_file", {{"rel", ".import/collection-1.sqlite"},
+                                          {"sql", "SELECT flds FROM notes WHERE id = ?"},
+                                          {"params", {1}}}),
+            Json::parse(R"([{"flds":"a"}])"));
+  // Read-only: a write is refused.
+  EXPECT_NE(echouer("sqlite_query_file",
+                    {{"rel", ".import/collection-1.sqlite"}, {"sql", "DELETE FROM notes"}, {"params", Json::array()}}),
+            "");
+
+  const auto absent = coffre / "absent.sqlite";
+  auto texte = echouer("sqlite_query_file", {{"rel", "absent.sqlite"}, {"sql", "SELECT 1"}, {"params", Json::array()}});
+  EXPECT_EQ(texte.rfind("ouverture de " + absent.string() + " impossible : ", 0), 0u) << texte;
+  EXPECT_FALSE(std::filesystem::exists(absent));
+
+  EXPECT_EQ(echouer("sqlite_query_file", {{"rel", "../x.sqlite"}, {"sql", "SELECT 1"}, {"params", Json::array()}}),
+            "remontée de dossier refusée : ../x.sqlite");
+  EXPECT_EQ(echouer("sqlite_query_file", {{"rel", "/etc/x.sqlite"}, {"sql", "SELECT 1"}, {"params", Json::array()}}),
+            "chemin absolu refusé : /etc/x.sqlite");
+  EXPECT_FALSE(std::filesystem::exists(temp.chemin() / "x.sqlite"));
+}
+
+TEST(OuvertureBase, ReglagesRefusesDonnentLeurTexte) {
+  essai::DossierTemporaire temp;
+  // A folder where the file should be: SQLite cannot open it.
+  std::filesystem::create_directories(temp.chemin() / "dossier.db");
+  EXPECT_THROW(openDb(temp.chemin() / "dossier.db"), CommandError);
+  // A file that is not a database opens, then refuses its settings.
+  essai::ecrireFichier(temp.chemin() / "texte.db", std::string(4096, 'x'));
+  try {
+    openDb(temp.chemin() / "texte.db");
+    ADD_FAILURE() << "ouverte";
+  } catch (const CommandError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("réglages SQLite refusés : ", 0), 0u) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace orbilane
