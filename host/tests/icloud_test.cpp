@@ -29,7 +29,7 @@ TEST_F(ICloud, WithoutAContainerNothingIsAvailable) {
 
 TEST_F(ICloud, TheTestFolderIsTheContainerAndItsVaultIsActive) {
   conteneurEssai(nuage);
-  ecrire(nuage / "Cours" / ".DS_Store", "");
+  ecrireFichier(nuage / "Cours" / ".DS_Store", "");
   EXPECT_EQ(reussir("icloud_etat"), etat(true, nuage.string(), false, false));
 
   ouvrirCoffre(coffre);
@@ -55,7 +55,7 @@ TEST_F(ICloud, DataIsPresentWhenJournalsOrCoursesHoldSomething) {
     SCOPED_TRACE(c.rel);
     fs::remove_all(nuage);
     if (c.genre == Fichier)
-      ecrire(nuage / c.rel, "x");
+      ecrireFichier(nuage / c.rel, "x");
     else
       fs::create_directories(nuage / c.rel);
     EXPECT_EQ(reussir("icloud_etat")["donneesPresentes"], c.donnees);
@@ -84,7 +84,7 @@ Json bilanVide() {
 
 TEST_F(ICloud, UploadReportOfAnOrdinaryVaultWalksNothing) {
   ouvrirCoffre(coffre);
-  ecrire(coffre / "Cours" / "a.pdf", "x");
+  ecrireFichier(coffre / "Cours" / "a.pdf", "x");
   EXPECT_EQ(reussir("icloud_envois"), bilanVide());
   EXPECT_TRUE(plateforme->etatsEnvoiLus().empty());
 }
@@ -97,7 +97,7 @@ class Envois : public BancICloud {
     ouvrirCoffre(nuage);
   }
   void fichier(const std::string& rel, EtatEnvoi etat, std::size_t taille = 1) {
-    ecrire(nuage / rel, std::string(taille, 'x'));
+    ecrireFichier(nuage / rel, std::string(taille, 'x'));
     plateforme->definirEnvoi(nuage / rel, std::move(etat));
   }
   static EtatEnvoi envoye() { return {EtatEnvoi::Genre::Envoye}; }
@@ -176,7 +176,7 @@ TEST(ICloudAttente, TimeLimits) {
 
 TEST_F(ICloud, WaitAnswersAtOnceWithZeroSeconds) {
   ouvrirCoffre(coffre);
-  ecrire(coffre / "Cours" / "a.pdf", "x");
+  ecrireFichier(coffre / "Cours" / "a.pdf", "x");
   fs::create_directories(coffre / "Cours" / "dossier");
   const struct {
     const char* rel;
@@ -204,7 +204,7 @@ TEST_F(ICloud, WaitEndsWhenTheDownloadCompletes) {
   conteneurEssai(nuage);
   ouvrirCoffre(nuage);
   const auto poly = nuage / "Cours" / "poly.pdf";
-  ecrire(poly, "en cours");
+  ecrireFichier(poly, "en cours");
   plateforme->pasAJour(poly, 2);
   EXPECT_EQ(reussir("icloud_attendre", {{"rel", "Cours/poly.pdf"}, {"secondes", 30}}), true);
   EXPECT_EQ(plateforme->demandes(), std::vector<fs::path>{poly});
@@ -223,7 +223,7 @@ TEST_F(ICloud, WaitForAFileNowhereSweepsOnTheMainThreadAndTimesOut) {
 TEST_F(ICloud, WaitForAPlaceholderNeedsNoSweep) {
   conteneurEssai(nuage);
   ouvrirCoffre(nuage);
-  ecrire(nuage / "Cours" / ".poly.pdf.icloud", "");
+  ecrireFichier(nuage / "Cours" / ".poly.pdf.icloud", "");
   EXPECT_EQ(reussir("icloud_attendre", {{"rel", "Cours/poly.pdf"}, {"secondes", 1}}), false);
   EXPECT_EQ(plateforme->requetesDemarrees(), 0);
   EXPECT_EQ(plateforme->demandes(), std::vector<fs::path>{nuage / "Cours" / "poly.pdf"});
@@ -240,7 +240,7 @@ ElementICloud element(std::optional<bool> courant, std::optional<fs::path> url) 
 
 TEST_F(ICloud, DownloadAllOutsideICloudAsksNothing) {
   ouvrirCoffre(coffre);
-  ecrire(coffre / "Cours" / ".a.pdf.icloud", "");
+  ecrireFichier(coffre / "Cours" / ".a.pdf.icloud", "");
   EXPECT_EQ(reussir("icloud_tout_telecharger"), 0);
   EXPECT_TRUE(plateforme->demandes().empty());
   EXPECT_EQ(plateforme->requetesDemarrees(), 0);
@@ -249,10 +249,10 @@ TEST_F(ICloud, DownloadAllOutsideICloudAsksNothing) {
 TEST_F(ICloud, DownloadAllAnswersTheLargerOfWalkAndSweep) {
   conteneurEssai(nuage);
   ouvrirCoffre(nuage);
-  ecrire(nuage / "Cours" / ".a.pdf.icloud", "");
-  ecrire(nuage / "Cours" / "b.pdf", "x");
-  ecrire(nuage / ".orbilane" / "journal" / "mac" / "1.zst", "x");
-  ecrire(nuage / "Decks" / "c.json", "x");
+  ecrireFichier(nuage / "Cours" / ".a.pdf.icloud", "");
+  ecrireFichier(nuage / "Cours" / "b.pdf", "x");
+  ecrireFichier(nuage / ".orbilane" / "journal" / "mac" / "1.zst", "x");
+  ecrireFichier(nuage / "Decks" / "c.json", "x");
   plateforme->pasAJour(nuage / "Cours" / "b.pdf");
   plateforme->pasAJour(nuage / ".orbilane" / "journal" / "mac" / "1.zst");
 

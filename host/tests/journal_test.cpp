@@ -67,7 +67,7 @@ TEST_F(Journal, AcceptedNamesGoUpToOneHundredTwentyBytes) {
 }
 
 TEST_F(Journal, EveryCommandChecksNamesBeforeTheVault) {
-  hote->vault.withLock([](std::optional<Inner>& slot) { slot.reset(); });
+  fermerCoffre();
   EXPECT_EQ(echouer("journal_lire", {{"appareil", "a/b"}, {"nom", "p.zst"}, {"conteneur", false}}),
             "nom de journal refusé : a/b");
   EXPECT_EQ(echouer("journal_supprimer", {{"appareil", "mac"}, {"noms", {"ok.zst", ".x"}}}),
@@ -92,7 +92,7 @@ TEST_F(Journal, WrittenTextComesBackExactlyAndIsAZstdFrame) {
   for (int i = 0; i < 200; ++i) texte += " répétition";
   ecrireJournal("mac", "0001.zst", texte);
 
-  const auto surDisque = lire(appareil(coffre, "mac") / "0001.zst");
+  const auto surDisque = lireFichier(appareil(coffre, "mac") / "0001.zst");
   ASSERT_GE(surDisque.size(), 4u);
   EXPECT_EQ(surDisque.substr(0, 4), std::string("\x28\xB5\x2F\xFD", 4));
   EXPECT_LT(surDisque.size(), texte.size() / 4);
@@ -107,7 +107,7 @@ TEST_F(Journal, WrittenTextComesBackExactlyAndIsAZstdFrame) {
 
 TEST_F(Journal, WritingReplacesTheOldFileAndLeavesNoTemporary) {
   const auto dossierMac = appareil(coffre, "mac");
-  ecrire(dossierMac / ".p.zst.part", "reste d'une écriture interrompue");
+  ecrireFichier(dossierMac / ".p.zst.part", "reste d'une écriture interrompue");
   ecrireJournal("mac", "p.zst", "premier");
   ecrireJournal("mac", "p.zst", "second");
   EXPECT_EQ(reussir("journal_lire", {{"appareil", "mac"}, {"nom", "p.zst"}, {"conteneur", false}}), "second");
@@ -126,15 +126,16 @@ TEST_F(Journal, AFailedWriteKeepsTheOldFileAndCleansItsTemporary) {
   EXPECT_FALSE(fs::exists(dossierMac / ".p.zst.part"));
 
   // A file in the way of the device folder: the system's text.
-  ecrire(appareil(coffre, "pc"), "");
-  EXPECT_EQ(echouer("journal_ecrire", {{"appareil", "pc"}, {"nom", "p.zst"}, {"texte", "x"}}), "Not a directory");
+  ecrireFichier(appareil(coffre, "pc"), "");
+  EXPECT_EQ(echouer("journal_ecrire", {{"appareil", "pc"}, {"nom", "p.zst"}, {"texte", "x"}}),
+            "Not a directory");
 }
 
 TEST_F(Journal, ReadFailuresPassTheUnderlyingText) {
   const auto dossierMac = appareil(coffre, "mac");
-  ecrire(dossierMac / "brut.zst", "pas du zstd");
-  ecrire(dossierMac / "latin1.zst", compresser("caf\xE9"));
-  ecrire(dossierMac / "tronque.zst", compresser(std::string(10000, 'z')).substr(0, 12));
+  ecrireFichier(dossierMac / "brut.zst", "pas du zstd");
+  ecrireFichier(dossierMac / "latin1.zst", compresser("caf\xE9"));
+  ecrireFichier(dossierMac / "tronque.zst", compresser(std::string(10000, 'z')).substr(0, 12));
   const struct {
     std::string nom, texte;
   } cas[] = {
@@ -169,7 +170,7 @@ std::string trameHostile(std::uint64_t annonce) {
 }
 
 TEST_F(Journal, AFrameClaimingMoreThanTheCapIsRefusedBeforeDecoding) {
-  ecrire(appareil(coffre, "mac") / "bombe.zst", trameHostile(std::uint64_t{2} << 30));
+  ecrireFichier(appareil(coffre, "mac") / "bombe.zst", trameHostile(std::uint64_t{2} << 30));
   EXPECT_EQ(echouer("journal_lire", {{"appareil", "mac"}, {"nom", "bombe.zst"}, {"conteneur", false}}),
             "journal trop volumineux : plus de 1073741824 octets une fois décompressé");
 }
@@ -198,8 +199,8 @@ TEST_F(Journal, ListingKeepsOnlyDevicePacketsSortedByteByByte) {
   for (const auto* rel : {"alpha/b.zst", "alpha/a.zst", "alpha/A.zst", "alpha/presence.zst",
                           "alpha/notes.txt", "alpha/.a.zst.part", "alpha/.cache.zst", "Zed/1.zst",
                           ".cache/1.zst", "mauvais nom/1.zst", "vide/.DS_Store"})
-    ecrire(j / rel, compresser("{}"));
-  ecrire(j / "x.zst", compresser("{}"));  // a file where a device folder goes
+    ecrireFichier(j / rel, compresser("{}"));
+  ecrireFichier(j / "x.zst", compresser("{}"));  // a file where a device folder goes
   fs::create_directories(j / "alpha" / "dossier.zst");
 
   EXPECT_EQ(reussir("journal_lister", {{"conteneur", false}}), Json::parse(R"([
@@ -217,10 +218,10 @@ TEST_F(Journal, ListingAsksForFilesICloudHasNotBrought) {
   conteneurEssai(nuage);
   ouvrirCoffre(nuage);
   const auto ipad = appareil(nuage, "ipad");
-  ecrire(ipad / "1.zst", compresser("un"));
-  ecrire(ipad / "2.zst", compresser("deux"));
-  ecrire(ipad / ".3.zst.icloud", "");
-  ecrire(ipad / ".notes.txt.icloud", "");
+  ecrireFichier(ipad / "1.zst", compresser("un"));
+  ecrireFichier(ipad / "2.zst", compresser("deux"));
+  ecrireFichier(ipad / ".3.zst.icloud", "");
+  ecrireFichier(ipad / ".notes.txt.icloud", "");
   plateforme->pasAJour(ipad / "2.zst");
 
   EXPECT_EQ(reussir("journal_lister", {{"conteneur", false}}), Json::parse(R"([{"appareil":"ipad","fichiers":[
@@ -251,9 +252,9 @@ TEST_F(Journal, ContainerReadsWorkWhateverVaultIsOpen) {
   // The system's container: its "Documents" folder holds the vault.
   plateforme->definirConteneurSysteme(dossier / "ubiquite");
   const auto documents = dossier / "ubiquite" / "Documents";
-  ecrire(appareil(documents, "ipad") / "1.zst", compresser("déjà dans iCloud"));
+  ecrireFichier(appareil(documents, "ipad") / "1.zst", compresser("déjà dans iCloud"));
   ecrireJournal("mac", "local.zst", "ici");
-  hote->vault.withLock([](std::optional<Inner>& slot) { slot.reset(); });
+  fermerCoffre();
 
   EXPECT_EQ(reussir("journal_lister", {{"conteneur", true}}),
             Json::parse(R"([{"appareil":"ipad","fichiers":[{"nom":"1.zst","pret":true}]}])"));
@@ -262,7 +263,7 @@ TEST_F(Journal, ContainerReadsWorkWhateverVaultIsOpen) {
 
   // The test variable wins over the system's container.
   conteneurEssai(nuage);
-  ecrire(appareil(nuage, "pc") / "9.zst", compresser("essai"));
+  ecrireFichier(appareil(nuage, "pc") / "9.zst", compresser("essai"));
   EXPECT_EQ(reussir("journal_lister", {{"conteneur", true}}),
             Json::parse(R"([{"appareil":"pc","fichiers":[{"nom":"9.zst","pret":true}]}])"));
 }
@@ -315,7 +316,7 @@ TEST_F(Journal, DeletionCountsTheFilesActuallyRemoved) {
   };
   const auto mac = appareil(coffre, "mac");
   for (const auto& c : cas) {
-    for (const auto* nom : {"a.zst", "b.zst", "c.zst"}) ecrire(mac / nom, "x");
+    for (const auto* nom : {"a.zst", "b.zst", "c.zst"}) ecrireFichier(mac / nom, "x");
     fs::create_directories(mac / "dossier.zst");
     EXPECT_EQ(reussir("journal_supprimer", {{"appareil", "mac"}, {"noms", c.noms}}), c.retires);
   }
