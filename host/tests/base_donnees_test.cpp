@@ -1,8 +1,8 @@
-#include "support/essai_hote.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "support/essai_hote.hpp"
 
 namespace orbilane {
 namespace {
@@ -21,8 +21,12 @@ class BaseDonnees : public essai::HoteEssai {
 
 TEST_F(BaseDonnees, ExecCompteLesLignesChangees) {
   const Json vide = Json::array();
-  EXPECT_EQ(reussir("db_exec", {{"sql", "CREATE TABLE IF NOT EXISTS t (id TEXT PRIMARY KEY, v)"}, {"params", vide}}), 0);
-  EXPECT_EQ(reussir("db_exec", {{"sql", "CREATE TABLE IF NOT EXISTS t (id TEXT PRIMARY KEY, v)"}, {"params", vide}}), 0);
+  EXPECT_EQ(reussir("db_exec",
+                    {{"sql", "CREATE TABLE IF NOT EXISTS t (id TEXT PRIMARY KEY, v)"}, {"params", vide}}),
+            0);
+  EXPECT_EQ(reussir("db_exec",
+                    {{"sql", "CREATE TABLE IF NOT EXISTS t (id TEXT PRIMARY KEY, v)"}, {"params", vide}}),
+            0);
   EXPECT_EQ(reussir("db_exec", {{"sql", "INSERT INTO t VALUES (?, ?)"}, {"params", {"a", 1}}}), 1);
   EXPECT_EQ(reussir("db_exec", {{"sql", "INSERT INTO t VALUES (?2, ?1)"}, {"params", {2, "b"}}}), 1);
   EXPECT_EQ(reussir("db_exec", {{"sql", "UPDATE t SET v = v + 1"}, {"params", vide}}), 2);
@@ -33,11 +37,13 @@ TEST_F(BaseDonnees, ExecCompteLesLignesChangees) {
 TEST_F(BaseDonnees, ExecRefuseUneInstructionQuiRenvoieDesLignesOuEnContientDeux) {
   EXPECT_EQ(echouer("db_exec", {{"sql", "SELECT 1"}, {"params", Json::array()}}),
             "Execute returned results - did you mean to call query?");
-  EXPECT_EQ(echouer("db_exec", {{"sql", "CREATE TABLE a (x); CREATE TABLE b (x)"}, {"params", Json::array()}}),
-            "Multiple statements provided");
+  EXPECT_EQ(
+      echouer("db_exec", {{"sql", "CREATE TABLE a (x); CREATE TABLE b (x)"}, {"params", Json::array()}}),
+      "Multiple statements provided");
   // Nothing of the refused text was run.
-  EXPECT_EQ(reussir("db_query", {{"sql", "SELECT count(*) AS n FROM sqlite_master"}, {"params", Json::array()}}),
-            Json::parse(R"([{"n":0}])"));
+  EXPECT_EQ(
+      reussir("db_query", {{"sql", "SELECT count(*) AS n FROM sqlite_master"}, {"params", Json::array()}}),
+      Json::parse(R"([{"n":0}])"));
 }
 
 TEST_F(BaseDonnees, ParametresEnTropOuManquantsEchouentSansRienEcrire) {
@@ -76,13 +82,16 @@ TEST_F(BaseDonnees, ValeursJsonVersSql) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.json);
     reussir("db_exec", {{"sql", "DELETE FROM v"}, {"params", Json::array()}});
-    reussir("db_exec", {{"sql", "INSERT INTO v (v) VALUES (?)"}, {"params", Json::array({Json::parse(c.json)})}});
+    reussir("db_exec",
+            {{"sql", "INSERT INTO v (v) VALUES (?)"}, {"params", Json::array({Json::parse(c.json)})}});
     auto lignes = reussir("db_query", {{"sql", "SELECT typeof(v) AS t, CAST(v AS TEXT) AS s FROM v"},
                                        {"params", Json::array()}});
     ASSERT_EQ(lignes.size(), 1u);
     EXPECT_EQ(lignes[0]["t"], c.type);
-    if (c.texte) EXPECT_EQ(lignes[0]["s"], c.texte);
-    else EXPECT_TRUE(lignes[0]["s"].is_null());
+    if (c.texte)
+      EXPECT_EQ(lignes[0]["s"], c.texte);
+    else
+      EXPECT_TRUE(lignes[0]["s"].is_null());
   }
 }
 
@@ -102,14 +111,14 @@ TEST_F(BaseDonnees, ValeursSqlVersJson) {
       {"X''", "[]"},
       {"'é\"\\\n'", "\"é\\\"\\\\\\n\""},
       {"CAST(X'61FF62' AS TEXT)", "\"a\\ufffdb\""},
-      {"CAST(X'E282' AS TEXT)", "\"\\ufffd\""},     // truncated sequence: one replacement
+      {"CAST(X'E282' AS TEXT)", "\"\\ufffd\""},         // truncated sequence: one replacement
       {"CAST(X'C0AF' AS TEXT)", "\"\\ufffd\\ufffd\""},  // overlong form
       {"CAST(X'F09F9880' AS TEXT)", "\"\\ud83d\\ude00\""},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.expression);
-    auto lignes = reussir("db_query", {{"sql", std::string("SELECT ") + c.expression + " AS v"},
-                                       {"params", Json::array()}});
+    auto lignes = reussir(
+        "db_query", {{"sql", std::string("SELECT ") + c.expression + " AS v"}, {"params", Json::array()}});
     ASSERT_EQ(lignes.size(), 1u);
     EXPECT_EQ(lignes[0]["v"], Json::parse(c.json));
   }
@@ -131,7 +140,8 @@ TEST_F(BaseDonnees, ClesTrieesParOctetsEtDerniereColonneDuMemeNomGagne) {
 TEST_F(BaseDonnees, RequeteSurTableVideEtEchecEnCoursDeLecture) {
   reussir("db_exec", {{"sql", "CREATE TABLE t (x)"}, {"params", Json::array()}});
   EXPECT_EQ(reussir("db_query", {{"sql", "SELECT * FROM t"}, {"params", Json::array()}}), Json::array());
-  EXPECT_EQ(echouer("db_query", {{"sql", "SELEC 1"}, {"params", Json::array()}}), "near \"SELEC\": syntax error");
+  EXPECT_EQ(echouer("db_query", {{"sql", "SELEC 1"}, {"params", Json::array()}}),
+            "near \"SELEC\": syntax error");
 }
 
 TEST_F(BaseDonnees, LotToutOuRien) {
@@ -140,13 +150,15 @@ TEST_F(BaseDonnees, LotToutOuRien) {
       {{"sql", "INSERT INTO t VALUES (?)"}, {"params", {"a"}}},
       {{"sql", "INSERT INTO t VALUS (?)"}, {"params", {"b"}}},
   });
-  EXPECT_EQ(echouer("db_batch", {{"stmts", lot}}), "near \"VALUS\": syntax error — SQL: INSERT INTO t VALUS (?)");
+  EXPECT_EQ(echouer("db_batch", {{"stmts", lot}}),
+            "near \"VALUS\": syntax error — SQL: INSERT INTO t VALUS (?)");
   EXPECT_EQ(reussir("db_query", {{"sql", "SELECT count(*) AS n FROM t"}, {"params", Json::array()}}),
             Json::parse(R"([{"n":0}])"));
 
   // A constraint failure late in a long run of the same statement undoes it all.
   Json longue = Json::array();
-  for (int i = 0; i < 50; ++i) longue.push_back({{"sql", "INSERT INTO t VALUES (?)"}, {"params", {std::to_string(i)}}});
+  for (int i = 0; i < 50; ++i)
+    longue.push_back({{"sql", "INSERT INTO t VALUES (?)"}, {"params", {std::to_string(i)}}});
   longue.push_back({{"sql", "INSERT INTO t VALUES (?)"}, {"params", {"7"}}});
   EXPECT_EQ(echouer("db_batch", {{"stmts", longue}}),
             "UNIQUE constraint failed: t.id — SQL: INSERT INTO t VALUES (?)");
@@ -189,18 +201,22 @@ TEST_F(BaseDonnees, LectureDUnAutreFichierSansJamaisLeCreer) {
                                           {"params", {1}}}),
             Json::parse(R"([{"flds":"a"}])"));
   // Read-only: a write is refused.
-  EXPECT_NE(echouer("sqlite_query_file",
-                    {{"rel", ".import/collection-1.sqlite"}, {"sql", "DELETE FROM notes"}, {"params", Json::array()}}),
+  EXPECT_NE(echouer("sqlite_query_file", {{"rel", ".import/collection-1.sqlite"},
+                                          {"sql", "DELETE FROM notes"},
+                                          {"params", Json::array()}}),
             "");
 
   const auto absent = coffre / "absent.sqlite";
-  auto texte = echouer("sqlite_query_file", {{"rel", "absent.sqlite"}, {"sql", "SELECT 1"}, {"params", Json::array()}});
+  auto texte = echouer("sqlite_query_file",
+                       {{"rel", "absent.sqlite"}, {"sql", "SELECT 1"}, {"params", Json::array()}});
   EXPECT_EQ(texte.rfind("ouverture de " + absent.string() + " impossible : ", 0), 0u) << texte;
   EXPECT_FALSE(std::filesystem::exists(absent));
 
-  EXPECT_EQ(echouer("sqlite_query_file", {{"rel", "../x.sqlite"}, {"sql", "SELECT 1"}, {"params", Json::array()}}),
-            "remontée de dossier refusée : ../x.sqlite");
-  EXPECT_EQ(echouer("sqlite_query_file", {{"rel", "/etc/x.sqlite"}, {"sql", "SELECT 1"}, {"params", Json::array()}}),
+  EXPECT_EQ(
+      echouer("sqlite_query_file", {{"rel", "../x.sqlite"}, {"sql", "SELECT 1"}, {"params", Json::array()}}),
+      "remontée de dossier refusée : ../x.sqlite");
+  EXPECT_EQ(echouer("sqlite_query_file",
+                    {{"rel", "/etc/x.sqlite"}, {"sql", "SELECT 1"}, {"params", Json::array()}}),
             "chemin absolu refusé : /etc/x.sqlite");
   EXPECT_FALSE(std::filesystem::exists(temp.chemin() / "x.sqlite"));
 }

@@ -1,7 +1,8 @@
 #include "icloud/chemins.hpp"
-#include "lib/commande.hpp"
 
 #include <gtest/gtest.h>
+
+#include "lib/commande.hpp"
 
 namespace orbilane {
 namespace {

@@ -1,11 +1,12 @@
-#include "icloud/chemins.hpp"
 #include "icloud/etat_fichiers.hpp"
-#include "support/essai_hote.hpp"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
+
+#include "icloud/chemins.hpp"
+#include "support/essai_hote.hpp"
 
 namespace orbilane {
 namespace {

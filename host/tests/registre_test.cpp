@@ -1,10 +1,10 @@
-#include "support/essai_hote.hpp"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+#include "support/essai_hote.hpp"
 
 namespace orbilane {
 namespace {
@@ -43,7 +43,8 @@ TEST_F(Registre, UnVerrouEmpoisonneLeResteDefinitivement) {
   ouvrirCoffre(temp.chemin() / "Orbilane");
   // An expected failure leaves the lock usable.
   EXPECT_EQ(echouer("essai_echec_prevu", Json::object()), "échec prévu");
-  EXPECT_EQ(reussir("db_query", {{"sql", "SELECT 1 AS un"}, {"params", Json::array()}}), Json::parse(R"([{"un":1}])"));
+  EXPECT_EQ(reussir("db_query", {{"sql", "SELECT 1 AS un"}, {"params", Json::array()}}),
+            Json::parse(R"([{"un":1}])"));
 
   EXPECT_EQ(echouer("essai_panique", Json::object()), "panique");
   for (int fois = 0; fois < 2; ++fois) {
@@ -104,7 +105,8 @@ TEST_F(Registre, UnArgumentManquantNeTouchePasAuCoffre) {
   ouvrirCoffre(coffre);
   reussir("db_exec", {{"sql", "CREATE TABLE t (x)"}, {"params", Json::array()}});
   echouer("db_exec", {{"sql", "INSERT INTO t VALUES (1)"}});
-  echouer("db_batch", {{"stmt", Json::array({{{"sql", "INSERT INTO t VALUES (1)"}, {"params", Json::array()}}})}});
+  echouer("db_batch",
+          {{"stmt", Json::array({{{"sql", "INSERT INTO t VALUES (1)"}, {"params", Json::array()}}})}});
   echouer("db_batch", {{"stmts", Json::array({{{"sql", "INSERT INTO t VALUES (1)"}, {"params", 1}}})}});
   EXPECT_EQ(reussir("db_query", {{"sql", "SELECT count(*) AS n FROM t"}, {"params", Json::array()}}),
             Json::parse(R"([{"n":0}])"));

@@ -37,7 +37,8 @@ TEST(Ressources, CheminsEtRoutesDeLInterface) {
 
 TEST(Ressources, PolitiqueDeSecuriteDesPages) {
   const std::string csp = contentSecurityPolicy();
-  for (const char* directive : {"script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'", "base-uri 'none'"})
+  for (const char* directive :
+       {"script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'", "base-uri 'none'"})
     EXPECT_NE(csp.find(directive), std::string::npos) << directive;
   EXPECT_EQ(csp.find("'unsafe-eval'"), std::string::npos);
   EXPECT_EQ(csp.find("'unsafe-inline'"), csp.find("style-src 'self' 'unsafe-inline'") + 17);

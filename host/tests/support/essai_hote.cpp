@@ -8,20 +8,25 @@ namespace orbilane::essai {
 
 DossierTemporaire::DossierTemporaire() {
   std::string modele = (std::filesystem::temp_directory_path() / "orbilane-essai-XXXXXX").string();
-  if (char* fait = mkdtemp(modele.data())) chemin_ = fait;
-  else throw std::runtime_error("mkdtemp");
+  if (char* fait = mkdtemp(modele.data()))
+    chemin_ = fait;
+  else
+    throw std::runtime_error("mkdtemp");
 }
 
 DossierTemporaire::~DossierTemporaire() {
   std::error_code ec;
-  std::filesystem::permissions(chemin_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  std::filesystem::permissions(chemin_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                               ec);
   std::filesystem::remove_all(chemin_, ec);
 }
 
 Environnement::~Environnement() {
   for (const auto& [nom, valeur] : avant_) {
-    if (valeur) setenv(nom.c_str(), valeur->c_str(), 1);
-    else unsetenv(nom.c_str());
+    if (valeur)
+      setenv(nom.c_str(), valeur->c_str(), 1);
+    else
+      unsetenv(nom.c_str());
   }
 }
 
@@ -30,8 +35,10 @@ void Environnement::poser(const std::string& nom, const std::optional<std::strin
     const char* actuel = std::getenv(nom.c_str());
     avant_[nom] = actuel ? std::optional<std::string>(actuel) : std::nullopt;
   }
-  if (valeur) setenv(nom.c_str(), valeur->c_str(), 1);
-  else unsetenv(nom.c_str());
+  if (valeur)
+    setenv(nom.c_str(), valeur->c_str(), 1);
+  else
+    unsetenv(nom.c_str());
 }
 
 HoteEssai::HoteEssai() = default;

@@ -2,15 +2,15 @@
 // environment variables a test sets restored afterwards.
 #pragma once
 
-#include "lib/hote.hpp"
-#include "vault/base_donnees.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+
+#include "lib/hote.hpp"
+#include "vault/base_donnees.hpp"
 
 namespace orbilane::essai {
 

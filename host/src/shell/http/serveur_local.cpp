@@ -36,6 +36,19 @@ void answerOutcome(SoupServerMessage* msg, const Outcome& outcome) {
   answer(msg, SOUP_STATUS_OK, "application/json", std::move(body));
 }
 
+// The server would read the whole announced body before answering: for an
+// oversized one, answer on the raw connection and close it instead.
+void refuseBeforeBody(SoupServerMessage* msg, const std::string& body) {
+  GIOStream* stream = soup_server_message_steal_connection(msg);
+  if (stream == nullptr) return;
+  std::string raw = "HTTP/1.1 413 Payload Too Large\r\nContent-Type: application/json\r\nContent-Length: " +
+                    std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+  g_output_stream_write_all(g_io_stream_get_output_stream(stream), raw.data(), raw.size(), nullptr, nullptr,
+                            nullptr);
+  g_io_stream_close(stream, nullptr, nullptr);
+  g_object_unref(stream);
+}
+
 // A reply that may come after the handler returned: the message stays
 // referenced until then, and is not touched once the client went away.
 struct PendingReply {
@@ -66,7 +79,9 @@ LoopbackServer::~LoopbackServer() {
 
 void LoopbackServer::start() {
   server_ = soup_server_new("server-header", "Orbilane", nullptr);
+  // Early handlers are per path: the event socket's own path needs one too.
   soup_server_add_early_handler(server_, nullptr, onEarly, this, nullptr);
+  soup_server_add_early_handler(server_, "/__events", onEarly, this, nullptr);
   soup_server_add_websocket_handler(server_, "/__events", nullptr, nullptr, onWebSocket, this, nullptr);
   soup_server_add_handler(server_, nullptr, onRequest, this, nullptr);
 
@@ -134,8 +149,7 @@ void LoopbackServer::onEarly(SoupServer*, SoupServerMessage* msg, const char* pa
     if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CHUNKED) {
       answer(msg, SOUP_STATUS_LENGTH_REQUIRED, "application/json", errorBody("longueur du corps requise"));
     } else if (length > static_cast<goffset>(self->options_.maxBody)) {
-      answer(msg, SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE, "application/json",
-             errorBody("requête trop volumineuse : " + std::to_string(length) + " octets"));
+      refuseBeforeBody(msg, errorBody("requête trop volumineuse : " + std::to_string(length) + " octets"));
     }
   }
 }
