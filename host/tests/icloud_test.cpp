@@ -63,7 +63,7 @@ TEST_F(ICloud, DataIsPresentWhenJournalsOrCoursesHoldSomething) {
 }
 
 TEST_F(ICloud, TheSystemContainerIsItsDocumentsFolder) {
-  plateforme->definirConteneurSysteme(dossier / "ubiquite");
+  plateforme->fixerConteneur(dossier / "ubiquite");
   EXPECT_EQ(reussir("icloud_etat"), etat(true, (dossier / "ubiquite" / "Documents").string(), false, false));
 }
 
@@ -98,7 +98,7 @@ class Envois : public BancICloud {
   }
   void fichier(const std::string& rel, EtatEnvoi etat, std::size_t taille = 1) {
     ecrireFichier(nuage / rel, std::string(taille, 'x'));
-    plateforme->definirEnvoi(nuage / rel, std::move(etat));
+    plateforme->fixerEnvoi(nuage / rel, std::move(etat));
   }
   static EtatEnvoi envoye() { return {EtatEnvoi::Genre::Envoye}; }
   static EtatEnvoi enCours() { return {EtatEnvoi::Genre::EnCours}; }
@@ -187,7 +187,7 @@ TEST_F(ICloud, WaitAnswersAtOnceWithZeroSeconds) {
     SCOPED_TRACE(c.rel);
     EXPECT_EQ(reussir("icloud_attendre", {{"rel", c.rel}, {"secondes", 0}}), c.pret);
   }
-  plateforme->pasAJour(coffre / "Cours" / "a.pdf");
+  plateforme->marquerPasAJour(coffre / "Cours" / "a.pdf");
   EXPECT_EQ(reussir("icloud_attendre", {{"rel", "Cours/a.pdf"}, {"secondes", 0}}), false);
   EXPECT_EQ(plateforme->demandes().back(), coffre / "Cours" / "a.pdf");
 }
@@ -205,7 +205,7 @@ TEST_F(ICloud, WaitEndsWhenTheDownloadCompletes) {
   ouvrirCoffre(nuage);
   const auto poly = nuage / "Cours" / "poly.pdf";
   ecrireFichier(poly, "en cours");
-  plateforme->pasAJour(poly, 2);
+  plateforme->marquerPasAJour(poly, 2);
   EXPECT_EQ(reussir("icloud_attendre", {{"rel", "Cours/poly.pdf"}, {"secondes", 30}}), true);
   EXPECT_EQ(plateforme->demandes(), std::vector<fs::path>{poly});
   // The file was there all along: no sweep was needed.
@@ -253,8 +253,8 @@ TEST_F(ICloud, DownloadAllAnswersTheLargerOfWalkAndSweep) {
   ecrireFichier(nuage / "Cours" / "b.pdf", "x");
   ecrireFichier(nuage / ".orbilane" / "journal" / "mac" / "1.zst", "x");
   ecrireFichier(nuage / "Decks" / "c.json", "x");
-  plateforme->pasAJour(nuage / "Cours" / "b.pdf");
-  plateforme->pasAJour(nuage / ".orbilane" / "journal" / "mac" / "1.zst");
+  plateforme->marquerPasAJour(nuage / "Cours" / "b.pdf");
+  plateforme->marquerPasAJour(nuage / ".orbilane" / "journal" / "mac" / "1.zst");
 
   // The first sweep only starts the query.
   EXPECT_EQ(reussir("icloud_tout_telecharger"), 3);

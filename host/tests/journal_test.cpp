@@ -222,7 +222,7 @@ TEST_F(Journal, ListingAsksForFilesICloudHasNotBrought) {
   ecrireFichier(ipad / "2.zst", compresser("deux"));
   ecrireFichier(ipad / ".3.zst.icloud", "");
   ecrireFichier(ipad / ".notes.txt.icloud", "");
-  plateforme->pasAJour(ipad / "2.zst");
+  plateforme->marquerPasAJour(ipad / "2.zst");
 
   EXPECT_EQ(reussir("journal_lister", {{"conteneur", false}}), Json::parse(R"([{"appareil":"ipad","fichiers":[
     {"nom":"1.zst","pret":true},{"nom":"2.zst","pret":false},{"nom":"3.zst","pret":false}]}])"));
@@ -236,7 +236,7 @@ TEST_F(Journal, ListingAsksForFilesICloudHasNotBrought) {
             "ICLOUD_EN_TELECHARGEMENT : " + (ipad / "2.zst").string() + " arrive d'iCloud");
 
   // Once downloaded, the same file reads and lists as ready.
-  plateforme->aJourDesormais(ipad / "2.zst");
+  plateforme->marquerAJour(ipad / "2.zst");
   EXPECT_EQ(reussir("journal_lire", {{"appareil", "ipad"}, {"nom", "2.zst"}, {"conteneur", false}}), "deux");
 }
 
@@ -250,7 +250,7 @@ TEST_F(Journal, ContainerReadsNeedICloud) {
 
 TEST_F(Journal, ContainerReadsWorkWhateverVaultIsOpen) {
   // The system's container: its "Documents" folder holds the vault.
-  plateforme->definirConteneurSysteme(dossier / "ubiquite");
+  plateforme->fixerConteneur(dossier / "ubiquite");
   const auto documents = dossier / "ubiquite" / "Documents";
   ecrireFichier(appareil(documents, "ipad") / "1.zst", compresser("déjà dans iCloud"));
   ecrireJournal("mac", "local.zst", "ici");

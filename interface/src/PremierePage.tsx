@@ -13,7 +13,8 @@ export function PremierePage() {
       setEtat({ genre: "echec", texte: "hôte indisponible" });
       return;
     }
-    invoke("db_query", { sql: "SELECT 1 AS un", params: [] }).then(
+    // Answers null while no vault is open: a successful round trip either way.
+    invoke("vault_current", {}).then(
       (valeur) => setEtat({ genre: "reponse", texte: JSON.stringify(valeur) }),
       (raison: unknown) => setEtat({ genre: "reponse", texte: String(raison) }),
     );

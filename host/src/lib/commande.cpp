@@ -1,5 +1,7 @@
 #include "commande.hpp"
 
+#include <simdjson.h>
+
 namespace orbilane {
 
 std::string formatText(std::string_view pattern, std::initializer_list<std::string_view> values) {
@@ -86,7 +88,114 @@ bool matches(ArgType type, const Json& v) {
   return false;
 }
 
+namespace dom = simdjson::dom;
+
+bool isByte(const dom::element& v) {
+  if (v.is_int64()) {
+    auto n = int64_t(v);
+    return n >= 0 && n <= 255;
+  }
+  return v.is_uint64() && uint64_t(v) <= 255;
+}
+
+bool matches(ArgType type, const dom::element& v) {
+  switch (type) {
+    case ArgType::Text:
+      return v.is_string();
+    case ArgType::Boolean:
+      return v.is_bool();
+    case ArgType::Integer:
+      return v.is_int64() || v.is_uint64();
+    case ArgType::List:
+      return v.is_array();
+    case ArgType::TextList:
+      if (!v.is_array()) return false;
+      for (auto e : dom::array(v))
+        if (!e.is_string()) return false;
+      return true;
+    case ArgType::Bytes:
+      if (!v.is_array()) return false;
+      for (auto e : dom::array(v))
+        if (!isByte(e)) return false;
+      return true;
+    case ArgType::StmtList:
+      if (!v.is_array()) return false;
+      for (auto e : dom::array(v)) {
+        if (!e.is_object()) return false;
+        auto sql = e["sql"];
+        if (sql.error() || !sql.value_unsafe().is_string()) return false;
+        auto params = e["params"];
+        if (!params.error() && !params.value_unsafe().is_array() && !params.value_unsafe().is_null())
+          return false;
+      }
+      return true;
+    case ArgType::Any:
+      return true;
+  }
+  return false;
+}
+
+std::string missingText(const Command& command, const ArgSpec& spec) {
+  return "invalid args `" + spec.name + "` for command `" + command.name + "`: command " + command.name +
+         " missing required key " + spec.name;
+}
+
+std::string mistypedText(const Command& command, const ArgSpec& spec) {
+  return "invalid args `" + spec.name + "` for command `" + command.name + "`: expected " +
+         typeName(spec.type);
+}
+
 }  // namespace
+
+std::optional<std::string> checkArgs(const Command& command, const dom::element& args) {
+  if (!args.is_object() && !args.is_null())
+    return "invalid args for command " + command.name + ": expected an object of named arguments";
+  for (const auto& spec : command.args) {
+    dom::element v;
+    bool present = false;
+    if (args.is_object()) {
+      auto found = dom::object(args)[spec.name];
+      if (!found.error()) {
+        v = found.value_unsafe();
+        present = true;
+      }
+    }
+    if (!present || v.is_null()) {
+      if (spec.optional || (present && spec.nullable)) continue;
+      return missingText(command, spec);
+    }
+    if (!matches(spec.type, v)) return mistypedText(command, spec);
+  }
+  return std::nullopt;
+}
+
+Json toJson(const dom::element& value) {
+  switch (value.type()) {
+    case dom::element_type::ARRAY: {
+      Json out = Json::array();
+      for (auto e : dom::array(value)) out.push_back(toJson(e));
+      return out;
+    }
+    case dom::element_type::OBJECT: {
+      Json out = Json::object();
+      for (auto field : dom::object(value)) out[std::string(field.key)] = toJson(field.value);
+      return out;
+    }
+    case dom::element_type::INT64:
+      return Json(int64_t(value));
+    case dom::element_type::UINT64:
+      return Json(uint64_t(value));
+    case dom::element_type::DOUBLE:
+      return Json(double(value));
+    case dom::element_type::STRING:
+      return Json(std::string(std::string_view(value)));
+    case dom::element_type::BOOL:
+      return Json(bool(value));
+    case dom::element_type::NULL_VALUE:
+      return Json();
+  }
+  return Json();
+}
 
 std::optional<std::string> checkArgs(const Command& command, const Json& args) {
   if (!args.is_object() && !args.is_null())
@@ -99,12 +208,9 @@ std::optional<std::string> checkArgs(const Command& command, const Json& args) {
     }
     if (v == nullptr || v->is_null()) {
       if (spec.optional || (v != nullptr && spec.nullable)) continue;
-      return "invalid args `" + spec.name + "` for command `" + command.name + "`: command " + command.name +
-             " missing required key " + spec.name;
+      return missingText(command, spec);
     }
-    if (!matches(spec.type, *v))
-      return "invalid args `" + spec.name + "` for command `" + command.name + "`: expected " +
-             typeName(spec.type);
+    if (!matches(spec.type, *v)) return mistypedText(command, spec);
   }
   return std::nullopt;
 }

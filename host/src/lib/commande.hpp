@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace simdjson::dom {
+class element;
+}
+
 namespace orbilane {
 
 using Json = nlohmann::json;
@@ -90,16 +94,25 @@ struct Outcome {
 
 class Host;
 using CommandBody = std::function<Reply(const Args&, Host&)>;
+// A body that reads its arguments straight from the parsed message, for the
+// commands whose arguments are large (no intermediate tree is built). Its
+// arguments are checked against the same specs first.
+using RawBody = std::function<Reply(const simdjson::dom::element& args, Host&)>;
 
 struct Command {
   std::string name;
   ExecClass exec;
   std::vector<ArgSpec> args;
   CommandBody body;
+  RawBody raw = nullptr;  // interface-thread commands only
 };
 
 // Checks the named arguments against their specs; the failure text says
 // which argument and why (the bridge's own words, not the command's).
 std::optional<std::string> checkArgs(const Command& command, const Json& args);
+std::optional<std::string> checkArgs(const Command& command, const simdjson::dom::element& args);
+
+// The arguments as a tree, for the commands without a raw body.
+Json toJson(const simdjson::dom::element& value);
 
 }  // namespace orbilane

@@ -4,6 +4,7 @@
 
 #include "icloud/icloud_commandes.hpp"
 #include "vault/base_donnees.hpp"
+#include "vault/coffre.hpp"
 #include "vault/journal_commandes.hpp"
 
 namespace orbilane {
@@ -20,6 +21,7 @@ Outcome Host::call(const std::string& name, const Json& args) {
 
 void registerCommands(Host& host) {
   registerDatabaseCommands(host);
+  registerVaultCommands(host);
   registerJournalCommands(host);
   registerICloudCommands(host);
 }

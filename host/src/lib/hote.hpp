@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "coffre_etat.hpp"
+#include "droits_ouverture.hpp"
 #include "execution.hpp"
 #include "icloud/etat_fichiers.hpp"
 #include "icloud/plateforme.hpp"
@@ -26,6 +27,8 @@ class Host {
   Registry registry;
   VaultState vault;
   FileScope fileScope;
+  // What the opener may open: the folders of the vaults opened so far.
+  DroitsOuverture droitsOuverture;
   std::unique_ptr<PlateformeICloud> plateforme;
   EtatFichiers fichiers;
   // Declared last so it is torn down first: its pools finish their tasks

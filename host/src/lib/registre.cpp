@@ -1,5 +1,7 @@
 #include "registre.hpp"
 
+#include <simdjson.h>
+
 #include <stdexcept>
 
 #include "execution.hpp"
@@ -7,8 +9,42 @@
 
 namespace orbilane {
 
+namespace {
+
+constexpr const char* kBadMessage = "message invalide : JSON attendu {\"cmd\": …, \"args\": {…}}";
+
+template <class Run>
+Outcome guarded(const Command& command, Run&& run) {
+  try {
+    return Outcome::success(run().json);
+  } catch (const CommandError& e) {
+    return Outcome::failure(e.what());
+  } catch (const std::exception& e) {
+    return Outcome::failure(e.what());
+  } catch (...) {
+    return Outcome::failure("échec inattendu de la commande " + command.name);
+  }
+}
+
+// Messages are decoded on the main loop thread; the parser keeps its buffers
+// from one message to the next.
+simdjson::dom::parser& messageParser() {
+  thread_local simdjson::dom::parser parser;
+  return parser;
+}
+
+const simdjson::dom::element& emptyArgs() {
+  thread_local simdjson::dom::parser parser;
+  thread_local simdjson::dom::element empty = parser.parse(std::string_view("{}")).value_unsafe();
+  return empty;
+}
+
+}  // namespace
+
 void Registry::add(Command command) {
   auto name = command.name;
+  if (command.raw && command.exec != ExecClass::InterfaceThread)
+    throw std::logic_error("raw bodies run on the interface thread only: " + name);
   if (!commands_.emplace(name, std::move(command)).second)
     throw std::logic_error("command registered twice: " + name);
 }
@@ -25,19 +61,33 @@ std::vector<std::string> Registry::names() const {
 }
 
 Outcome runBody(const Command& command, const Args& args, Host& host) {
-  try {
-    return Outcome::success(command.body(args, host).json);
-  } catch (const CommandError& e) {
-    return Outcome::failure(e.what());
-  } catch (const std::exception& e) {
-    return Outcome::failure(e.what());
-  } catch (...) {
-    return Outcome::failure("échec inattendu de la commande " + command.name);
-  }
+  return guarded(command, [&] { return command.body(args, host); });
+}
+
+Outcome runRaw(const Command& command, const simdjson::dom::element& args, Host& host) {
+  if (auto problem = checkArgs(command, args)) return Outcome::failure(*problem);
+  return guarded(command, [&] { return command.raw(args, host); });
 }
 
 void Registry::dispatch(const std::string& name, const Json& args, Host& host, Completion done) const {
   const Command* command = find(name);
+  if (command && command->raw) {
+    // The same path as a bridge message, so that both callers see one behaviour.
+    auto parsed = messageParser().parse(args.dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (!parsed.error()) {
+      done(runRaw(*command, parsed.value_unsafe(), host));
+      return;
+    }
+    if (!command->body) {
+      done(Outcome::failure(kBadMessage));
+      return;
+    }
+  }
+  dispatchTree(command, name, args, host, std::move(done));
+}
+
+void Registry::dispatchTree(const Command* command, const std::string& name, const Json& args, Host& host,
+                            Completion done) const {
   if (command == nullptr) {
     done(Outcome::failure("command " + name + " not found"));
     return;
@@ -60,18 +110,34 @@ void Registry::dispatch(const std::string& name, const Json& args, Host& host, C
 }
 
 void Registry::dispatchMessage(std::string_view message, Host& host, Completion done) const {
-  Json parsed = Json::parse(message, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    done(Outcome::failure("message invalide : JSON attendu {\"cmd\": …, \"args\": {…}}"));
+  auto parsed = messageParser().parse(simdjson::padded_string(message));
+  if (parsed.error()) {
+    // simdjson refuses integers beyond 64 bits, which the tree parser takes.
+    Json tree = Json::parse(message, nullptr, false);
+    auto cmd = tree.is_object() ? tree.find("cmd") : tree.end();
+    if (tree.is_discarded() || !tree.is_object() || cmd == tree.end() || !cmd->is_string()) {
+      done(Outcome::failure(kBadMessage));
+      return;
+    }
+    auto args = tree.find("args");
+    dispatch(cmd->get<std::string>(), args == tree.end() ? Json::object() : *args, host, std::move(done));
     return;
   }
-  auto cmd = parsed.find("cmd");
-  if (cmd == parsed.end() || !cmd->is_string()) {
-    done(Outcome::failure("message invalide : champ \"cmd\" manquant"));
+  simdjson::dom::element root = parsed.value_unsafe();
+  std::string_view name;
+  if (!root.is_object() || root["cmd"].get(name) != simdjson::SUCCESS) {
+    done(Outcome::failure(kBadMessage));
     return;
   }
-  auto args = parsed.find("args");
-  dispatch(cmd->get<std::string>(), args == parsed.end() ? Json::object() : *args, host, std::move(done));
+  simdjson::dom::element args;
+  if (root["args"].get(args) != simdjson::SUCCESS) args = emptyArgs();
+  const std::string commandName(name);
+  const Command* command = find(commandName);
+  if (command && command->raw) {
+    done(runRaw(*command, args, host));
+    return;
+  }
+  dispatchTree(command, commandName, toJson(args), host, std::move(done));
 }
 
 }  // namespace orbilane

@@ -29,6 +29,8 @@ class Registry {
   void dispatchMessage(std::string_view message, Host& host, Completion done) const;
 
  private:
+  void dispatchTree(const Command* command, const std::string& name, const Json& args, Host& host,
+                    Completion done) const;
   std::map<std::string, Command> commands_;
 };
 

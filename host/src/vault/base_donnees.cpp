@@ -1,5 +1,7 @@
 #include "base_donnees.hpp"
 
+#include <simdjson.h>
+
 #include <unordered_map>
 
 #include "icloud/chemins.hpp"
@@ -111,7 +113,12 @@ std::string queryRows(sqlite3* db, const std::string& sql, const Json& params) {
   return readAllRows(db, stmt.get());
 }
 
-std::int64_t runBatch(sqlite3* db, const Json& stmts) {
+namespace {
+
+// One transaction around every statement of the batch. Statements come from
+// either argument form through `each(visit)`, visit(sql, bind).
+template <class Each>
+std::int64_t runBatchOf(sqlite3* db, Each&& each) {
   auto rollbackIfOpen = [db] {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   };
@@ -119,25 +126,32 @@ std::int64_t runBatch(sqlite3* db, const Json& stmts) {
 
   // Within one batch the same text is prepared once: the store sends long
   // runs of identical upserts. Nothing is kept once the batch ends.
-  std::unordered_map<std::string, Statement> prepared;
+  std::unordered_map<std::string_view, Statement> prepared;
+  std::string_view lastSql;
+  sqlite3_stmt* last = nullptr;
   std::int64_t total = 0;
-  for (const auto& s : stmts) {
-    const auto& sql = s.at("sql").get_ref<const std::string&>();
+  each([&](std::string_view sql, auto&& bind) {
     try {
-      auto it = prepared.find(sql);
-      if (it == prepared.end()) it = prepared.emplace(sql, prepareSingle(db, sql)).first;
-      sqlite3_stmt* stmt = it->second.get();
-      if (!stmt) continue;
+      sqlite3_stmt* stmt = last;
+      if (stmt == nullptr || sql != lastSql) {
+        auto it = prepared.find(sql);
+        if (it == prepared.end()) it = prepared.emplace(sql, prepareSingle(db, std::string(sql))).first;
+        stmt = it->second.get();
+        lastSql = sql;
+        last = stmt;
+      }
+      if (!stmt) return;
+      // Every parameter is bound again (the count is checked), so the
+      // previous row's values cannot leak into this one.
       sqlite3_reset(stmt);
-      sqlite3_clear_bindings(stmt);
-      bindParams(stmt, paramsOf(s));
+      bind(stmt);
       total += stepToEnd(db, stmt);
     } catch (const CommandError& e) {
       prepared.clear();
       rollbackIfOpen();
       throw CommandError(formatText("{} — SQL: {}", {e.what(), sql}));
     }
-  }
+  });
   prepared.clear();
   if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     std::string text = sqlite3_errmsg(db);
@@ -146,6 +160,31 @@ std::int64_t runBatch(sqlite3* db, const Json& stmts) {
   }
   rollbackIfOpen();
   return total;
+}
+
+}  // namespace
+
+std::int64_t runBatch(sqlite3* db, const Json& stmts) {
+  return runBatchOf(db, [&](auto&& visit) {
+    for (const auto& s : stmts)
+      visit(s.at("sql").template get_ref<const std::string&>(),
+            [&](sqlite3_stmt* stmt) { bindParams(stmt, paramsOf(s)); });
+  });
+}
+
+std::int64_t runBatch(sqlite3* db, const simdjson::dom::element& stmts) {
+  return runBatchOf(db, [&](auto&& visit) {
+    for (simdjson::dom::element s : simdjson::dom::array(stmts)) {
+      std::string_view sql = s["sql"].get_string().value_unsafe();
+      auto params = s["params"];
+      visit(sql, [&](sqlite3_stmt* stmt) {
+        if (params.error())
+          bindParams(stmt, Json::array());
+        else
+          bindParams(stmt, params.value_unsafe());
+      });
+    }
+  });
 }
 
 std::string queryFile(const std::filesystem::path& file, const std::string& sql, const Json& params) {

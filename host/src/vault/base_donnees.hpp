@@ -21,6 +21,7 @@ std::string queryRows(sqlite3* db, const std::string& sql, const Json& params);
 
 // Runs every statement in one transaction; all or nothing.
 std::int64_t runBatch(sqlite3* db, const Json& stmts);
+std::int64_t runBatch(sqlite3* db, const simdjson::dom::element& stmts);
 
 // Reads another SQLite file, read-only, never creating it.
 std::string queryFile(const std::filesystem::path& file, const std::string& sql, const Json& params);

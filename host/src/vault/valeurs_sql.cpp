@@ -1,5 +1,7 @@
 #include "valeurs_sql.hpp"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -76,12 +78,60 @@ void appendNumber(std::string& out, double d) {
 
 }  // namespace
 
-void bindParams(sqlite3_stmt* stmt, const Json& params) {
-  const std::size_t given = params.is_array() ? params.size() : 0;
+void checkCount(sqlite3_stmt* stmt, std::size_t given) {
   const int needed = sqlite3_bind_parameter_count(stmt);
   if (given != static_cast<std::size_t>(needed))
     throw CommandError("Wrong number of parameters passed to query. Got " + std::to_string(given) +
                        ", needed " + std::to_string(needed));
+}
+
+void bindParams(sqlite3_stmt* stmt, const simdjson::dom::element& params) {
+  namespace dom = simdjson::dom;
+  const bool list = params.is_array();
+  checkCount(stmt, list ? dom::array(params).size() : 0);
+  if (!list) return;
+  int index = 0;
+  for (dom::element v : dom::array(params)) {
+    ++index;
+    int rc = SQLITE_OK;
+    switch (v.type()) {
+      case dom::element_type::NULL_VALUE:
+        rc = sqlite3_bind_null(stmt, index);
+        break;
+      case dom::element_type::BOOL:
+        rc = sqlite3_bind_int64(stmt, index, bool(v) ? 1 : 0);
+        break;
+      case dom::element_type::INT64:
+        rc = sqlite3_bind_int64(stmt, index, int64_t(v));
+        break;
+      case dom::element_type::UINT64: {
+        const auto u = uint64_t(v);
+        rc = u <= static_cast<uint64_t>(INT64_MAX) ? sqlite3_bind_int64(stmt, index, static_cast<int64_t>(u))
+                                                   : sqlite3_bind_double(stmt, index, static_cast<double>(u));
+        break;
+      }
+      case dom::element_type::DOUBLE:
+        rc = sqlite3_bind_double(stmt, index, double(v));
+        break;
+      case dom::element_type::STRING: {
+        // The parsed message outlives the statement's step: no copy needed.
+        std::string_view text(v);
+        rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        break;
+      }
+      default:
+        // Lists and objects are rare here: the tree gives their compact text
+        // with its keys in order, as for every other caller.
+        bindOne(stmt, index, toJson(v));
+        continue;
+    }
+    if (rc != SQLITE_OK) throw CommandError(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+  }
+}
+
+void bindParams(sqlite3_stmt* stmt, const Json& params) {
+  const std::size_t given = params.is_array() ? params.size() : 0;
+  checkCount(stmt, given);
   for (std::size_t i = 0; i < given; ++i) bindOne(stmt, static_cast<int>(i + 1), params[i]);
 }
 

@@ -15,6 +15,9 @@ namespace orbilane {
 // wrapper's text when the count differs from the statement's.
 void bindParams(sqlite3_stmt* stmt, const Json& params);
 
+// The same mapping, reading the parameters straight from a parsed message.
+void bindParams(sqlite3_stmt* stmt, const simdjson::dom::element& params);
+
 // Appends s as a JSON string; byte sequences that are not UTF-8 become U+FFFD.
 void appendJsonString(std::string& out, std::string_view s);
 

@@ -57,22 +57,22 @@ class RequeteEssai final : public RequeteICloud {
 
 PlateformeEssai::PlateformeEssai() : etat_(std::make_shared<Etat>()) {}
 
-void PlateformeEssai::definirConteneurSysteme(std::optional<Chemin> dossier) {
+void PlateformeEssai::fixerConteneur(std::optional<Chemin> dossier) {
   std::lock_guard lock(etat_->mutex);
   etat_->conteneurSysteme = std::move(dossier);
 }
 
-void PlateformeEssai::pasAJour(const Chemin& chemin, int sondages) {
+void PlateformeEssai::marquerPasAJour(const Chemin& chemin, int sondages) {
   std::lock_guard lock(etat_->mutex);
   etat_->pasAJour[cle(chemin)] = sondages;
 }
 
-void PlateformeEssai::aJourDesormais(const Chemin& chemin) {
+void PlateformeEssai::marquerAJour(const Chemin& chemin) {
   std::lock_guard lock(etat_->mutex);
   etat_->pasAJour.erase(cle(chemin));
 }
 
-void PlateformeEssai::definirEnvoi(const Chemin& chemin, EtatEnvoi etat) {
+void PlateformeEssai::fixerEnvoi(const Chemin& chemin, EtatEnvoi etat) {
   std::lock_guard lock(etat_->mutex);
   etat_->envois[cle(chemin)] = std::move(etat);
 }
@@ -95,6 +95,11 @@ void PlateformeEssai::refuserTelechargement(const Chemin& url) {
 std::vector<Chemin> PlateformeEssai::demandes() const {
   std::lock_guard lock(etat_->mutex);
   return etat_->demandes;
+}
+
+void PlateformeEssai::oublierDemandes() {
+  std::lock_guard lock(etat_->mutex);
+  etat_->demandes.clear();
 }
 
 std::vector<Chemin> PlateformeEssai::telechargementsLances() const {

@@ -26,13 +26,13 @@ class PlateformeEssai final : public PlateformeICloud {
   PlateformeEssai();
 
   // --- What the test sets up ---
-  void definirConteneurSysteme(std::optional<Chemin> dossier);
+  void fixerConteneur(std::optional<Chemin> dossier);
   // The file reads as not up to date for the next `sondages` calls of aJour
   // (kToujours: until told otherwise), then as current: a download that
   // completes after that many polls.
-  void pasAJour(const Chemin& chemin, int sondages = kToujours);
-  void aJourDesormais(const Chemin& chemin);
-  void definirEnvoi(const Chemin& chemin, EtatEnvoi etat);
+  void marquerPasAJour(const Chemin& chemin, int sondages = kToujours);
+  void marquerAJour(const Chemin& chemin);
+  void fixerEnvoi(const Chemin& chemin, EtatEnvoi etat);
   // The query's items, and how many of its first enCollecte() calls answer
   // true (still gathering).
   void definirElements(std::vector<ElementICloud> elements);
@@ -41,7 +41,8 @@ class PlateformeEssai final : public PlateformeICloud {
   void refuserTelechargement(const Chemin& url);
 
   // --- What the test reads back ---
-  std::vector<Chemin> demandes() const;               // demander, in order
+  std::vector<Chemin> demandes() const;  // demander, in order
+  void oublierDemandes();
   std::vector<Chemin> telechargementsLances() const;  // accepted by the query
   std::vector<Chemin> etatsEnvoiLus() const;          // etatEnvoi, in order
   int requetesDemarrees() const;

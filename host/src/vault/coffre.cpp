@@ -1,0 +1,23 @@
+#include "coffre.hpp"
+
+#include "lib/hote.hpp"
+#include "vault/deplacement.hpp"
+#include "vault/fichiers.hpp"
+#include "vault/memoire.hpp"
+#include "vault/ouverture.hpp"
+#include "vault/recherche.hpp"
+
+namespace orbilane {
+
+void registerVaultCommands(Host& host) {
+  host.vault.setRootGuard([&host](Inner& inner) { assurerRacine(host, inner); });
+  registerRechercheCommands(host);
+  registerOuvertureCommands(host);
+  registerDeplacementCommands(host);
+  registerMigrationCommands(host);
+  registerFichiersCommands(host);
+  registerTailleCommands(host);
+  registerZstdCommands(host);
+}
+
+}  // namespace orbilane

@@ -1,0 +1,70 @@
+#include "ecriture_atomique.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+
+#include "vault/erreur_systeme.hpp"
+#include "vault/utf8.hpp"
+
+namespace fs = std::filesystem;
+
+namespace orbilane {
+
+namespace {
+
+class Descripteur {
+ public:
+  explicit Descripteur(int fd) : fd_(fd) {}
+  ~Descripteur() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descripteur(const Descripteur&) = delete;
+  Descripteur& operator=(const Descripteur&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+void ecrireTout(const fs::path& chemin, std::span<const std::uint8_t> octets) {
+  Descripteur fd(::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (fd.get() < 0) echecErrno();
+  std::size_t fait = 0;
+  while (fait < octets.size()) {
+    ssize_t n = ::write(fd.get(), octets.data() + fait, octets.size() - fait);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      echecErrno();
+    }
+    fait += static_cast<std::size_t>(n);
+  }
+  if (::close(fd.release()) != 0) echecErrno();
+}
+
+}  // namespace
+
+fs::path cheminTemporaire(const fs::path& cible) {
+  const std::string nom = cible.filename().string();
+  const auto point = nom.rfind('.');
+  // A leading dot names a hidden file, not an extension.
+  if (point == std::string::npos || point == 0) return cible.parent_path() / (nom + ".tmp.part");
+  const auto extension = std::string_view(nom).substr(point + 1);
+  if (!estUtf8(extension)) return cible.parent_path() / (nom.substr(0, point) + ".tmp.part");
+  return cible.parent_path() / (nom + ".part");
+}
+
+void ecrireAtomiquement(const fs::path& cible, std::span<const std::uint8_t> octets) {
+  std::error_code ec;
+  fs::create_directories(cible.parent_path(), ec);
+  if (ec) echecSysteme(ec);
+  const auto temporaire = cheminTemporaire(cible);
+  ecrireTout(temporaire, octets);
+  fs::rename(temporaire, cible, ec);
+  if (ec) echecSysteme(ec);
+}
+
+}  // namespace orbilane

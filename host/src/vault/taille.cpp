@@ -1,0 +1,58 @@
+// vault_taille: how much the course and deck folders weigh, for the advice on
+// the space a move into iCloud needs. Measured without the lock: a change
+// while counting only changes the count.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <system_error>
+
+#include "lib/hote.hpp"
+#include "vault/coffre.hpp"
+
+namespace fs = std::filesystem;
+
+namespace orbilane {
+
+namespace {
+
+struct Taille {
+  std::int64_t fichiers = 0;
+  std::int64_t octets = 0;
+};
+
+// mesurer: hidden names (placeholders too) are left out; unreadable folders
+// add nothing.
+void mesurer(const fs::path& dossier, Taille& taille) {
+  std::error_code ec;
+  fs::directory_iterator it(dossier, ec), end;
+  if (ec) return;
+  for (; it != end; it.increment(ec)) {
+    if (ec) return;
+    if (it->path().filename().string().starts_with(".")) continue;
+    std::error_code typeEc;
+    if (it->symlink_status(typeEc).type() == fs::file_type::directory) {
+      mesurer(it->path(), taille);
+      continue;
+    }
+    struct stat st {};
+    taille.fichiers += 1;
+    if (::lstat(it->path().c_str(), &st) == 0) taille.octets += st.st_size;
+  }
+}
+
+}  // namespace
+
+void registerTailleCommands(Host& host) {
+  host.registry.add({"vault_taille", ExecClass::AsyncWorker, {}, [](const Args&, Host& h) {
+                       const auto racine = h.vault.root();
+                       Taille taille;
+                       for (const char* dossier : {"Cours", "Documents", "Decks"})
+                         mesurer(racine / dossier, taille);
+                       OrderedJson out;
+                       out["fichiers"] = taille.fichiers;
+                       out["octets"] = taille.octets;
+                       return Reply::of(out);
+                     }});
+}
+
+}  // namespace orbilane

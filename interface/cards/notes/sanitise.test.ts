@@ -1,0 +1,148 @@
+// The sanitiser needs a faithful HTML parser (mutation XSS depends on it), so
+// the display pipeline is bundled and run in Chromium rather than a DOM double.
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { build, type Rollup } from "vite";
+import { chromium, type Browser, type Page } from "playwright-core";
+import { fileURLToPath } from "node:url";
+import { CORPUS_XSS } from "./corpus-xss";
+import { cardFaces } from "./faces";
+
+const CLE = "img:0b7c3a52-5c1e-4f0d-9a43-3e1c2f6d8a11.png";
+const DANGERS = [
+  /<script/i,
+  /\son[a-z]+\s*=/i,
+  /javascript:/i,
+  /blob:/i,
+  /<(iframe|object|embed|form|meta|base|style)\b/i,
+];
+
+let navigateur: Browser;
+let page: Page;
+
+async function paquetDeRendu(): Promise<string> {
+  const sortie = await build({
+    configFile: false,
+    logLevel: "silent",
+    build: {
+      write: false,
+      minify: false,
+      lib: {
+        entry: fileURLToPath(new URL("./rendu.ts", import.meta.url)),
+        formats: ["iife"],
+        name: "RenduCarte",
+      },
+    },
+  });
+  const paquet = (Array.isArray(sortie) ? sortie[0] : sortie) as Rollup.RollupOutput;
+  return paquet.output[0].code;
+}
+
+interface Bilan {
+  html: string;
+  alertes: number;
+}
+
+declare global {
+  interface Window {
+    RenduCarte: typeof import("./rendu");
+    alertes: number;
+  }
+}
+
+// Puts the face in the page and waits until every image has loaded or failed,
+// so that handlers that survived would have run.
+async function afficher(source: string, avecImages: boolean): Promise<Bilan> {
+  return page.evaluate(
+    async ({ source, avecImages, cle }) => {
+      const urlImage = async (k: string) => {
+        if (k === cle) return "data:image/gif;base64,R0lGODlhAQABAAAAACw=";
+        throw new Error("absente");
+      };
+      const html = avecImages
+        ? await window.RenduCarte.renderCardFace(source, urlImage)
+        : window.RenduCarte.sanitiseCardHtml(source);
+      const boite = document.createElement("div");
+      boite.innerHTML = html;
+      document.body.append(boite);
+      await Promise.all([...boite.querySelectorAll("img")].map((img) => img.decode().catch(() => undefined)));
+      await new Promise((fini) => requestAnimationFrame(() => setTimeout(fini, 0)));
+      boite.remove();
+      return { html, alertes: window.alertes };
+    },
+    { source, avecImages, cle: CLE },
+  );
+}
+
+beforeAll(async () => {
+  const code = await paquetDeRendu();
+  navigateur = await chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    args: [
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+    ],
+  });
+  page = await navigateur.newPage();
+  await page.setContent("<!doctype html><html><head></head><body></body></html>");
+  await page.addScriptTag({ content: code });
+  await page.evaluate(() => {
+    window.alertes = 0;
+    window.alert = () => {
+      window.alertes++;
+    };
+  });
+}, 60_000);
+
+afterAll(async () => {
+  await navigateur?.close();
+});
+
+describe("card HTML in the page", () => {
+  it.each(CORPUS_XSS)("defuses %s", async (source) => {
+    for (const avecImages of [false, true]) {
+      const { html, alertes } = await afficher(source, avecImages);
+      for (const danger of DANGERS) expect(html).not.toMatch(danger);
+      expect(alertes).toBe(0);
+    }
+  });
+
+  it("a hostile cloze still becomes a harmless card", async () => {
+    const faces = cardFaces("cloze", { text: CORPUS_XSS.find((s) => s.startsWith("{{c1"))! }, 0);
+    for (const face of [faces.front, faces.back]) {
+      const { html, alertes } = await afficher(face, true);
+      expect(html).toContain("cloze-");
+      for (const danger of DANGERS) expect(html).not.toMatch(danger);
+      expect(alertes).toBe(0);
+    }
+  });
+
+  it("keeps what the card formats need", async () => {
+    const source =
+      `<p class="x"><b>gras</b> <i>it</i> <u>s</u><br><span style="color: red;">rouge</span></p>` +
+      `<img data-mkey="${CLE}" src="asset://localhost/_Images/a.png" style="max-width:100%">` +
+      `<ul><li>un</li></ul><table><tbody><tr><td>c</td></tr></tbody></table>` +
+      `<a href="https://example.org/">web</a> <a href="mailto:a@b.fr">m</a>` +
+      `<img src="data:image/png;base64,iVBORw0KGgo=">`;
+    const { html } = await afficher(source, false);
+    expect(html).toContain(
+      '<p class="x"><b>gras</b> <i>it</i> <u>s</u><br><span style="color: red;">rouge</span></p>',
+    );
+    expect(html).toContain(`<img data-mkey="${CLE}" style="max-width:100%">`);
+    expect(html).toContain('<a href="https://example.org/">web</a> <a href="mailto:a@b.fr">m</a>');
+    expect(html).toContain('<img src="data:image/png;base64,iVBORw0KGgo=">');
+    expect(html).toContain("<table><tbody><tr><td>c</td></tr></tbody></table>");
+  });
+
+  it("shows keyed images and renders TeX after cleaning", async () => {
+    const { html } = await afficher(
+      `<img data-mkey="${CLE}" src="javascript:alert(1)"> $x^2$ <img data-mkey="img:inconnue" src="https://old/b.png">`,
+      true,
+    );
+    expect(html).toMatch(
+      /^<img data-mkey="[^"]+" src="data:image\/gif;base64,[^"]+"> <span class="katex">.*<\/span> <img data-mkey="img:inconnue" src="https:\/\/old\/b.png">$/,
+    );
+  });
+});

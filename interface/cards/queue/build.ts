@@ -1,0 +1,92 @@
+// The day's study queue.
+
+import type { Portee } from "../cartes-index";
+import { notesEnterrees } from "../enterrees";
+import { studySettingsFor } from "../settings";
+import { filtreTranches } from "../tranches";
+import { instantDe } from "../temps";
+import type { DonneesCartes } from "../lignes";
+import { candidats, parEcheance, premiersDus } from "./candidates";
+import { enterrer } from "./burying";
+import { journauxDeLaPortee, plafondsRestants } from "./caps";
+import { quotaExamen } from "./exam-quota";
+import { journauxDuJour, notesNoteesAujourdhui } from "./journal-du-jour";
+import { melanger, ordonnerSeance, type Aleatoire } from "./ordering";
+import { queueItems, type QueueItem } from "./items";
+
+export interface QueueOptions {
+  deckId?: string | null;
+  deckIds?: readonly string[] | null;
+  limit?: number;
+  cram?: boolean;
+  shuffle?: boolean;
+  tranches?: Iterable<string> | null;
+  sansEnterrement?: boolean;
+}
+
+export const LIMITE_PAR_DEFAUT = 50;
+export const LIMITE_MAX = 500;
+
+function limite(valeur: number | undefined): number {
+  if (typeof valeur !== "number" || !Number.isFinite(valeur)) return LIMITE_PAR_DEFAUT;
+  return Math.min(LIMITE_MAX, Math.max(0, Math.floor(valeur)));
+}
+
+function plusPetit(a: number | null, b: number | null): number | null {
+  if (a === null) return b;
+  if (b === null) return a;
+  return Math.min(a, b);
+}
+
+export function buildStudyQueue(
+  donnees: DonneesCartes,
+  options: QueueOptions,
+  maintenant: Date,
+  aleatoire?: Aleatoire,
+): QueueItem[] {
+  const portee: Portee = { deckId: options.deckId, deckIds: options.deckIds };
+  const reglages = studySettingsFor(donnees, options.deckId);
+  const max = limite(options.limit);
+  const cram = options.cram === true;
+  const shuffle = options.shuffle === true;
+  const journaux = journauxDuJour(donnees, maintenant);
+
+  let liste = candidats(
+    donnees,
+    portee,
+    { cram, tranches: filtreTranches(options.tranches) },
+    instantDe(maintenant),
+  );
+
+  if (options.sansEnterrement !== true) {
+    liste = enterrer(liste, {
+      enterrees: notesEnterrees(donnees.enterrees, maintenant),
+      noteesAujourdhui: reglages.enterrerLesSoeurs
+        ? notesNoteesAujourdhui(journaux, donnees.cards)
+        : new Set(),
+      enterrerLesSoeurs: reglages.enterrerLesSoeurs,
+    });
+  }
+
+  if (shuffle) return queueItems(donnees, melanger(liste, aleatoire, max).slice(0, max), maintenant);
+
+  let nouvellesPermises: number | null = null;
+  let revisionsPermises: number | null = null;
+  if (!cram) {
+    const restants = plafondsRestants(reglages, journauxDeLaPortee(donnees, portee, journaux));
+    const quota = options.deckId ? quotaExamen(donnees, options.deckId, maintenant) : null;
+    nouvellesPermises = plusPetit(restants.nouvelles, quota);
+    revisionsPermises = restants.revisions;
+  }
+  const combien = (permises: number | null) => Math.min(max, permises ?? max);
+  const revisions = premiersDus(
+    liste.filter((c) => c.carte.state !== "new"),
+    combien(revisionsPermises),
+  );
+  const nouvelles = premiersDus(
+    liste.filter((c) => c.carte.state === "new"),
+    combien(nouvellesPermises),
+  );
+  const retenues = [...revisions, ...nouvelles].sort(parEcheance).slice(0, max);
+  return queueItems(donnees, ordonnerSeance(retenues, reglages.ordreSeance, aleatoire), maintenant);
+}

@@ -1,0 +1,32 @@
+// The unit of every write, and what a persistence back-end offers.
+
+import type { Row, TableName, Valeur } from "./catalogue";
+
+export type WriteOp =
+  { kind: "put"; table: string; row: Row } | { kind: "delete"; table: string; id: string; vu?: string };
+
+export type TablesChargees = Partial<Record<TableName, Row[]>>;
+
+export interface StoreBackend {
+  readonly kind: string;
+  open(): Promise<void>;
+  loadAll(): Promise<TablesChargees>;
+  write(ops: readonly WriteOp[]): Promise<void>;
+  getMeta(cle: string): Promise<Valeur | undefined>;
+  setMeta(cle: string, valeur: Valeur | undefined): Promise<void>;
+}
+
+export const TAILLE_TRANCHE = 500;
+
+export function enTranches<T>(liste: readonly T[], taille = TAILLE_TRANCHE): T[][] {
+  const tranches: T[][] = [];
+  for (let debut = 0; debut < liste.length; debut += taille)
+    tranches.push(liste.slice(debut, debut + taille));
+  return tranches;
+}
+
+export function texteErreur(raison: unknown): string {
+  if (typeof raison === "string") return raison;
+  if (raison instanceof Error) return raison.message;
+  return String(raison);
+}

@@ -1,0 +1,56 @@
+// How values of the catalogue's columns are stored in SQLite and read back.
+
+import type { Row, TableSpec, Valeur } from "./catalogue";
+
+// The parameter sent to the database service for one column. Booleans stay
+// booleans: the service binds them as 1/0.
+export function encoderValeur(spec: TableSpec, colonne: string, valeur: Valeur | undefined): Valeur {
+  if (valeur === undefined) return null;
+  if (valeur !== null && typeof valeur !== "string" && spec.json.includes(colonne))
+    return JSON.stringify(valeur);
+  return valeur;
+}
+
+export function decoderValeur(spec: TableSpec, colonne: string, valeur: Valeur | undefined): Valeur {
+  if (valeur === undefined) return null;
+  if (typeof valeur === "number" && spec.bools.includes(colonne)) return valeur !== 0;
+  if (typeof valeur === "string" && spec.json.includes(colonne)) {
+    try {
+      return JSON.parse(valeur) as Valeur;
+    } catch {
+      return valeur;
+    }
+  }
+  return valeur;
+}
+
+// A row as SQLite answered it; every column kept, the catalogue's decoded.
+// The row object is fresh from the bridge, so it is decoded in place:
+// loading a vault decodes hundreds of thousands of rows.
+export function decoderLigne(spec: TableSpec, brute: Record<string, Valeur>): Row {
+  for (const colonne of spec.bools) {
+    const valeur = brute[colonne];
+    if (typeof valeur === "number") brute[colonne] = valeur !== 0;
+  }
+  for (const colonne of spec.json) {
+    const valeur = brute[colonne];
+    if (typeof valeur === "string") brute[colonne] = decoderValeur(spec, colonne, valeur);
+  }
+  if (typeof brute.id !== "string") brute.id = String(brute.id ?? "");
+  return brute as Row;
+}
+
+// `_meta` values travel as JSON text; text that does not parse reads as absent.
+export function encoderMeta(valeur: Valeur | undefined): string {
+  return JSON.stringify(valeur === undefined ? null : valeur);
+}
+
+export function decoderMeta(texte: Valeur | undefined): Valeur | undefined {
+  if (typeof texte !== "string") return undefined;
+  try {
+    const valeur = JSON.parse(texte) as Valeur;
+    return valeur === null ? undefined : valeur;
+  } catch {
+    return undefined;
+  }
+}

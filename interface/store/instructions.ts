@@ -1,0 +1,67 @@
+// The SQL statements of the store: schema creation and extension, row
+// upserts and deletions, meta reads and writes.
+
+import { fullColumns, type Row, type TableName, type TableSpec, type Valeur } from "./catalogue";
+import { encoderValeur } from "./codecs";
+
+export interface Stmt {
+  sql: string;
+  params: Valeur[];
+}
+
+export function quoteIdent(nom: string): string {
+  return `"${nom.replaceAll('"', '""')}"`;
+}
+
+export function createTableSql(spec: TableSpec): string {
+  const colonnes = fullColumns(spec.table as TableName)
+    .map((colonne) => (colonne === "id" ? `${quoteIdent("id")} TEXT PRIMARY KEY` : quoteIdent(colonne)))
+    .join(", ");
+  return `CREATE TABLE IF NOT EXISTS ${quoteIdent(spec.table)} (${colonnes})`;
+}
+
+export function tableInfoSql(spec: TableSpec): string {
+  return `PRAGMA table_info(${quoteIdent(spec.table)})`;
+}
+
+export function addColumnSql(spec: TableSpec, colonne: string): string {
+  return `ALTER TABLE ${quoteIdent(spec.table)} ADD COLUMN ${quoteIdent(colonne)}`;
+}
+
+export const CREATE_META_SQL = `CREATE TABLE IF NOT EXISTS "_meta" ("k" TEXT PRIMARY KEY, "v" TEXT)`;
+export const META_WRITE_SQL = `INSERT INTO "_meta" ("k", "v") VALUES (?, ?) ON CONFLICT("k") DO UPDATE SET "v" = excluded."v"`;
+export const META_READ_SQL = `SELECT "v" FROM "_meta" WHERE "k" = ?`;
+
+export function selectAllSql(spec: TableSpec): string {
+  return `SELECT * FROM ${quoteIdent(spec.table)}`;
+}
+
+const UPSERTS = new Map<string, string>();
+
+function upsertSql(spec: TableSpec): string {
+  let sql = UPSERTS.get(spec.table);
+  if (!sql) {
+    const colonnes = fullColumns(spec.table as TableName);
+    const noms = colonnes.map(quoteIdent).join(", ");
+    const places = colonnes.map(() => "?").join(", ");
+    const miseAJour = colonnes
+      .filter((colonne) => colonne !== "id")
+      .map((colonne) => `${quoteIdent(colonne)} = excluded.${quoteIdent(colonne)}`)
+      .join(", ");
+    sql = `INSERT INTO ${quoteIdent(spec.table)} (${noms}) VALUES (${places}) ON CONFLICT(${quoteIdent("id")}) DO UPDATE SET ${miseAJour}`;
+    UPSERTS.set(spec.table, sql);
+  }
+  return sql;
+}
+
+// Names every catalogue column (never a row's extra ones).
+export function upsertStatement(spec: TableSpec, ligne: Row): Stmt {
+  const params = fullColumns(spec.table as TableName).map((colonne) =>
+    encoderValeur(spec, colonne, colonne === "id" ? String(ligne.id) : ligne[colonne]),
+  );
+  return { sql: upsertSql(spec), params };
+}
+
+export function deleteStatement(spec: TableSpec, id: string): Stmt {
+  return { sql: `DELETE FROM ${quoteIdent(spec.table)} WHERE ${quoteIdent("id")} = ?`, params: [id] };
+}

@@ -1,0 +1,410 @@
+// The local store engine: every table in memory, read synchronously, and
+// written through to a persistence back-end on one serial write chain.
+
+import { estTableDuCatalogue, type Row, type TableName, type Valeur } from "./catalogue";
+import { enTranches, texteErreur, type StoreBackend, type WriteOp } from "./backend";
+import { ChainesParCle, ChaineSerie } from "./chaineSerie";
+import { EtatMagasin } from "./etatMagasin";
+import { nouvelleOrigine } from "./identifiants";
+import { ouvrirPont, type ContenuPont, type MessagePont, type Pont } from "./pont";
+
+export const EVENEMENT_CHANGEMENT = "orbilane:change";
+// Remote batches above this size are announced to other windows as a reload.
+export const SEUIL_RECHARGE = 200;
+
+export type ObservateurEcritures = (ops: WriteOp[]) => void | Promise<void>;
+export type ObservateurMeta = (
+  cle: string,
+  ancienne: Valeur | undefined,
+  nouvelle: Valeur | undefined,
+) => void | Promise<void>;
+export type EcouteurMetaDistante = (valeur: Valeur | undefined) => void;
+
+export interface LocalDB {
+  get(table: string, id: string): Promise<Row | undefined>;
+  getSync(table: string, id: string): Row | undefined;
+  getAll(table: string): Promise<Row[]>;
+  getAllSync(table: string): Row[];
+  getMeta(cle: string): Promise<Valeur | undefined>;
+  put(table: string, row: Row): void;
+  delete(table: string, id: string): void;
+  setMeta(cle: string, valeur: Valeur | undefined): Promise<void>;
+}
+
+export interface Magasin {
+  readonly origine: string;
+  readonly localDB: LocalDB;
+  readonly etat: EtatMagasin;
+  localUpsert(table: string, id: string, row: Record<string, Valeur | undefined>): Row;
+  localDelete(table: string, id: string): void;
+  withBulkWrites<T>(fn: () => T | Promise<T>): Promise<T>;
+  isBulkWriting(): boolean;
+  flushLocalWrites(): Promise<void>;
+  localWriteError(): string | undefined;
+  notifierChangement(): void;
+  ecouterChangement(rappel: () => void): () => void;
+  observerLesEcritures(rappel: ObservateurEcritures | null): void;
+  observerLaMeta(cles: readonly string[], rappel: ObservateurMeta | null): void;
+  appliquerDistant(ops: readonly WriteOp[]): Promise<void>;
+  setMetaDistante(cle: string, valeur: Valeur | undefined): Promise<void>;
+  modifierMeta(
+    cle: string,
+    modifier: (actuelle: Valeur | undefined) => Valeur | undefined,
+  ): Promise<Valeur | undefined>;
+  modifierMetaDistante(
+    cle: string,
+    modifier: (actuelle: Valeur | undefined) => Valeur | undefined,
+  ): Promise<Valeur | undefined>;
+  ecouterMetaDistante(cle: string, rappel: EcouteurMetaDistante): () => void;
+  // Life cycle, for the opening of the store.
+  backendActuel(): StoreBackend | null;
+  charger(backend: StoreBackend): Promise<void>;
+  abandonnerBackend(): void;
+  brancherPont(): void;
+  pontPret(): Promise<void>;
+  fermerPont(): void;
+}
+
+interface Trace {
+  lignes: Map<string, Row>;
+  id: string;
+  avant: Row | undefined;
+  apres: Row | undefined;
+}
+
+export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
+  const tables = new Map<TableName, Map<string, Row>>();
+  const chaine = new ChaineSerie();
+  const chainesMeta = new ChainesParCle();
+  const etat = new EtatMagasin();
+  const cible = new EventTarget();
+  const ecouteursDistants = new Map<string, Set<EcouteurMetaDistante>>();
+  let backend: StoreBackend | null = null;
+  let derniereErreur: string | undefined;
+  let profondeurMasse = 0;
+  let tamponMasse: WriteOp[] = [];
+  let observateurEcritures: ObservateurEcritures | null = null;
+  let observateurMeta: { cles: Set<string>; rappel: ObservateurMeta } | null = null;
+  let pont: Pont | null = null;
+
+  function lignesDe(table: string): Map<string, Row> {
+    if (!estTableDuCatalogue(table)) throw new Error(`table locale inconnue : ${table}`);
+    let lignes = tables.get(table);
+    if (!lignes) {
+      lignes = new Map();
+      tables.set(table, lignes);
+    }
+    return lignes;
+  }
+
+  function envoyer(contenu: ContenuPont): void {
+    pont?.envoyer(contenu);
+  }
+
+  function notifierChangement(): void {
+    cible.dispatchEvent(new Event(EVENEMENT_CHANGEMENT));
+    const fenetre = (globalThis as { window?: EventTarget }).window;
+    if (fenetre && typeof fenetre.dispatchEvent === "function")
+      fenetre.dispatchEvent(new Event(EVENEMENT_CHANGEMENT));
+  }
+
+  function journaliser(ops: WriteOp[]): void {
+    if (!observateurEcritures) return;
+    try {
+      const resultat = observateurEcritures(ops);
+      if (resultat instanceof Promise)
+        resultat.catch((raison) => console.error("[localDB] journal iCloud", raison));
+    } catch (raison) {
+      console.error("[localDB] journal iCloud", raison);
+    }
+  }
+
+  function ecrire(ops: WriteOp[]): void {
+    if (profondeurMasse === 0) envoyer({ ops });
+    const cibleEcriture = backend;
+    if (!cibleEcriture || ops.length === 0) return;
+    if (profondeurMasse > 0) {
+      tamponMasse.push(...ops);
+      return;
+    }
+    journaliser(ops);
+    void chaine.ajouter(async () => {
+      try {
+        await cibleEcriture.write(ops);
+      } catch (raison) {
+        derniereErreur = texteErreur(raison);
+        console.error("[localDB] écriture locale échouée", raison);
+      }
+    });
+  }
+
+  // The bulk buffer goes through the same chain as single writes, so the
+  // database never ends older than memory and a flush covers it. Other
+  // windows reload only once the slices are in the database.
+  function terminerMasse(): void {
+    const ops = tamponMasse;
+    tamponMasse = [];
+    if (ops.length === 0) return;
+    journaliser(ops);
+    const cibleEcriture = backend;
+    void chaine.ajouter(async () => {
+      if (cibleEcriture) {
+        for (const tranche of enTranches(ops)) {
+          try {
+            await cibleEcriture.write(tranche);
+          } catch (raison) {
+            derniereErreur = texteErreur(raison);
+            console.error("[localDB] écriture en masse échouée", raison);
+            break;
+          }
+        }
+      }
+      envoyer({ recharge: true });
+    });
+  }
+
+  function appliquerEnMemoire(op: WriteOp): Trace {
+    const lignes = lignesDe(op.table);
+    const id = op.kind === "put" ? String(op.row.id) : String(op.id);
+    const avant = lignes.get(id);
+    if (op.kind === "put") {
+      lignes.set(id, op.row);
+      return { lignes, id, avant, apres: op.row };
+    }
+    lignes.delete(id);
+    return { lignes, id, avant, apres: undefined };
+  }
+
+  function remplir(donnees: Partial<Record<TableName, Row[]>>): void {
+    for (const table of [...tables.keys()]) if (!(table in donnees)) tables.get(table)?.clear();
+    for (const [table, lignes] of Object.entries(donnees) as [TableName, Row[]][]) {
+      const carte = lignesDe(table);
+      carte.clear();
+      for (const ligne of lignes) carte.set(String(ligne.id), ligne);
+    }
+  }
+
+  async function recharger(): Promise<void> {
+    const source = backend;
+    if (!source) return;
+    await source.open();
+    remplir(await source.loadAll());
+  }
+
+  function recevoir(message: MessagePont): void {
+    if ("recharge" in message) {
+      recharger().then(notifierChangement, (raison) => console.warn("[localDB] rechargement échoué", raison));
+      return;
+    }
+    let appliquees = 0;
+    for (const op of message.ops) {
+      if (!estTableDuCatalogue(op.table)) continue;
+      appliquerEnMemoire(op);
+      appliquees += 1;
+    }
+    if (appliquees > 0) notifierChangement();
+  }
+
+  async function ecrireMeta(
+    source: StoreBackend,
+    cle: string,
+    valeur: Valeur | undefined,
+    ancienneConnue?: { valeur: Valeur | undefined },
+  ): Promise<void> {
+    const observe = observateurMeta && observateurMeta.cles.has(cle) ? observateurMeta.rappel : null;
+    const ancienne = observe
+      ? ancienneConnue
+        ? ancienneConnue.valeur
+        : await source.getMeta(cle)
+      : undefined;
+    await source.setMeta(cle, valeur);
+    if (!observe) return;
+    try {
+      await observe(cle, ancienne, valeur);
+    } catch (raison) {
+      console.error("[localDB] journal iCloud (méta)", raison);
+    }
+  }
+
+  function prevenirDistants(cle: string, valeur: Valeur | undefined): void {
+    for (const rappel of [...(ecouteursDistants.get(cle) ?? [])]) {
+      try {
+        rappel(valeur);
+      } catch (raison) {
+        console.error(`[localDB] méta distante ${cle}`, raison);
+      }
+    }
+  }
+
+  const localDB: LocalDB = {
+    get: async (table, id) => lignesDe(table).get(String(id)),
+    getSync: (table, id) => lignesDe(table).get(String(id)),
+    getAll: async (table) => [...lignesDe(table).values()],
+    getAllSync: (table) => [...lignesDe(table).values()],
+    getMeta: (cle) =>
+      chainesMeta.ajouter(cle, async () => {
+        const source = backend;
+        return source ? source.getMeta(cle) : undefined;
+      }),
+    put(table, row) {
+      const lignes = lignesDe(table);
+      lignes.set(String(row.id), row);
+      ecrire([{ kind: "put", table, row }]);
+    },
+    delete(table, id) {
+      const lignes = lignesDe(table);
+      const cleLigne = String(id);
+      const vu = lignes.get(cleLigne)?.updated_at;
+      lignes.delete(cleLigne);
+      const op: WriteOp =
+        typeof vu === "string"
+          ? { kind: "delete", table, id: cleLigne, vu }
+          : { kind: "delete", table, id: cleLigne };
+      ecrire([op]);
+    },
+    setMeta: (cle, valeur) =>
+      chainesMeta.ajouter(cle, async () => {
+        const source = backend;
+        if (source) await ecrireMeta(source, cle, valeur);
+      }),
+  };
+
+  return {
+    origine,
+    localDB,
+    etat,
+    localUpsert(table, id, row) {
+      const precedente = lignesDe(table).get(String(id))?.updated_at;
+      const avant = typeof precedente === "string" ? Date.parse(precedente) : NaN;
+      const instant = Math.max(Date.now(), (Number.isFinite(avant) ? avant : 0) + 1);
+      const ligne = {
+        ...row,
+        id: String(id),
+        deleted_at: null,
+        updated_at: new Date(instant).toISOString(),
+      } as Row;
+      localDB.put(table, ligne);
+      if (profondeurMasse === 0) notifierChangement();
+      return ligne;
+    },
+    localDelete(table, id) {
+      localDB.delete(table, id);
+      if (profondeurMasse === 0) notifierChangement();
+    },
+    async withBulkWrites(fn) {
+      profondeurMasse += 1;
+      try {
+        return await fn();
+      } finally {
+        profondeurMasse -= 1;
+        if (profondeurMasse === 0) terminerMasse();
+      }
+    },
+    isBulkWriting: () => profondeurMasse > 0,
+    flushLocalWrites: () => chaine.vider(),
+    localWriteError: () => derniereErreur,
+    notifierChangement,
+    ecouterChangement(rappel) {
+      const ecouteur = () => rappel();
+      cible.addEventListener(EVENEMENT_CHANGEMENT, ecouteur);
+      return () => cible.removeEventListener(EVENEMENT_CHANGEMENT, ecouteur);
+    },
+    observerLesEcritures(rappel) {
+      observateurEcritures = rappel;
+    },
+    observerLaMeta(cles, rappel) {
+      observateurMeta = rappel ? { cles: new Set(cles), rappel } : null;
+    },
+
+    // Memory takes the operations at once, in the same order as local
+    // writes; the database gets them on the write chain. Whatever the
+    // database refused is taken back out of memory, so a retried packet is
+    // not mistaken for one already applied.
+    async appliquerDistant(ops) {
+      const connues = ops.filter((op) => estTableDuCatalogue(op.table));
+      const traces = connues.map(appliquerEnMemoire);
+      let ecrites = connues.length;
+      let echec: { raison: unknown } | null = null;
+      const cibleEcriture = backend;
+      if (cibleEcriture && connues.length > 0) {
+        await chaine.ajouter(async () => {
+          let faites = 0;
+          for (const tranche of enTranches(connues)) {
+            try {
+              await cibleEcriture.write(tranche);
+            } catch (raison) {
+              echec = { raison };
+              ecrites = faites;
+              return;
+            }
+            faites += tranche.length;
+          }
+        });
+      }
+      if (echec) {
+        for (const trace of traces.slice(ecrites).reverse()) {
+          if (trace.lignes.get(trace.id) !== trace.apres) continue;
+          if (trace.avant === undefined) trace.lignes.delete(trace.id);
+          else trace.lignes.set(trace.id, trace.avant);
+        }
+      }
+      if (ecrites > SEUIL_RECHARGE) envoyer({ recharge: true });
+      else if (ecrites > 0) envoyer({ ops: connues.slice(0, ecrites) });
+      notifierChangement();
+      if (echec) throw (echec as { raison: unknown }).raison;
+    },
+    setMetaDistante: (cle, valeur) =>
+      chainesMeta.ajouter(cle, async () => {
+        const source = backend;
+        if (!source) return;
+        await source.setMeta(cle, valeur);
+        prevenirDistants(cle, valeur);
+      }),
+    modifierMeta: (cle, modifier) =>
+      chainesMeta.ajouter(cle, async () => {
+        const source = backend;
+        if (!source) return undefined;
+        const actuelle = await source.getMeta(cle);
+        const nouvelle = modifier(actuelle);
+        await ecrireMeta(source, cle, nouvelle, { valeur: actuelle });
+        return nouvelle;
+      }),
+    modifierMetaDistante: (cle, modifier) =>
+      chainesMeta.ajouter(cle, async () => {
+        const source = backend;
+        if (!source) return undefined;
+        const nouvelle = modifier(await source.getMeta(cle));
+        await source.setMeta(cle, nouvelle);
+        prevenirDistants(cle, nouvelle);
+        return nouvelle;
+      }),
+    ecouterMetaDistante(cle, rappel) {
+      let ecouteurs = ecouteursDistants.get(cle);
+      if (!ecouteurs) {
+        ecouteurs = new Set();
+        ecouteursDistants.set(cle, ecouteurs);
+      }
+      ecouteurs.add(rappel);
+      return () => void ecouteurs.delete(rappel);
+    },
+
+    backendActuel: () => backend,
+    async charger(nouveau) {
+      await nouveau.open();
+      const donnees = await nouveau.loadAll();
+      backend = nouveau;
+      remplir(donnees);
+    },
+    abandonnerBackend() {
+      backend = null;
+    },
+    brancherPont() {
+      pont ??= ouvrirPont(origine, recevoir);
+    },
+    pontPret: () => pont?.pret ?? Promise.resolve(),
+    fermerPont() {
+      pont?.fermer();
+      pont = null;
+    },
+  };
+}

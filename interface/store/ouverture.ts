@@ -1,0 +1,89 @@
+// Opening the store: which vault, which back-end, then everything loaded.
+
+import { findExistingVault, isDesktop, openVault, type VaultInfo } from "../shell/pontHote";
+import { setVaultRoot, vaultRoot } from "../shell/reglagesLocaux";
+import { texteErreur, type StoreBackend } from "./backend";
+import { creerBackendIdb } from "./backendIdb";
+import { creerBackendMemoire } from "./backendMemoire";
+import { creerBackendSqlite } from "./backendSqlite";
+import type { LocalDbState } from "./etatMagasin";
+import type { Magasin } from "./moteur";
+
+// The iCloud life cycle starts once the store is ready on the desktop; the
+// device link plugs it in here.
+let demarrageICloud: (() => Promise<void>) | null = null;
+
+export function definirDemarrageICloud(demarrer: (() => Promise<void>) | null): void {
+  demarrageICloud = demarrer;
+}
+
+async function ouvrirLeCoffre(racine: string): Promise<VaultInfo> {
+  try {
+    return await openVault(racine);
+  } catch (premiereEchec) {
+    let autre: string | null = null;
+    try {
+      autre = await findExistingVault(racine);
+    } catch {
+      autre = null;
+    }
+    if (autre && autre !== racine) return openVault(autre);
+    throw premiereEchec;
+  }
+}
+
+// null: no vault remembered and none found.
+async function backendDuCoffre(): Promise<StoreBackend | null> {
+  let racine = vaultRoot();
+  if (!racine) {
+    racine = await findExistingVault();
+    if (racine) setVaultRoot(racine);
+  }
+  if (!racine) return null;
+  const info = await ouvrirLeCoffre(racine);
+  if (info.root !== vaultRoot()) setVaultRoot(info.root);
+  return creerBackendSqlite();
+}
+
+function finir(magasin: Magasin, etat: LocalDbState): LocalDbState {
+  magasin.etat.changer(etat);
+  return etat;
+}
+
+export async function ouvrirMagasin(magasin: Magasin): Promise<LocalDbState> {
+  magasin.etat.changer({ status: "loading" });
+  if (isDesktop()) {
+    try {
+      const backend = await backendDuCoffre();
+      if (!backend) {
+        magasin.abandonnerBackend();
+        return finir(magasin, { status: "needs-vault" });
+      }
+      await magasin.charger(backend);
+      magasin.brancherPont();
+    } catch (raison) {
+      magasin.abandonnerBackend();
+      return finir(magasin, { status: "error", message: texteErreur(raison) });
+    }
+    const demarrer = demarrageICloud;
+    if (demarrer) void demarrer().catch((raison) => console.error("[iCloud]", raison));
+    return finir(magasin, { status: "ready", backend: "sqlite" });
+  }
+  try {
+    const backend = creerBackendIdb();
+    await magasin.charger(backend);
+    magasin.brancherPont();
+    return finir(magasin, { status: "ready", backend: backend.kind });
+  } catch {
+    console.warn("[localDB] stockage navigateur indisponible → session en mémoire seule");
+  }
+  try {
+    const backend = creerBackendMemoire();
+    await magasin.charger(backend);
+    magasin.brancherPont();
+    return finir(magasin, { status: "ready", backend: backend.kind });
+  } catch (raison) {
+    magasin.abandonnerBackend();
+    return finir(magasin, { status: "error", message: texteErreur(raison) });
+  }
+}

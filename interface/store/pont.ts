@@ -1,0 +1,56 @@
+// The channel "orbilane:pont" that keeps the windows of the program in
+// step: the host's event service when the host is there, else a broadcast
+// channel of the same name. A window ignores its own messages.
+
+import { ouvrirCanalHote, type CanalHote } from "../shell/evenementsHote";
+import { isDesktop } from "../shell/pontHote";
+import type { WriteOp } from "./backend";
+
+export const NOM_PONT = "orbilane:pont";
+
+export type MessagePont = { origine: string; ops: WriteOp[] } | { origine: string; recharge: true };
+export type ContenuPont = { ops: WriteOp[] } | { recharge: true };
+
+export interface Pont {
+  readonly pret: Promise<void>;
+  envoyer(contenu: ContenuPont): void;
+  fermer(): void;
+}
+
+function estMessage(valeur: unknown): valeur is MessagePont {
+  if (typeof valeur !== "object" || valeur === null) return false;
+  const message = valeur as Record<string, unknown>;
+  if (typeof message.origine !== "string") return false;
+  return message.recharge === true || Array.isArray(message.ops);
+}
+
+function canalNavigateur(recevoir: (charge: unknown) => void): CanalHote | null {
+  if (typeof BroadcastChannel === "undefined") return null;
+  const canal = new BroadcastChannel(NOM_PONT);
+  canal.onmessage = (evenement: MessageEvent) => recevoir(evenement.data);
+  return {
+    pret: Promise.resolve(),
+    emettre: (charge) => canal.postMessage(charge),
+    fermer: () => canal.close(),
+  };
+}
+
+export function ouvrirPont(origine: string, recevoir: (message: MessagePont) => void): Pont {
+  const filtrer = (charge: unknown) => {
+    if (estMessage(charge) && charge.origine !== origine) recevoir(charge);
+  };
+  const canal = (isDesktop() ? ouvrirCanalHote(NOM_PONT, filtrer) : null) ?? canalNavigateur(filtrer);
+  return {
+    pret: canal?.pret ?? Promise.resolve(),
+    envoyer(contenu) {
+      try {
+        canal?.emettre({ ...contenu, origine });
+      } catch (raison) {
+        console.warn("[fenetres] message non envoyé", raison);
+      }
+    },
+    fermer() {
+      canal?.fermer();
+    },
+  };
+}

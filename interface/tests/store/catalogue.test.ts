@@ -1,0 +1,78 @@
+import { describe, expect, it } from "vitest";
+import { CATALOGUE, CATALOGUE_PAR_RANG, fullColumns, tableSpec } from "../../store/catalogue";
+import { decoderLigne, decoderMeta, encoderValeur } from "../../store/codecs";
+import { createTableSql, quoteIdent, upsertStatement } from "../../store/instructions";
+
+const rang = (liste: readonly { table: string }[], table: string) =>
+  liste.findIndex((s) => s.table === table);
+
+describe("catalogue", () => {
+  it("creates in list order but visits parents first by rank, where the two differ", () => {
+    expect(CATALOGUE.length).toBe(29);
+    for (const [avant, apres] of [
+      ["deck_deadlines", "study_config"],
+      ["j_reglages", "revision_windows"],
+      ["autotests", "review_logs"],
+    ] as const) {
+      expect(rang(CATALOGUE, avant)).toBeLessThan(rang(CATALOGUE, apres));
+      expect(rang(CATALOGUE_PAR_RANG, apres)).toBeLessThan(rang(CATALOGUE_PAR_RANG, avant));
+    }
+    expect(CATALOGUE.filter((s) => s.appendOnly).map((s) => s.table)).toEqual(["review_logs"]);
+    expect(CATALOGUE.filter((s) => !s.cols.includes("created_at")).map((s) => s.table)).toEqual([
+      "semesters",
+      "subjects",
+      "documents",
+      "review_logs",
+    ]);
+  });
+
+  it("quotes identifiers and names every catalogue column in an upsert", () => {
+    expect(quoteIdent('a"b')).toBe('"a""b"');
+    expect(createTableSql(tableSpec("j_reglages")!)).toBe(
+      'CREATE TABLE IF NOT EXISTS "j_reglages" ("id" TEXT PRIMARY KEY, "sequence", "fusion", "created_at", "updated_at", "deleted_at", "row_version")',
+    );
+    const stmt = upsertStatement(tableSpec("j_reglages")!, {
+      id: "r",
+      sequence: [0, 1, 3],
+      fusion: true,
+      extra: "jamais écrit",
+    });
+    expect(stmt.params).toEqual(["r", "[0,1,3]", true, null, null, null, null]);
+    expect(stmt.sql).toContain('ON CONFLICT("id") DO UPDATE SET "sequence" = excluded."sequence"');
+    expect(fullColumns("j_reglages")).toHaveLength(7);
+  });
+});
+
+describe("value codecs", () => {
+  const notes = tableSpec("notes")!;
+  it.each([
+    ["ai_generated", 0, false],
+    ["ai_generated", 2, true],
+    ["ai_generated", "oui", "oui"],
+    ["fields", '{"front":"a"}', { front: "a" }],
+    ["fields", "[1,2]", [1, 2]],
+    ["fields", "{pas du json", "{pas du json"],
+    ["deck_id", "12", "12"],
+    ["type", null, null],
+  ])("reads %s %j as %j", (colonne, brute, attendue) => {
+    expect(decoderLigne(notes, { id: "n", [colonne]: brute })[colonne]).toEqual(attendue);
+  });
+
+  it.each([
+    ["fields", { a: [1] }, '{"a":[1]}'],
+    ["fields", "déjà du texte", "déjà du texte"],
+    ["ai_generated", false, false],
+    ["deck_id", undefined, null],
+  ])("writes %s %j as %j", (colonne, valeur, attendue) => {
+    expect(encoderValeur(notes, colonne, valeur)).toEqual(attendue);
+  });
+
+  it.each([
+    ['{"a":1}', { a: 1 }],
+    ["null", undefined],
+    ["pas du json", undefined],
+    [null, undefined],
+  ])("reads the meta text %j as %j", (texte, attendue) => {
+    expect(decoderMeta(texte)).toEqual(attendue);
+  });
+});

@@ -1,0 +1,230 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { creerMagasin, type Magasin } from "../../store/moteur";
+import type { WriteOp } from "../../store/backend";
+import { backendLent, lignesStockees } from "./backendsEssai";
+import { creerBackendMemoire } from "../../store/backendMemoire";
+
+const ouverts: Magasin[] = [];
+async function fenetre(backend = backendLent()) {
+  const magasin = creerMagasin();
+  await magasin.charger(backend);
+  magasin.brancherPont();
+  ouverts.push(magasin);
+  return { magasin, backend };
+}
+const attendreQue = async (condition: () => boolean) => {
+  for (let i = 0; i < 200 && !condition(); i++) await new Promise((r) => setTimeout(r, 5));
+  expect(condition()).toBe(true);
+};
+
+afterEach(() => {
+  vi.useRealTimers();
+  for (const magasin of ouverts.splice(0)) magasin.fermerPont();
+});
+
+describe("writes", () => {
+  it("gives two writes of one row in the same millisecond updated_at one millisecond apart", async () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(new Date("2026-03-29T00:59:59.999Z"));
+    const { magasin } = await fenetre();
+    const a = magasin.localUpsert("decks", "d1", { name: "A" });
+    const b = magasin.localUpsert("decks", "d1", { name: "B" });
+    expect([a.updated_at, b.updated_at]).toEqual(["2026-03-29T00:59:59.999Z", "2026-03-29T01:00:00.000Z"]);
+    expect(b.deleted_at).toBeNull();
+  });
+
+  it("keeps what a deletion saw, and deletes unknown rows without it", async () => {
+    const { magasin } = await fenetre();
+    const vues: WriteOp[][] = [];
+    magasin.observerLesEcritures((ops) => void vues.push(ops));
+    const ligne = magasin.localUpsert("notes", "n1", {});
+    magasin.localDelete("notes", "n1");
+    magasin.localDelete("notes", "absente");
+    expect(vues.slice(1)).toEqual([
+      [{ kind: "delete", table: "notes", id: "n1", vu: ligne.updated_at }],
+      [{ kind: "delete", table: "notes", id: "absente" }],
+    ]);
+  });
+
+  it("refuses tables outside the catalogue", async () => {
+    const { magasin } = await fenetre();
+    expect(() => magasin.localUpsert("inconnue", "x", {})).toThrow("table locale inconnue : inconnue");
+  });
+
+  it("records a failed write and goes on with the next one", async () => {
+    const { magasin, backend } = await fenetre();
+    backend.refuser = (ops) => ops.some((op) => op.kind === "put" && op.row.id === "refusee");
+    magasin.localUpsert("decks", "refusee", {});
+    magasin.localUpsert("decks", "acceptee", {});
+    await magasin.flushLocalWrites();
+    expect(magasin.localWriteError()).toBe("disque refusé");
+    expect([...(await lignesStockees(backend, "decks")).keys()]).toEqual(["acceptee"]);
+    expect(magasin.localDB.getSync("decks", "refusee")).toBeDefined();
+  });
+});
+
+describe("bulk writes", () => {
+  it("persists and journals what a throwing bulk wrote, in slices of 500, with no change event", async () => {
+    const { magasin, backend } = await fenetre();
+    const journal: WriteOp[][] = [];
+    magasin.observerLesEcritures((ops) => void journal.push(ops));
+    let evenements = 0;
+    magasin.ecouterChangement(() => (evenements += 1));
+    await expect(
+      magasin.withBulkWrites(async () => {
+        for (let i = 0; i < 1201; i++) magasin.localUpsert("cards", `c${i}`, {});
+        throw new Error("coupure");
+      }),
+    ).rejects.toThrow("coupure");
+    await magasin.flushLocalWrites();
+    expect(journal.map((ops) => ops.length)).toEqual([1201]);
+    expect(backend.ecritures.map((ops) => ops.length)).toEqual([500, 500, 201]);
+    expect((await lignesStockees(backend, "cards")).size).toBe(1201);
+    expect(evenements).toBe(0);
+  });
+
+  // The bulk goes behind writes already queued: the database ends with the
+  // bulk's version, and a flush waits for it.
+  it("goes through the write chain, so the database never ends older than memory", async () => {
+    const { magasin, backend } = await fenetre(backendLent(20));
+    magasin.localUpsert("decks", "autre", { name: "en cours" });
+    magasin.localUpsert("decks", "d", { name: "simple" });
+    await magasin.withBulkWrites(() => magasin.localUpsert("decks", "d", { name: "en masse" }));
+    await magasin.flushLocalWrites();
+    expect((await lignesStockees(backend, "decks")).get("d")?.name).toBe("en masse");
+    expect(magasin.localDB.getSync("decks", "d")?.name).toBe("en masse");
+  });
+
+  it("stops the remaining slices after a failure", async () => {
+    const { magasin, backend } = await fenetre();
+    backend.refuser = (ops) => ops.some((op) => op.kind === "put" && op.row.id === "c600");
+    await magasin.withBulkWrites(() => {
+      for (let i = 0; i < 1200; i++) magasin.localUpsert("cards", `c${i}`, {});
+    });
+    await magasin.flushLocalWrites();
+    expect(backend.ecritures.map((ops) => ops.length)).toEqual([500]);
+    expect(magasin.localWriteError()).toBe("disque refusé");
+  });
+});
+
+describe("remote writes", () => {
+  const note = (id: string, updated_at = "2026-01-05T08:00:00.000Z") => ({
+    kind: "put" as const,
+    table: "notes",
+    row: { id, deck_id: "d", updated_at, deleted_at: null },
+  });
+
+  it("never leaves memory ahead of a database that refused them, and takes a retry", async () => {
+    const { magasin, backend } = await fenetre();
+    const avant = magasin.localUpsert("notes", "ancienne", { deck_id: "x" });
+    await magasin.flushLocalWrites();
+    backend.refuser = () => true;
+    const ops = [
+      note("nouvelle"),
+      note("ancienne"),
+      { kind: "delete" as const, table: "notes", id: "nouvelle" },
+      note("nouvelle"),
+    ];
+    await expect(magasin.appliquerDistant(ops)).rejects.toBe("disque refusé");
+    expect(magasin.localDB.getSync("notes", "nouvelle")).toBeUndefined();
+    expect(magasin.localDB.getSync("notes", "ancienne")).toBe(avant);
+    backend.refuser = null;
+    await magasin.appliquerDistant(ops);
+    expect(magasin.localDB.getSync("notes", "nouvelle")?.updated_at).toBe("2026-01-05T08:00:00.000Z");
+    expect([...(await lignesStockees(backend, "notes")).keys()].sort()).toEqual(["ancienne", "nouvelle"]);
+  });
+
+  it("keeps the slices written before the failure", async () => {
+    const { magasin, backend } = await fenetre();
+    backend.refuser = (ops) => ops.some((op) => op.kind === "put" && op.row.id === "n700");
+    const ops = Array.from({ length: 800 }, (_, i) => note(`n${i}`));
+    await expect(magasin.appliquerDistant(ops)).rejects.toBe("disque refusé");
+    expect(magasin.localDB.getAllSync("notes").length).toBe(500);
+    expect((await lignesStockees(backend, "notes")).size).toBe(500);
+  });
+
+  it("ignores unknown tables, is not journalled, and raises one change event", async () => {
+    const { magasin } = await fenetre();
+    const journal: WriteOp[][] = [];
+    magasin.observerLesEcritures((ops) => void journal.push(ops));
+    let evenements = 0;
+    magasin.ecouterChangement(() => (evenements += 1));
+    await magasin.appliquerDistant([note("n1"), { kind: "put", table: "ailleurs", row: { id: "z" } }]);
+    expect(journal).toEqual([]);
+    expect(evenements).toBe(1);
+    expect(magasin.localDB.getSync("notes", "n1")).toBeDefined();
+  });
+});
+
+describe("window channel", () => {
+  it("hands single writes to other windows and reloads them after a large remote batch", async () => {
+    const partage = creerBackendMemoire();
+    const { magasin: a } = await fenetre(backendLent(1, partage));
+    const { magasin: b } = await fenetre(backendLent(1, partage));
+    a.localUpsert("decks", "d1", { name: "vu ailleurs" });
+    await attendreQue(() => b.localDB.getSync("decks", "d1")?.name === "vu ailleurs");
+
+    // A marker put straight into storage shows up only when b reloads.
+    await partage.write([{ kind: "put", table: "exams", row: { id: "marqueur" } }]);
+    await a.appliquerDistant(
+      Array.from({ length: 200 }, (_, i) => ({ kind: "put", table: "cards", row: { id: `p${i}` } })),
+    );
+    await attendreQue(() => b.localDB.getSync("cards", "p199") !== undefined);
+    expect(b.localDB.getSync("exams", "marqueur")).toBeUndefined();
+    await a.appliquerDistant(
+      Array.from({ length: 201 }, (_, i) => ({ kind: "put", table: "cards", row: { id: `q${i}` } })),
+    );
+    await attendreQue(() => b.localDB.getSync("exams", "marqueur") !== undefined);
+    expect(b.localDB.getSync("cards", "q200")).toBeDefined();
+  });
+
+  it("ignores a window's own messages", async () => {
+    const { magasin } = await fenetre();
+    const canal = new BroadcastChannel("orbilane:pont");
+    const ligne = { id: "x" };
+    canal.postMessage({ origine: magasin.origine, ops: [{ kind: "put", table: "decks", row: ligne }] });
+    canal.postMessage({ origine: "autre", ops: [{ kind: "put", table: "decks", row: { id: "y" } }] });
+    await attendreQue(() => magasin.localDB.getSync("decks", "y") !== undefined);
+    expect(magasin.localDB.getSync("decks", "x")).toBeUndefined();
+    canal.close();
+  });
+});
+
+describe("meta", () => {
+  it("tells the observer the old and new values of its keys only", async () => {
+    const { magasin } = await fenetre();
+    const vus: unknown[] = [];
+    magasin.observerLaMeta(
+      ["deckDirs"],
+      (cle, ancienne, nouvelle) => void vus.push([cle, ancienne, nouvelle]),
+    );
+    await magasin.localDB.setMeta("deckDirs", { a: "Decks/A" });
+    await magasin.localDB.setMeta("deckDirs", { a: "Decks/B" });
+    await magasin.localDB.setMeta("enterrees", ["c1"]);
+    expect(vus).toEqual([
+      ["deckDirs", undefined, { a: "Decks/A" }],
+      ["deckDirs", { a: "Decks/A" }, { a: "Decks/B" }],
+    ]);
+    expect(await magasin.localDB.getMeta("enterrees")).toEqual(["c1"]);
+  });
+
+  it("calls the listeners of a remote value, a failing one not stopping the others", async () => {
+    const { magasin } = await fenetre();
+    const recus: unknown[] = [];
+    magasin.ecouterMetaDistante("docFiles", () => {
+      throw new Error("écouteur en échec");
+    });
+    magasin.ecouterMetaDistante("docFiles", (valeur) => void recus.push(valeur));
+    await magasin.setMetaDistante("docFiles", { d: "Cours/a.pdf" });
+    expect(recus).toEqual([{ d: "Cours/a.pdf" }]);
+  });
+
+  it("runs read-modify-writes of one key one after another", async () => {
+    const { magasin } = await fenetre();
+    await Promise.all([
+      magasin.modifierMeta("fusionsArbo", (v) => ({ ...(v as object), ici: "1" })),
+      magasin.modifierMetaDistante("fusionsArbo", (v) => ({ ...(v as object), ailleurs: "2" })),
+    ]);
+    expect(await magasin.localDB.getMeta("fusionsArbo")).toEqual({ ici: "1", ailleurs: "2" });
+  });
+});
