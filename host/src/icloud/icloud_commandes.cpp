@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "icloud/activation_icloud.hpp"
 #include "icloud/attente_icloud.hpp"
 #include "icloud/bilan_envois.hpp"
 #include "icloud/chemins.hpp"
@@ -49,6 +50,11 @@ void registerICloudCommands(Host& host) {
   host.registry.add({"icloud_etat", ExecClass::Async, {}, [](const Args&, Host& h) {
                        return Reply::of(versJson(lireEtatICloud(h)));
                      }});
+  host.registry.add(
+      {"icloud_activer",
+       ExecClass::Async,
+       {{"exclure", ArgType::TextList, /*optional=*/true}},
+       [](const Args& a, Host& h) { return Reply::of(activerICloud(h, a.textList("exclure"))); }});
   host.registry.add({"icloud_envois", ExecClass::AsyncWorker, {}, [](const Args&, Host& h) {
                        return Reply::of(versJson(compterEnvois(h.fichiers, h.vault.root())));
                      }});

@@ -1,7 +1,5 @@
 #include "support/banc_icloud.hpp"
 
-#include "lib/dossiers.hpp"
-
 namespace orbilane::essai {
 
 void BancICloud::SetUp() {
@@ -32,9 +30,7 @@ void BancICloud::conteneurEssai(const std::optional<std::filesystem::path>& d) {
 
 void BancICloud::ouvrirCoffre(const std::filesystem::path& root) {
   std::filesystem::create_directories(root);
-  auto base = EtatFichiers::estDansICloud(root) ? baseDuNuage() : root / "orbilane.db";
-  std::filesystem::create_directories(base.parent_path());
-  hote->vault.withLock([&](std::optional<Inner>& slot) { slot = Inner{root, std::nullopt, openDb(base)}; });
+  reussir("vault_open", {{"root", root.string()}});
 }
 
 void BancICloud::fermerCoffre() {

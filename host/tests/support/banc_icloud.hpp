@@ -18,8 +18,8 @@ class BancICloud : public HoteEssai {
 
   // Sets (or, with nothing, removes) the test container variable.
   void conteneurEssai(const std::optional<std::filesystem::path>& dossier);
-  // Installs an open vault at root: its database in the vault, or the device
-  // database for a root inside iCloud Drive.
+  // Opens the vault at root (its database in the vault, or the device
+  // database for a root inside iCloud Drive).
   void ouvrirCoffre(const std::filesystem::path& root);
   void fermerCoffre();
 
