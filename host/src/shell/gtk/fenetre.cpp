@@ -32,10 +32,11 @@ class ShellFenetre final : public ServicesShell {
   }
 
   void demarrer();
-  GtkWidget* creerFenetre(const std::string& label, const std::string& adresse, const std::string& titre, int largeur,
-                          int hauteur);
+  GtkWidget* creerFenetre(const std::string& label, const std::string& adresse, const std::string& titre,
+                          int largeur, int hauteur);
 
-  void choisirDossier(const std::string& titre, std::function<void(std::optional<std::string>)> done) override;
+  void choisirDossier(const std::string& titre,
+                      std::function<void(std::optional<std::string>)> done) override;
   void ouvrirFenetre(const std::string& label, const std::string& adresse, const std::string& titre) override;
   std::string adresseFichier(const std::filesystem::path& chemin) override {
     return std::string(kFileScheme) + "://localhost" + cheminEncode(chemin);
@@ -54,8 +55,8 @@ class ShellFenetre final : public ServicesShell {
 
   Host& host_;
   WebKitWebContext* context_ = nullptr;
-  std::vector<WebKitWebView*> vues_;              // not owned: removed when destroyed
-  std::map<std::string, GtkWidget*> fenetres_;    // label → window
+  std::vector<WebKitWebView*> vues_;            // not owned: removed when destroyed
+  std::map<std::string, GtkWidget*> fenetres_;  // label → window
 };
 
 void repondre(WebKitURISchemeRequest* request, unsigned statut, const std::string& type, GBytes* corps,
@@ -108,17 +109,16 @@ void ShellFenetre::servirFichier(WebKitURISchemeRequest* request, gpointer data)
     echouer(request, "fichier introuvable");
     return;
   }
-  std::vector<std::pair<std::string, std::string>> entetes{{"Accept-Ranges", "bytes"},
-                                                           {"Access-Control-Allow-Origin", kAppOrigin},
-                                                           {"Cache-Control", "no-store"}};
+  std::vector<std::pair<std::string, std::string>> entetes{
+      {"Accept-Ranges", "bytes"}, {"Access-Control-Allow-Origin", kAppOrigin}, {"Cache-Control", "no-store"}};
   if (!fichier.plageEnvoyee.empty()) entetes.emplace_back("Content-Range", fichier.plageEnvoyee);
   repondre(request, fichier.statut, fichier.type, fichier.corps.get(), entetes);
 }
 
 // The page posts a JSON text {"cmd", "args"}; the answer is a JSON text
 // {"ok": value} or {"err": text}, sent late for the async classes.
-gboolean ShellFenetre::surInvoke(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                                 gpointer data) {
+gboolean ShellFenetre::surInvoke(WebKitUserContentManager*, JSCValue* message,
+                                 WebKitScriptMessageReply* reply, gpointer data) {
   auto* self = static_cast<ShellFenetre*>(data);
   std::string texte;
   if (jsc_value_is_string(message)) {
@@ -148,7 +148,8 @@ gboolean ShellFenetre::surInvoke(WebKitUserContentManager*, JSCValue* message, W
 }
 
 // Events between windows: a text one page posts reaches every other page.
-void ShellFenetre::surPont(WebKitUserContentManager* manager, WebKitJavascriptResult* message, gpointer data) {
+void ShellFenetre::surPont(WebKitUserContentManager* manager, WebKitJavascriptResult* message,
+                           gpointer data) {
   auto* self = static_cast<ShellFenetre*>(data);
   JSCValue* valeur = webkit_javascript_result_get_js_value(message);
   if (!jsc_value_is_string(valeur)) return;
@@ -167,8 +168,8 @@ void ShellFenetre::diffuser(WebKitWebView* source, const std::string& texte) {
       "window.dispatchEvent(new CustomEvent('orbilane:pont-hote', {detail: " + litteral + "}));";
   for (auto* vue : vues_) {
     if (vue == source) continue;
-    webkit_web_view_evaluate_javascript(vue, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
+    webkit_web_view_evaluate_javascript(vue, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
   }
 }
 
@@ -198,8 +199,8 @@ void ShellFenetre::demarrer() {
   }
 }
 
-GtkWidget* ShellFenetre::creerFenetre(const std::string& label, const std::string& adresse, const std::string& titre,
-                                      int largeur, int hauteur) {
+GtkWidget* ShellFenetre::creerFenetre(const std::string& label, const std::string& adresse,
+                                      const std::string& titre, int largeur, int hauteur) {
   WebKitUserContentManager* contenu = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_with_reply(contenu, "invoke", nullptr);
   g_signal_connect(contenu, "script-message-with-reply-received::invoke", G_CALLBACK(surInvoke), this);
@@ -228,7 +229,8 @@ GtkWidget* ShellFenetre::creerFenetre(const std::string& label, const std::strin
   return fenetre;
 }
 
-void ShellFenetre::ouvrirFenetre(const std::string& label, const std::string& adresse, const std::string& titre) {
+void ShellFenetre::ouvrirFenetre(const std::string& label, const std::string& adresse,
+                                 const std::string& titre) {
   if (auto it = fenetres_.find(label); it != fenetres_.end()) {
     gtk_window_present(GTK_WINDOW(it->second));
     return;
@@ -236,13 +238,15 @@ void ShellFenetre::ouvrirFenetre(const std::string& label, const std::string& ad
   creerFenetre(label, adresse, titre, 1100, 900);
 }
 
-void ShellFenetre::choisirDossier(const std::string& titre, std::function<void(std::optional<std::string>)> done) {
+void ShellFenetre::choisirDossier(const std::string& titre,
+                                  std::function<void(std::optional<std::string>)> done) {
   GtkWindow* parent = nullptr;
   if (auto it = fenetres_.find("main"); it != fenetres_.end()) parent = GTK_WINDOW(it->second);
   GtkFileChooserNative* dialogue = gtk_file_chooser_native_new(
       titre.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "Choisir", "Annuler");
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialogue), FALSE);
-  if (auto maison = dossierPersonnel()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialogue), maison->c_str());
+  if (auto maison = dossierPersonnel())
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialogue), maison->c_str());
   auto* suite = new std::function<void(std::optional<std::string>)>(std::move(done));
   g_signal_connect(dialogue, "response", G_CALLBACK(+[](GtkNativeDialog* d, gint reponse, gpointer data) {
                      std::unique_ptr<std::function<void(std::optional<std::string>)>> suite(

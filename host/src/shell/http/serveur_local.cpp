@@ -229,7 +229,8 @@ void LoopbackServer::serveFile(SoupServerMessage* msg, const char* encoded) {
   soup_message_headers_replace(reponse, "Accept-Ranges", "bytes");
   soup_message_headers_replace(reponse, "Cache-Control", "no-store");
   soup_message_headers_replace(reponse, "X-Content-Type-Options", "nosniff");
-  if (!fichier.plageEnvoyee.empty()) soup_message_headers_replace(reponse, "Content-Range", fichier.plageEnvoyee.c_str());
+  if (!fichier.plageEnvoyee.empty())
+    soup_message_headers_replace(reponse, "Content-Range", fichier.plageEnvoyee.c_str());
   soup_server_message_set_response(msg, fichier.type.c_str(), SOUP_MEMORY_COPY, nullptr, 0);
   soup_message_body_append_bytes(soup_server_message_get_response_body(msg), fichier.corps.get());
 }
