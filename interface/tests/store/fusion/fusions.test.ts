@@ -4,7 +4,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 import { appliquerDistant, localDB, magasinDeLaFenetre } from "../../../store/localDB";
 import { creerBackendMemoire } from "../../../store/backendMemoire";
 import { writeRow } from "../../../store/ecriture";
-import type { Row } from "../../../store/catalogue";
+import type { Valeur } from "../../../store/catalogue";
 import {
   META_FUSIONS,
   equivalentExistant,
@@ -22,12 +22,12 @@ const ids = (table: string) =>
     .getAllSync(table)
     .map((l) => l.id)
     .sort();
-const put = (table: string, row: Record<string, unknown>): Promise<void> =>
+const put = (table: string, row: { id: string } & Record<string, Valeur>): Promise<void> =>
   appliquerDistant([
     {
       kind: "put",
       table,
-      row: { updated_at: "2026-01-01T00:00:00.000Z", deleted_at: null, ...row } as Row,
+      row: { updated_at: "2026-01-01T00:00:00.000Z", deleted_at: null, ...row },
     },
   ]);
 
@@ -48,7 +48,7 @@ async function deuxCardios() {
     name: "Insuffisance cardiaque",
     created_at: "2025-09-03T00:00:00.000Z",
   });
-  const references: [string, string, Record<string, unknown>][] = [
+  const references: [string, string, Record<string, Valeur>][] = [
     ["documents", "doc", { subject_id: "m2", chapter_id: "c2", title: "Poly" }],
     ["mistakes", "err", { subject_id: "m2", title: "Erreur" }],
     ["doc_attachments", "pj", { subject_id: "m2" }],

@@ -3,7 +3,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { appliquerDistant, localDB, magasinDeLaFenetre } from "../../../store/localDB";
 import { creerBackendMemoire } from "../../../store/backendMemoire";
-import type { Row } from "../../../store/catalogue";
+import type { Row, Valeur } from "../../../store/catalogue";
 import {
   cleDeContenu,
   planDeLiaison,
@@ -16,12 +16,12 @@ const AVANT = "2026-01-01T00:00:00.000Z";
 const APRES = "2026-02-01T00:00:00.000Z";
 const T = new Date("2026-03-01T12:00:00.000Z");
 
-function jeu(tables: Record<string, Record<string, unknown>[]>): JeuDeDonnees {
+function jeu(tables: Record<string, ({ id: string } & Record<string, Valeur>)[]>): JeuDeDonnees {
   return {
     tables: Object.fromEntries(
       Object.entries(tables).map(([table, lignes]) => [
         table,
-        lignes.map((l) => ({ updated_at: AVANT, deleted_at: null, ...l }) as Row),
+        lignes.map((l): Row => ({ updated_at: AVANT, deleted_at: null, ...l })),
       ]),
     ),
   };
