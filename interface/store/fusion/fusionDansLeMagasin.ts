@@ -20,8 +20,7 @@ import { enregistrerFusions, fusionsEnregistrees, resoudreFusions } from "./fusi
 import { colonnesReecrites, type Remplacements } from "./reecriture";
 
 // Only catalogue columns reach the database; anything else on a row is left.
-function patchDe(table: TableName, ligne: Row, remplacements: Remplacements) {
-  const colonnes = new Set(fullColumns(table));
+function patchDe(colonnes: ReadonlySet<string>, ligne: Row, remplacements: Remplacements) {
   const changees = colonnesReecrites(ligne, remplacements);
   if (!changees) return null;
   const patch = Object.fromEntries(Object.entries(changees).filter(([colonne]) => colonnes.has(colonne)));
@@ -36,9 +35,10 @@ async function reecrireLesReferences(
   let ecrites = 0;
   for (const spec of CATALOGUE) {
     const table = spec.table as TableName;
+    const colonnes = new Set(fullColumns(table));
     for (const ligne of vivantes(table)) {
       if (saute(table, ligne)) continue;
-      const patch = patchDe(table, ligne, remplacements);
+      const patch = patchDe(colonnes, ligne, remplacements);
       if (!patch) continue;
       await writeRow(table, ligne.id, patch);
       ecrites += 1;
