@@ -33,8 +33,8 @@ async function reecrireLesReferences(
   saute: (table: string, ligne: Row) => boolean,
 ): Promise<number> {
   let ecrites = 0;
-  for (const spec of CATALOGUE) {
-    const table = spec.table as TableName;
+  for (const entree of CATALOGUE) {
+    const table = entree.table as TableName;
     const colonnes = new Set(fullColumns(table));
     for (const ligne of vivantes(table)) {
       if (saute(table, ligne)) continue;
