@@ -29,6 +29,7 @@ class ShellFenetre final : public ServicesShell {
  public:
   explicit ShellFenetre(Host& host) : host_(host) {}
   ~ShellFenetre() override {
+    if (scriptEssai_) webkit_user_script_unref(scriptEssai_);
     if (context_) g_object_unref(context_);
   }
 
@@ -56,6 +57,9 @@ class ShellFenetre final : public ServicesShell {
 
   Host& host_;
   WebKitWebContext* context_ = nullptr;
+  // Test runs only: a script (ORBILANE_SCRIPT_ESSAI) that drives the real
+  // windows, added to every page.
+  WebKitUserScript* scriptEssai_ = nullptr;
   std::vector<WebKitWebView*> vues_;            // not owned: removed when destroyed
   std::map<std::string, GtkWidget*> fenetres_;  // label → window
 };
@@ -284,6 +288,14 @@ void ShellFenetre::demarrer() {
   g_object_unref(donnees);
   webkit_web_context_register_uri_scheme(context_, kScheme, servirApp, this, nullptr);
   webkit_web_context_register_uri_scheme(context_, kFileScheme, servirFichier, this, nullptr);
+  if (const char* fichier = g_getenv("ORBILANE_SCRIPT_ESSAI")) {
+    gchar* source = nullptr;
+    if (g_file_get_contents(fichier, &source, nullptr, nullptr)) {
+      scriptEssai_ = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+      g_free(source);
+    }
+  }
   WebKitSecurityManager* securite = webkit_web_context_get_security_manager(context_);
   for (const char* schema : {kScheme, kFileScheme}) {
     webkit_security_manager_register_uri_scheme_as_secure(securite, schema);
@@ -297,6 +309,7 @@ GtkWidget* ShellFenetre::creerFenetre(const std::string& label, const std::strin
   webkit_user_content_manager_register_script_message_handler_with_reply(contenu, "invoke", nullptr);
   g_signal_connect(contenu, "script-message-with-reply-received::invoke", G_CALLBACK(surInvoke), this);
   webkit_user_content_manager_register_script_message_handler(contenu, "pont");
+  if (scriptEssai_) webkit_user_content_manager_add_script(contenu, scriptEssai_);
   g_signal_connect(contenu, "script-message-received::pont", G_CALLBACK(surPont), this);
   GtkWidget* vue = GTK_WIDGET(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", contenu, nullptr));
