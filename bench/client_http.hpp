@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +18,10 @@ class Client {
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
     inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    // Headers and body go out in two writes: without this, Nagle's rule and
+    // the peer's delayed acknowledgement add 40 ms to small calls.
+    int un = 1;
+    setsockopt(s_, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
     if (connect(s_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) throw std::runtime_error("connexion");
   }
   ~Client() { close(s_); }

@@ -110,7 +110,7 @@ int main() {
   constexpr int kLotsParTour = kLots / kTours;
   constexpr int kAllersRetours = 2000;
   std::vector<double> rapports;
-  double brut = 0, pont = 0, allerRetour = 0;
+  double brut = 0, pont = 0, allerRetour = 0, direct = 0;
   std::thread client([&] {
     Client c(serveur.port(), serveur.token());
     c.appeler(Json{{"cmd", "db_exec"}, {"args", {{"sql", kCreation}, {"params", Json::array()}}}}.dump());
@@ -133,6 +133,17 @@ int main() {
       pont += p;
       rapports.push_back(b / p);
     }
+    // The same messages handed to the registry directly (no HTTP), on the
+    // main loop: what the transport itself costs.
+    double sansHttp = 0;
+    hote.execution.runOnMainLoop(
+        [&] {
+          const auto debutDirect = Horloge::now();
+          for (const auto& c1 : corps) hote.registry.dispatchMessage(c1, hote, [](Outcome) {});
+          sansHttp = secondes(Horloge::now() - debutDirect);
+        },
+        std::chrono::minutes(5));
+    direct = sansHttp / kLotsParTour;
     const std::string trivial = R"({"cmd":"db_query","args":{"sql":"SELECT 1","params":[]}})";
     const auto debutAR = Horloge::now();
     for (int i = 0; i < kAllersRetours; ++i) c.appeler(trivial);
@@ -152,6 +163,8 @@ int main() {
   std::printf(
       "  rapport pont / référence    : %10.2f  médiane des tours (min %.2f, max %.2f ; objectif >= 0.50)\n",
       rapports[rapports.size() / 2], rapports.front(), rapports.back());
+  std::printf("  dont hors transport (registre seul) : %.2f ms par lot, contre %.2f ms par lot au total\n",
+              direct * 1e3, pont / kLots * 1e3);
   std::printf("aller-retour d'une commande triviale, pont local : %.1f µs (moyenne de %d)\n",
               allerRetour * 1e6, kAllersRetours);
   std::filesystem::remove_all(dossier);

@@ -1,8 +1,7 @@
 #include "fichiers.hpp"
 
-#include <simdjson.h>
-
 #include <fcntl.h>
+#include <simdjson.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -282,7 +281,8 @@ void registerFichiersCommands(Host& host) {
                        octets.reserve(liste.size());
                        for (simdjson::dom::element e : liste) {
                          std::int64_t n = 0;
-                         if (e.get_int64().get(n) != simdjson::SUCCESS) n = static_cast<std::int64_t>(uint64_t(e));
+                         if (e.get_int64().get(n) != simdjson::SUCCESS)
+                           n = static_cast<std::int64_t>(uint64_t(e));
                          octets.push_back(static_cast<std::uint8_t>(n));
                        }
                        std::string_view rel = a["rel"].get_string().value_unsafe();
