@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { creerMagasin, type Magasin } from "../../store/moteur";
+import { creerMagasin, type CleIndex, type Magasin } from "../../store/moteur";
 import type { WriteOp } from "../../store/backend";
 import { backendLent, lignesStockees } from "./backendsEssai";
 import { creerBackendMemoire } from "../../store/backendMemoire";
@@ -226,5 +226,53 @@ describe("meta", () => {
       magasin.modifierMetaDistante("fusionsArbo", (v) => ({ ...(v as object), ailleurs: "2" })),
     ]);
     expect(await magasin.localDB.getMeta("fusionsArbo")).toEqual({ ici: "1", ailleurs: "2" });
+  });
+});
+
+describe("indexes", () => {
+  const parDeck: CleIndex = (ligne) => (typeof ligne.deck_id === "string" ? ligne.deck_id : null);
+  const contenu = (magasin: Magasin) =>
+    Object.fromEntries(
+      [...magasin.localDB.indexSync("notes", parDeck)].map(([cle, lignes]) => [
+        cle,
+        [...lignes.keys()].sort(),
+      ]),
+    );
+
+  it("follows local writes, remote writes, refused remote writes and reloads", async () => {
+    const { magasin, backend } = await fenetre();
+    magasin.localUpsert("notes", "a", { deck_id: "k1" });
+    magasin.localUpsert("notes", "b", { deck_id: "k1" });
+    expect(contenu(magasin)).toEqual({ k1: ["a", "b"] });
+
+    magasin.localUpsert("notes", "b", { deck_id: "k2" });
+    magasin.localUpsert("notes", "c", { deck_id: null });
+    magasin.localDelete("notes", "a");
+    expect(contenu(magasin)).toEqual({ k2: ["b"] });
+    // The group holds the row as it is now.
+    expect(magasin.localDB.indexSync("notes", parDeck).get("k2")?.get("b")).toBe(
+      magasin.localDB.getSync("notes", "b"),
+    );
+
+    await magasin.appliquerDistant([
+      { kind: "put", table: "notes", row: { id: "d", deck_id: "k1" } },
+      { kind: "delete", table: "notes", id: "b" },
+    ]);
+    expect(contenu(magasin)).toEqual({ k1: ["d"] });
+
+    backend.refuser = () => true;
+    await expect(
+      magasin.appliquerDistant([
+        { kind: "put", table: "notes", row: { id: "d", deck_id: "k3" } },
+        { kind: "put", table: "notes", row: { id: "e", deck_id: "k3" } },
+      ]),
+    ).rejects.toBe("disque refusé");
+    expect(contenu(magasin)).toEqual({ k1: ["d"] });
+
+    backend.refuser = null;
+    await magasin.flushLocalWrites();
+    await backend.write([{ kind: "put", table: "notes", row: { id: "f", deck_id: "k4" } }]);
+    await magasin.charger(backend);
+    expect(contenu(magasin)).toEqual({ k1: ["d"], k4: ["f"] });
   });
 });
