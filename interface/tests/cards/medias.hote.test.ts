@@ -1,0 +1,141 @@
+// The card-media store against the real host: image files in the vault's
+// "_Images" folder (checked on disk), and the byte cache (an IndexedDB
+// double, since Node has none).
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { resolveObjectURL } from "node:buffer";
+import { join } from "node:path";
+import { IDBFactory } from "fake-indexeddb";
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { demarrerHote, type HoteEssai } from "../hoteEssai";
+import { connecterHoteLocal, oublierTransport } from "../../shell/hote";
+import { openVault } from "../../shell/pontHote";
+import { definirFabriqueCache } from "../../store/cacheOctets";
+import {
+  enregistrerImage,
+  lireImage,
+  poserImage,
+  supprimerImage,
+  urlImage,
+} from "../../cards/notes/magasinImages";
+
+let hote: HoteEssai;
+let coffre: string;
+
+// A 1×1 PNG.
+const PNG = Uint8Array.from(
+  Buffer.from(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==",
+    "base64",
+  ),
+);
+const AUTRES = Uint8Array.from([1, 2, 3]);
+
+const fichier = (cle: string) => join(coffre, "_Images", cle.replace(/^img:/, ""));
+
+async function octetsDeLAdresse(adresse: string): Promise<Uint8Array> {
+  const blob = resolveObjectURL(adresse);
+  if (!blob) throw new Error(`adresse inconnue ${adresse}`);
+  return new Uint8Array(await blob.arrayBuffer());
+}
+
+beforeAll(async () => {
+  hote = await demarrerHote();
+  coffre = join(hote.dossier, "coffre");
+  mkdirSync(coffre, { recursive: true });
+  await openVault(coffre);
+});
+afterAll(async () => {
+  await hote?.arreter();
+});
+beforeEach(() => {
+  connecterHoteLocal(hote.adresse);
+  definirFabriqueCache(new IDBFactory());
+});
+
+describe("saving and showing an image", () => {
+  it.each([
+    ["image/png", "png"],
+    ["image/jpeg", "jpg"],
+    ["image/svg+xml", "svg"],
+    ["image/tiff", "bin"],
+    [null, "png"],
+  ])("a %s image gets a new key ending .%s", async (mime, extension) => {
+    const cle = await enregistrerImage(new Blob([PNG]), mime);
+    expect(cle).toMatch(
+      new RegExp(`^img:[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12}\\.${extension}$`),
+    );
+  });
+
+  it("writes the vault file and shows it by a memoised display address", async () => {
+    const cle = await enregistrerImage(new Blob([PNG], { type: "image/png" }));
+    expect(new Uint8Array(readFileSync(fichier(cle)))).toEqual(PNG);
+    expect(await lireImage(cle)).toEqual(PNG);
+    const adresse = await urlImage(cle);
+    expect(adresse).toMatch(/^blob:/);
+    expect(await octetsDeLAdresse(adresse)).toEqual(PNG);
+    expect(await urlImage(cle)).toBe(adresse);
+  });
+
+  it("shows a cached image whose vault file went missing, and writes the file back", async () => {
+    const cle = await enregistrerImage(new Blob([PNG]), "image/png");
+    rmSync(fichier(cle));
+    const adresse = await urlImage(cle);
+    expect(await octetsDeLAdresse(adresse)).toEqual(PNG);
+    expect(new Uint8Array(readFileSync(fichier(cle)))).toEqual(PNG);
+  });
+
+  it("fails for a key held nowhere, and forgets a removed image everywhere", async () => {
+    const absente = "img:0b7c3a52-5c1e-4f0d-9a43-3e1c2f6d8a11.png";
+    await expect(urlImage(absente)).rejects.toThrow(`image absente de ce dossier Orbilane : ${absente}`);
+    expect(await lireImage(absente)).toBeUndefined();
+
+    const cle = await enregistrerImage(new Blob([PNG]), "image/png");
+    await urlImage(cle);
+    await supprimerImage(cle);
+    expect(existsSync(fichier(cle))).toBe(false);
+    expect(await lireImage(cle)).toBeUndefined();
+    await expect(urlImage(cle)).rejects.toThrow("image absente de ce dossier Orbilane");
+    await supprimerImage(cle);
+  });
+});
+
+describe("placing bytes under a known key", () => {
+  it("writes the vault file only when it is missing, and always caches", async () => {
+    const cle = "img:5e0c1d2a-9b8f-4c3d-8e7f-6a5b4c3d2e1f.png";
+    await poserImage(cle, PNG, "image/png");
+    expect(new Uint8Array(readFileSync(fichier(cle)))).toEqual(PNG);
+    await poserImage(cle, AUTRES);
+    expect(new Uint8Array(readFileSync(fichier(cle)))).toEqual(PNG);
+    rmSync(fichier(cle));
+    // The file is gone: the cache answers, with the bytes placed last.
+    expect(await lireImage(cle)).toEqual(AUTRES);
+  });
+
+  it("files an older key under its cleaned-up name", async () => {
+    await poserImage("local:photo du 3/4.png", PNG);
+    expect(new Uint8Array(readFileSync(join(coffre, "_Images", "hors-ligne-photo-du-3-4.png")))).toEqual(PNG);
+    expect(await lireImage("local:photo du 3/4.png")).toEqual(PNG);
+  });
+
+  it.each(["img:../../evadee.png", "img:sous/dossier.png", "img:", ".."])(
+    "never turns the malformed key %s into a path, but still caches it",
+    async (cle) => {
+      writeFileSync(join(hote.dossier, "evadee.png"), AUTRES);
+      await poserImage(cle, PNG);
+      expect(new Uint8Array(readFileSync(join(hote.dossier, "evadee.png")))).toEqual(AUTRES);
+      expect(existsSync(join(coffre, "_Images", "sous"))).toBe(false);
+      expect(await lireImage(cle)).toEqual(PNG);
+      expect(await octetsDeLAdresse(await urlImage(cle))).toEqual(PNG);
+    },
+  );
+});
+
+describe("without the desktop host", () => {
+  it("keeps a pasted image in the byte cache and shows it from there", async () => {
+    oublierTransport();
+    const cle = await enregistrerImage(new Blob([PNG]), "image/png");
+    expect(existsSync(fichier(cle))).toBe(false);
+    expect(await octetsDeLAdresse(await urlImage(cle))).toEqual(PNG);
+    expect(await lireImage(cle)).toEqual(PNG);
+  });
+});
