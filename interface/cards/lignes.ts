@@ -87,6 +87,9 @@ export interface IndexCartes {
   journauxDeLaCarte(cardId: string): Iterable<ReviewLogRow>;
   // At least every log reviewed at or after `depuis` (more is allowed).
   journauxDepuis(depuis: Date): Iterable<ReviewLogRow>;
+  // Every card with its due time as sortable text (`cleInstant`), earliest
+  // first; cards without a readable due time come first, with key "".
+  cartesParEcheance(): Iterable<{ cle: string; ligne: CardRow }>;
 }
 
 // What the flashcard functions read: the store's tables, the "enterrees"

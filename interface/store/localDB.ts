@@ -6,6 +6,7 @@ import type { LocalDbState } from "./etatMagasin";
 
 export type {
   CleIndex,
+  EntreeOrdonnee,
   Groupes,
   LocalDB,
   Magasin,

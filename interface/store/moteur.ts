@@ -5,7 +5,7 @@ import { estTableDuCatalogue, type Row, type TableName, type Valeur } from "./ca
 import { enTranches, texteErreur, type StoreBackend, type WriteOp } from "./backend";
 import { ChainesParCle, ChaineSerie } from "./chaineSerie";
 import { EtatMagasin } from "./etatMagasin";
-import { IndexDesTables, type CleIndex, type Groupes } from "./indexMemoire";
+import { IndexDesTables, type CleIndex, type EntreeOrdonnee, type Groupes } from "./indexMemoire";
 import { nouvelleOrigine } from "./identifiants";
 import { ouvrirPont, type ContenuPont, type MessagePont, type Pont } from "./pont";
 
@@ -20,7 +20,7 @@ export type ObservateurMeta = (
   nouvelle: Valeur | undefined,
 ) => void | Promise<void>;
 export type EcouteurMetaDistante = (valeur: Valeur | undefined) => void;
-export type { CleIndex, Groupes } from "./indexMemoire";
+export type { CleIndex, EntreeOrdonnee, Groupes } from "./indexMemoire";
 
 export interface LocalDB {
   get(table: string, id: string): Promise<Row | undefined>;
@@ -31,6 +31,8 @@ export interface LocalDB {
   tableSync(table: string): ReadonlyMap<string, Row>;
   // The table's rows grouped by `cle` (see indexMemoire.ts).
   indexSync(table: string, cle: CleIndex): Groupes;
+  // The table's rows in the order of `cle` (see indexMemoire.ts).
+  ordreSync(table: string, cle: CleIndex): readonly EntreeOrdonnee[];
   getMeta(cle: string): Promise<Valeur | undefined>;
   put(table: string, row: Row): void;
   delete(table: string, id: string): void;
@@ -256,6 +258,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     getAllSync: (table) => [...lignesDe(table).values()],
     tableSync: (table) => lignesDe(table),
     indexSync: (table, cle) => index.groupes(table, lignesDe(table), cle),
+    ordreSync: (table, cle) => index.ordre(table, lignesDe(table), cle),
     getMeta: (cle) =>
       chainesMeta.ajouter(cle, async () => {
         const source = backend;

@@ -28,6 +28,8 @@ const parCarte: CleIndex = (ligne) => texte(ligne.card_id);
 // The UTC day of the rating; unreadable times are in no day, as they are in
 // no "today".
 const parJourUtc: CleIndex = (ligne) => cleInstant(ligne.reviewed_at).slice(0, 10) || null;
+// Cards by due time; "" (first) for a card without one.
+const parEcheance: CleIndex = (ligne) => cleInstant(ligne.due);
 
 // Rows of the store reach the flashcard functions as their loosely typed row
 // shapes: every reader there checks the kind of each value it uses.
@@ -51,6 +53,11 @@ export const indexDuMagasin: IndexCartes = {
   cartesDeLaNote: (noteId) => groupe<CardRow>(localDB.indexSync("cards", parNote), noteId),
   journauxDeLaCarte: (cardId) => groupe<ReviewLogRow>(localDB.indexSync("review_logs", parCarte), cardId),
   journauxDepuis,
+  cartesParEcheance: () =>
+    localDB.ordreSync("cards", parEcheance) as readonly { cle: string; ligne: Row }[] as unknown as Iterable<{
+      cle: string;
+      ligne: CardRow;
+    }>,
 };
 
 // Every card row of a note, deleted-marked ones included.

@@ -276,3 +276,64 @@ describe("indexes", () => {
     expect(contenu(magasin)).toEqual({ k1: ["d"], k4: ["f"] });
   });
 });
+
+describe("orders", () => {
+  const parEcheance: CleIndex = (ligne) => (typeof ligne.due === "string" ? ligne.due : null);
+  // What the order must be: every row with a key, by key then id.
+  const attendu = (magasin: Magasin) =>
+    magasin.localDB
+      .getAllSync("cards")
+      .filter((l) => typeof l.due === "string")
+      .map((l) => `${String(l.due)}|${l.id}`)
+      .sort();
+  const lu = (magasin: Magasin) =>
+    magasin.localDB.ordreSync("cards", parEcheance).map((e) => `${e.cle}|${e.ligne.id}`);
+
+  it("stays sorted through single changes, large bulks, remote writes and reloads", async () => {
+    const { magasin, backend } = await fenetre(backendLent(0));
+    let graine = 7;
+    const hasard = (n: number) => {
+      graine = (graine * 1103515245 + 12345) % 2147483648;
+      return graine % n;
+    };
+    const due = () => (hasard(5) === 0 ? null : `2026-0${1 + hasard(9)}-1${hasard(10)}T08:00:00.000Z`);
+    await magasin.withBulkWrites(() => {
+      for (let i = 0; i < 400; i++) magasin.localUpsert("cards", `c${i}`, { due: due() });
+    });
+    expect(lu(magasin)).toEqual(attendu(magasin));
+
+    // A few changes at a time: moved, emptied, deleted, added.
+    for (let tour = 0; tour < 20; tour++) {
+      for (let k = 0; k < 5; k++) {
+        const id = `c${hasard(450)}`;
+        if (hasard(4) === 0) magasin.localDelete("cards", id);
+        else magasin.localUpsert("cards", id, { due: due() });
+      }
+      expect(lu(magasin)).toEqual(attendu(magasin));
+    }
+    // The row handed back is the row as it is now.
+    const premiere = magasin.localDB.ordreSync("cards", parEcheance)[0]!;
+    expect(premiere.ligne).toBe(magasin.localDB.getSync("cards", premiere.ligne.id));
+
+    // More changes than are worth applying one by one.
+    await magasin.withBulkWrites(() => {
+      for (let i = 0; i < 300; i++) magasin.localUpsert("cards", `c${hasard(500)}`, { due: due() });
+    });
+    expect(lu(magasin)).toEqual(attendu(magasin));
+
+    await magasin.appliquerDistant([
+      { kind: "put", table: "cards", row: { id: "distante", due: "2025-01-01T00:00:00.000Z" } },
+      { kind: "delete", table: "cards", id: "c1" },
+    ]);
+    expect(lu(magasin)[0]).toBe("2025-01-01T00:00:00.000Z|distante");
+    expect(lu(magasin)).toEqual(attendu(magasin));
+
+    await magasin.flushLocalWrites();
+    await backend.write([
+      { kind: "put", table: "cards", row: { id: "rechargee", due: "2024-01-01T00:00:00.000Z" } },
+    ]);
+    await magasin.charger(backend);
+    expect(lu(magasin)[0]).toBe("2024-01-01T00:00:00.000Z|rechargee");
+    expect(lu(magasin)).toEqual(attendu(magasin));
+  });
+});
