@@ -1,6 +1,6 @@
 // One function per host command. Later callers use these, never `invoke`.
 
-import { invoke, isDesktop } from "./hote";
+import { invoke, isDesktop, transportActuel } from "./hote";
 import type { ValeurJson } from "./hote";
 import { nomDeDossier } from "./nomsDeFichiers";
 
@@ -181,4 +181,33 @@ export const toutTelecharger = () => invoke<number>("icloud_tout_telecharger");
 export const icloudProgression = () => invoke<ProgressionICloud>("icloud_progression");
 export function attendreICloud(rel: string, secondes?: number): Promise<boolean> {
   return invoke<boolean>("icloud_attendre", secondes === undefined ? { rel } : { rel, secondes });
+}
+
+// Services of the shell that carries the page (window or loopback).
+// The folder picker answers the chosen folder, or null when cancelled.
+export const pickRoot = (titre?: string) =>
+  invoke<string | null>("choisir_dossier", titre === undefined ? {} : { titre });
+// Opens a file of the open vault in the system's default application.
+export const openPath = (chemin: string) => invoke<null>("ouvrir_chemin", { chemin });
+// Web, mail and telephone addresses only.
+export const openUrl = (url: string) => invoke<null>("ouvrir_url", { url });
+export const revealPath = (chemins: string | string[]) =>
+  invoke<null>("reveler_chemins", { chemins: Array.isArray(chemins) ? chemins : [chemins] });
+// The address under which the page shows or fetches a file (images, PDF).
+export const adresseFichier = (chemin: string) => invoke<string>("adresse_fichier", { chemin });
+
+export interface FenetreDemandee {
+  label: string; // begins with "fenetre-"
+  url: string; // an address inside the application, "/…"
+  titre: string;
+}
+
+// A second window of the interface. The loopback shell has none: the
+// browser's own window (or tab) takes its place.
+export async function ouvrirFenetre(fenetre: FenetreDemandee): Promise<void> {
+  if (transportActuel().genre === "local") {
+    window.open(fenetre.url, fenetre.label);
+    return;
+  }
+  await invoke<null>("ouvrir_fenetre", { ...fenetre });
 }
