@@ -132,13 +132,11 @@ for (const sansCsp of [false, true]) {
           readFileSync(join(coffre, "_Images", nom)).toString("base64"),
         ).toBe(PNG_BASE64);
 
-        const adresseDeLaPage = new RegExp(
-          ` src="blob:${hote.origine.replace(/[.:/]/g, "\\$&")}/[0-9a-f-]+"`,
-          "g",
-        );
+        // The host's address of the image file: the only address a card may show that it did not hold.
+        const adresseDuFichier = / src="\/__fichiers\/[^"]+"/g;
         let imagesMontrees = 0;
         for (const rendu of rendus) {
-          const sansNosImages = rendu.html.replace(adresseDeLaPage, "");
+          const sansNosImages = rendu.html.replace(adresseDuFichier, "");
           for (const danger of DANGERS)
             expect(
               sansNosImages,

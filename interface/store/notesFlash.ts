@@ -1,7 +1,7 @@
 // Flashcard notes and the cards they produce.
 
 import { cartesAccordees, cartesDeLaNouvelleNote } from "../cards/notes/cartes";
-import { appliquerEcritures } from "../cards/local/ecritures";
+import { appliquerEcritures } from "./appliquerEcritures";
 import { cartesDeLaNote } from "../cards/local/donnees";
 import type { Valeur } from "./catalogue";
 import { enMasse, removeRow, vivante, writeRow } from "./ecriture";

@@ -6,7 +6,7 @@ import { nextDueLocal as prochaineEcheance, type ProchaineEcheance } from "../pr
 import { repartirDeZeroEcritures } from "../repartir";
 import { etalerLeRetardEcritures, reporterEcheancesEcritures } from "../retard";
 import { suspendCardEcritures, suspendNoteEcritures } from "../suspension";
-import { appliquerEcritures } from "./ecritures";
+import { appliquerEcritures } from "../../store/appliquerEcritures";
 import { donneesDuMagasin } from "./donnees";
 
 export type { CarteMaudite, ProchaineEcheance };

@@ -10,7 +10,7 @@ import {
   studySettingsFor as reglagesEffectifs,
   type StudySettings,
 } from "../settings";
-import { appliquerEcritures } from "./ecritures";
+import { appliquerEcritures } from "../../store/appliquerEcritures";
 import { donneesDuMagasin } from "./donnees";
 
 export type { StudySettings };

@@ -4,7 +4,7 @@
 
 import { reviewCardEcritures, undoReviewEcritures, type ReviewResult, type UndoRecord } from "../rating";
 import type { Note } from "../scheduler";
-import { appliquerEcritures } from "./ecritures";
+import { appliquerEcritures } from "../../store/appliquerEcritures";
 import { donneesDuMagasin } from "./donnees";
 
 export type { ReviewResult, UndoRecord };

@@ -2,7 +2,15 @@
 // vault folder "_Images" (on the desktop) and as a second copy in the byte
 // cache. Only well-formed keys become vault paths (see `cheminImage`).
 
-import { isDesktop, vaultExists, vaultRead, vaultRemove, vaultWrite } from "../../shell/pontHote";
+import {
+  adresseFichier,
+  isDesktop,
+  vaultExists,
+  vaultPath,
+  vaultRead,
+  vaultRemove,
+  vaultWrite,
+} from "../../shell/pontHote";
 import { cacheBlob, cachedUrl, oublierBlob, readBlob } from "../../store/cacheOctets";
 import { cheminImage, estCleLocale, nouvelleCleImage } from "./media";
 
@@ -35,10 +43,16 @@ async function existe(chemin: string): Promise<boolean> {
   }
 }
 
-// Display addresses made from vault files, one per key while the page lives.
+// Where the shell cannot give a file's address, an object URL made from the
+// file's bytes stands in for it, one per key while the page lives.
 const adressesDeFichiers = new Map<string, string>();
 
 async function adresseDuFichier(cle: string, chemin: string): Promise<string> {
+  try {
+    return await adresseFichier(await vaultPath(chemin));
+  } catch {
+    // Read the bytes instead.
+  }
   const connue = adressesDeFichiers.get(cle);
   if (connue) return connue;
   const octets = await vaultRead(chemin);
@@ -75,8 +89,9 @@ export async function enregistrerImage(blob: Blob, mime?: string | null): Promis
   return cle;
 }
 
-// A display address for the key: the vault file when there is one, else the
-// cached bytes (written back to the vault when its file went missing).
+// A display address for the key: the shell's address of the vault file when
+// there is one, else the cached bytes (written back to the vault when its
+// file went missing).
 export async function urlImage(cle: string): Promise<string> {
   const chemin = fichierDuCoffre(cle);
   if (chemin && (await existe(chemin))) return adresseDuFichier(cle, chemin);

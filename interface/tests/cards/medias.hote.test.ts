@@ -32,7 +32,13 @@ const AUTRES = Uint8Array.from([1, 2, 3]);
 
 const fichier = (cle: string) => join(coffre, "_Images", cle.replace(/^img:/, ""));
 
+// An object URL of this process, or an address the host serves.
 async function octetsDeLAdresse(adresse: string): Promise<Uint8Array> {
+  if (!adresse.startsWith("blob:")) {
+    const reponse = await fetch(new URL(adresse, hote.adresse));
+    expect(reponse.status).toBe(200);
+    return new Uint8Array(await reponse.arrayBuffer());
+  }
   const blob = resolveObjectURL(adresse);
   if (!blob) throw new Error(`adresse inconnue ${adresse}`);
   return new Uint8Array(await blob.arrayBuffer());
@@ -66,22 +72,24 @@ describe("saving and showing an image", () => {
     );
   });
 
-  it("writes the vault file and shows it by a memoised display address", async () => {
+  it("writes the vault file and shows it at the shell's address for that file", async () => {
     const cle = await enregistrerImage(new Blob([PNG], { type: "image/png" }));
     expect(new Uint8Array(readFileSync(fichier(cle)))).toEqual(PNG);
     expect(await lireImage(cle)).toEqual(PNG);
     const adresse = await urlImage(cle);
-    expect(adresse).toMatch(/^blob:/);
+    expect(adresse).toMatch(/^\/__fichiers\//);
     expect(await octetsDeLAdresse(adresse)).toEqual(PNG);
-    expect(await urlImage(cle)).toBe(adresse);
   });
 
-  it("shows a cached image whose vault file went missing, and writes the file back", async () => {
+  it("shows a cached image whose vault file went missing from the cache, and writes the file back", async () => {
     const cle = await enregistrerImage(new Blob([PNG]), "image/png");
     rmSync(fichier(cle));
     const adresse = await urlImage(cle);
+    expect(adresse).toMatch(/^blob:/);
     expect(await octetsDeLAdresse(adresse)).toEqual(PNG);
     expect(new Uint8Array(readFileSync(fichier(cle)))).toEqual(PNG);
+    // The file is back: the next display uses it.
+    expect(await urlImage(cle)).toMatch(/^\/__fichiers\//);
   });
 
   it("fails for a key held nowhere, and forgets a removed image everywhere", async () => {
