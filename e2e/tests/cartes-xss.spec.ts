@@ -145,7 +145,7 @@ for (const sansCsp of [false, true]) {
           for (const image of rendu.images.filter((i) => i.cle === cle)) {
             expect(image).toEqual({
               cle,
-              src: expect.stringMatching(/^blob:/),
+              src: expect.stringMatching(/^\/__fichiers\//),
               chargee: true,
             });
             imagesMontrees++;
