@@ -20,7 +20,12 @@ import {
   magasinDeLaFenetre,
 } from "../../interface/store/localDB";
 import { enMasse, writeRow } from "../../interface/store/ecriture";
-import { buildStudyQueue } from "../../interface/cards/local/file";
+import {
+  buildStudyQueue,
+  comptesParTranche,
+  plafondsDuJour,
+} from "../../interface/cards/local/file";
+import { nextDueLocal } from "../../interface/cards/local/cartes";
 import {
   reviewCardLocal,
   undoReviewLocal,
@@ -105,6 +110,21 @@ test("flashcard benchmark", { timeout: 3_600_000 }, async () => {
       );
       console.log(
         `[cartes] buildStudyQueue ${nom.padEnd(14)} ${items.length} cartes | premier appel ${f(froide)} | médiane ${f(magasin)} (dont lecture "enterrees" ${f(magasin - indexee)}) | sans index ${f(balayage)} | rapport sans/avec index ${(balayage / indexee).toFixed(1)}× | cible 20 ms : ${(magasin / 20).toFixed(2)}×`,
+      );
+    }
+
+    // Reports that count every card of the scope, for information.
+    for (const [nom, agir] of [
+      [
+        "buildStudyQueue tous les decks, mélange",
+        () => buildStudyQueue({ shuffle: true }),
+      ],
+      ["plafondsDuJour tous les decks", () => plafondsDuJour(null)],
+      ["comptesParTranche tous les decks", () => comptesParTranche({})],
+      ["nextDueLocal tous les decks", () => nextDueLocal(null)],
+    ] as [string, () => unknown][]) {
+      console.log(
+        `[cartes] ${nom.padEnd(40)} médiane ${f(await mesurer(10, agir))}`,
       );
     }
 
