@@ -12,6 +12,8 @@ import {
   vaultWrite,
 } from "../../shell/pontHote";
 import { cacheBlob, cachedUrl, oublierBlob, readBlob } from "../../store/cacheOctets";
+import { operationsDistantes } from "../../shell/api/distant";
+import { adresseAcceptable } from "../../shell/api/requetes";
 import { cheminImage, estCleLocale, nouvelleCleImage } from "./media";
 
 export { estCleLocale };
@@ -43,9 +45,17 @@ async function existe(chemin: string): Promise<boolean> {
   }
 }
 
-// Where the shell cannot give a file's address, an object URL made from the
-// file's bytes stands in for it, one per key while the page lives.
-const adressesDeFichiers = new Map<string, string>();
+// Object URLs made here (where the shell cannot give a file's address, or
+// the byte cache cannot keep a download), one per key while the page lives.
+const adressesLocales = new Map<string, string>();
+
+function adresseDesOctets(cle: string, blob: Blob): string {
+  const connue = adressesLocales.get(cle);
+  if (connue) return connue;
+  const adresse = URL.createObjectURL(blob);
+  adressesLocales.set(cle, adresse);
+  return adresse;
+}
 
 async function adresseDuFichier(cle: string, chemin: string): Promise<string> {
   try {
@@ -53,19 +63,15 @@ async function adresseDuFichier(cle: string, chemin: string): Promise<string> {
   } catch {
     // Read the bytes instead.
   }
-  const connue = adressesDeFichiers.get(cle);
-  if (connue) return connue;
-  const octets = await vaultRead(chemin);
-  const adresse = URL.createObjectURL(new Blob([octets], { type: typeDeLaCle(cle) }));
-  adressesDeFichiers.set(cle, adresse);
-  return adresse;
+  if (adressesLocales.has(cle)) return adressesLocales.get(cle)!;
+  return adresseDesOctets(cle, new Blob([await vaultRead(chemin)], { type: typeDeLaCle(cle) }));
 }
 
 function oublierAdresse(cle: string): void {
-  const adresse = adressesDeFichiers.get(cle);
+  const adresse = adressesLocales.get(cle);
   if (!adresse) return;
   URL.revokeObjectURL(adresse);
-  adressesDeFichiers.delete(cle);
+  adressesLocales.delete(cle);
 }
 
 // Cached bytes only: nothing is ever downloaded here.
@@ -91,7 +97,7 @@ export async function enregistrerImage(blob: Blob, mime?: string | null): Promis
 
 // A display address for the key: the shell's address of the vault file when
 // there is one, else the cached bytes (written back to the vault when its
-// file went missing).
+// file went missing), else, for an older key, a download.
 export async function urlImage(cle: string): Promise<string> {
   const chemin = fichierDuCoffre(cle);
   if (chemin && (await existe(chemin))) return adresseDuFichier(cle, chemin);
@@ -107,7 +113,29 @@ export async function urlImage(cle: string): Promise<string> {
     }
     return adresse;
   }
-  throw new Error(`image absente de ce dossier Orbilane : ${cle}`);
+  if (estCleLocale(cle)) throw new Error(`image absente de ce dossier Orbilane : ${cle}`);
+  return telecharger(cle, chemin);
+}
+
+// An older key held neither in the vault nor in the cache: the account
+// service gives a download address (HTTPS only, or this machine's loopback),
+// the bytes go to the cache and, on the desktop, into the vault.
+async function telecharger(cle: string, chemin: string | null): Promise<string> {
+  const { url } = await operationsDistantes().noteMediaUrl(cle);
+  if (typeof url !== "string" || adresseAcceptable(url) === null)
+    throw new Error(`adresse de téléchargement refusée : ${String(url)}`);
+  const reponse = await fetch(url);
+  if (!reponse.ok) throw new Error(`téléchargement blob échoué: ${reponse.status}`);
+  const blob = await reponse.blob();
+  await cacheBlob(cle, blob);
+  if (chemin) {
+    try {
+      await vaultWrite(chemin, new Uint8Array(await blob.arrayBuffer()));
+    } catch {
+      // The cached copy shows; the file comes back at a later display.
+    }
+  }
+  return (await adresseDuCache(cle)) ?? adresseDesOctets(cle, blob);
 }
 
 export async function poserImage(

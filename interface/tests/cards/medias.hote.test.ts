@@ -1,7 +1,10 @@
 // The card-media store against the real host: image files in the vault's
-// "_Images" folder (checked on disk), and the byte cache (an IndexedDB
-// double, since Node has none).
+// "_Images" folder (checked on disk), the byte cache (an IndexedDB double,
+// since Node has none) and, for older keys, downloads through the account
+// service (a stand-in answering download addresses on this machine).
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createServer, type Server } from "node:http";
+import type { AddressInfo } from "node:net";
 import { resolveObjectURL } from "node:buffer";
 import { join } from "node:path";
 import { IDBFactory } from "fake-indexeddb";
@@ -10,6 +13,7 @@ import { demarrerHote, type HoteEssai } from "../hoteEssai";
 import { connecterHoteLocal, oublierTransport } from "../../shell/hote";
 import { openVault } from "../../shell/pontHote";
 import { definirFabriqueCache } from "../../store/cacheOctets";
+import { definirServiceDistant, type OptionsRequete } from "../../shell/api/requetes";
 import {
   enregistrerImage,
   lireImage,
@@ -20,6 +24,11 @@ import {
 
 let hote: HoteEssai;
 let coffre: string;
+let serveur: Server;
+let origineServeur: string;
+// What the account service stand-in was asked, and what it answers.
+let demandes: string[] = [];
+let reponseDuService: (chemin: string) => unknown;
 
 // A 1×1 PNG.
 const PNG = Uint8Array.from(
@@ -45,15 +54,37 @@ async function octetsDeLAdresse(adresse: string): Promise<Uint8Array> {
 }
 
 beforeAll(async () => {
+  serveur = createServer((requete, reponse) => {
+    if (requete.url === "/image.png") {
+      reponse.writeHead(200, { "Content-Type": "image/png" });
+      reponse.end(Buffer.from(PNG));
+    } else {
+      reponse.writeHead(404);
+      reponse.end();
+    }
+  });
+  await new Promise<void>((pret) => serveur.listen(0, "127.0.0.1", pret));
+  origineServeur = `http://127.0.0.1:${(serveur.address() as AddressInfo).port}`;
+  definirServiceDistant({
+    async requete<T>(chemin: string, options?: OptionsRequete): Promise<T> {
+      demandes.push(`${options?.method ?? "GET"} ${chemin}`);
+      return reponseDuService(chemin) as T;
+    },
+    adresseActuelle: () => "https://service.example",
+  });
   hote = await demarrerHote();
   coffre = join(hote.dossier, "coffre");
   mkdirSync(coffre, { recursive: true });
   await openVault(coffre);
 });
 afterAll(async () => {
+  definirServiceDistant(null);
+  await new Promise((fini) => serveur?.close(fini));
   await hote?.arreter();
 });
 beforeEach(() => {
+  demandes = [];
+  reponseDuService = () => ({ url: `${origineServeur}/image.png` });
   connecterHoteLocal(hote.adresse);
   definirFabriqueCache(new IDBFactory());
 });
@@ -96,6 +127,7 @@ describe("saving and showing an image", () => {
     const absente = "img:0b7c3a52-5c1e-4f0d-9a43-3e1c2f6d8a11.png";
     await expect(urlImage(absente)).rejects.toThrow(`image absente de ce dossier Orbilane : ${absente}`);
     expect(await lireImage(absente)).toBeUndefined();
+    expect(demandes).toEqual([]);
 
     const cle = await enregistrerImage(new Blob([PNG]), "image/png");
     await urlImage(cle);
@@ -145,5 +177,38 @@ describe("without the desktop host", () => {
     expect(existsSync(fichier(cle))).toBe(false);
     expect(await octetsDeLAdresse(await urlImage(cle))).toEqual(PNG);
     expect(await lireImage(cle)).toEqual(PNG);
+  });
+});
+
+describe("older keys held nowhere on this machine", () => {
+  it("are downloaded once through the account service, cached and filed in the vault", async () => {
+    const cle = "r2:cartes/photo 1.png";
+    const adresse = await urlImage(cle);
+    expect(demandes).toEqual([`GET /flashcards/media-url?key=${encodeURIComponent(cle)}`]);
+    expect(await octetsDeLAdresse(adresse)).toEqual(PNG);
+    expect(new Uint8Array(readFileSync(join(coffre, "_Images", "r2-cartes-photo-1.png")))).toEqual(PNG);
+    rmSync(join(coffre, "_Images", "r2-cartes-photo-1.png"));
+    // Now the cache answers, without the network.
+    expect(await octetsDeLAdresse(await urlImage(cle))).toEqual(PNG);
+    expect(demandes).toHaveLength(1);
+  });
+
+  it.each([
+    [
+      "a failed download",
+      () => ({ url: `${origineServeur}/absente.png` }),
+      "téléchargement blob échoué: 404",
+    ],
+    [
+      "an address outside HTTPS and this machine",
+      () => ({ url: "http://example.org/x.png" }),
+      "adresse de téléchargement refusée : http://example.org/x.png",
+    ],
+    ["an answer without address", () => ({}), "adresse de téléchargement refusée : undefined"],
+  ])("fail on %s, and cache nothing", async (_, reponse, message) => {
+    reponseDuService = reponse;
+    const cle = `ancienne:${message.length}`;
+    await expect(urlImage(cle)).rejects.toThrow(message);
+    expect(await lireImage(cle)).toBeUndefined();
   });
 });
