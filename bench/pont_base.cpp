@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "client_http.hpp"
 #include "lib/hote.hpp"
 #include "shell/http/serveur_local.hpp"
 #include "vault/base_donnees.hpp"
@@ -46,48 +47,6 @@ Json ligne(int lot, int i) {
                       5.25, lot, i % 3, 2, "2026-12-15T10:00:00." + std::to_string(100 + lot % 900) + "Z",
                       nullptr});
 }
-
-class Client {
- public:
-  Client(int port, std::string jeton) : jeton_(std::move(jeton)), port_(port) {
-    s_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    if (connect(s_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) throw std::runtime_error("connexion");
-  }
-  ~Client() { close(s_); }
-
-  std::string appeler(const std::string& corps) {
-    std::string r = "POST /__invoke HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
-                    "\r\nX-Orbilane-Jeton: " + jeton_ +
-                    "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(corps.size()) +
-                    "\r\n\r\n" + corps;
-    for (std::size_t n = 0; n < r.size();)
-      n += static_cast<std::size_t>(send(s_, r.data() + n, r.size() - n, 0));
-    std::string tout;
-    char tampon[65536];
-    for (;;) {
-      auto fin = tout.find("\r\n\r\n");
-      if (fin != std::string::npos) {
-        auto cl = tout.find("Content-Length: ");
-        if (cl != std::string::npos && cl < fin) {
-          auto longueur = std::stoul(tout.substr(cl + 16));
-          if (tout.size() >= fin + 4 + longueur) return tout.substr(fin + 4, longueur);
-        }
-      }
-      auto n = recv(s_, tampon, sizeof tampon, 0);
-      if (n <= 0) throw std::runtime_error("réponse coupée");
-      tout.append(tampon, static_cast<std::size_t>(n));
-    }
-  }
-
- private:
-  std::string jeton_;
-  int port_;
-  int s_;
-};
 
 double secondes(Horloge::duration d) {
   return std::chrono::duration<double>(d).count();

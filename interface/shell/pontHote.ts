@@ -1,6 +1,6 @@
 // One function per host command. Later callers use these, never `invoke`.
 
-import { invoke, isDesktop, transportActuel } from "./hote";
+import { invoke, invokeOctets, isDesktop, transportActuel } from "./hote";
 import type { ValeurJson } from "./hote";
 import { nomDeDossier } from "./nomsDeFichiers";
 
@@ -97,6 +97,8 @@ export const vaultPath = (rel: string) => invoke<string>("vault_path", { rel });
 export const vaultExists = (rel: string) => invoke<boolean>("vault_exists", { rel });
 export const vaultWrite = (rel: string, octets: Uint8Array | readonly number[]) =>
   invoke<string>("vault_write", { rel, bytes: octetsVersListe(octets) });
+// A large file (documents, archives): sent as a binary body.
+export const vaultWriteFile = (rel: string, octets: Blob | Uint8Array) => invokeOctets(rel, octets);
 export const vaultWriteText = (rel: string, text: string) =>
   invoke<string>("vault_write_text", { rel, text });
 export const vaultMkdir = (rel: string) => invoke<null>("vault_mkdir", { rel });

@@ -1,7 +1,16 @@
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { adresseFichier, openPath, openUrl, openVault, pickRoot, revealPath } from "../../shell/pontHote";
+import {
+  adresseFichier,
+  openPath,
+  openUrl,
+  openVault,
+  pickRoot,
+  revealPath,
+  vaultRead,
+  vaultWriteFile,
+} from "../../shell/pontHote";
 import { demarrerHote, type HoteEssai } from "../hoteEssai";
 
 describe("services du shell, par l'hôte réel", () => {
@@ -51,5 +60,33 @@ describe("services du shell, par l'hôte réel", () => {
     expect(plage.status).toBe(206);
     expect([...new Uint8Array(await plage.arrayBuffer())]).toEqual([1, 2]);
     await expect(adresseFichier("/etc/hostname")).rejects.toBe("fichier hors de portée : /etc/hostname");
+  });
+});
+
+describe("écriture de gros fichiers en corps binaire, par l'hôte réel", () => {
+  let hote: HoteEssai;
+  beforeAll(async () => {
+    hote = await demarrerHote();
+  });
+  afterAll(async () => {
+    await hote.arreter();
+  });
+
+  it("écrit, relit et refuse comme vault_write", async () => {
+    await expect(vaultWriteFile("Cours/a.bin", new Uint8Array([1]))).rejects.toBe("vault non ouvert");
+    const coffre = join(hote.home, "Orbilane");
+    mkdirSync(coffre, { recursive: true });
+    await openVault(coffre);
+    const octets = new Uint8Array(3 * 1024 * 1024).map((_, i) => (i * 7) % 256);
+    const chemin = await vaultWriteFile("Cours/L1/gros fichier.bin", octets);
+    expect(chemin).toBe(join(coffre, "Cours", "L1", "gros fichier.bin"));
+    expect(Buffer.compare(readFileSync(chemin), Buffer.from(octets))).toBe(0);
+    expect([...(await vaultRead("Cours/L1/gros fichier.bin")).slice(0, 4)]).toEqual([0, 7, 14, 21]);
+    await expect(vaultWriteFile("../dehors.bin", octets)).rejects.toBe(
+      "remontée de dossier refusée : ../dehors.bin",
+    );
+    await expect(vaultWriteFile("/tmp/x.bin", octets)).rejects.toBe("chemin absolu refusé : /tmp/x.bin");
+    expect(await vaultWriteFile("Cours/vide.bin", new Uint8Array())).toBe(join(coffre, "Cours", "vide.bin"));
+    expect(readFileSync(join(coffre, "Cours", "vide.bin")).length).toBe(0);
   });
 });

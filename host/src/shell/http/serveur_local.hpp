@@ -53,6 +53,7 @@ class LoopbackServer : public ServicesShell {
   bool tokenMatches(const char* given) const;
   void serveResource(SoupServerMessage* msg, const char* path);
   void serveInvoke(SoupServerMessage* msg);
+  void serveWrite(SoupServerMessage* msg);
   void serveFile(SoupServerMessage* msg, const char* path);
 
   Host& host_;
