@@ -1,6 +1,7 @@
 // The card-media store: images named by media key, kept as files of the
 // vault folder "_Images" (on the desktop) and as a second copy in the byte
 // cache. Only well-formed keys become vault paths (see `cheminImage`).
+// Bytes go to the vault as binary bodies: a photo is megabytes.
 
 import {
   adresseFichier,
@@ -9,7 +10,7 @@ import {
   vaultPath,
   vaultRead,
   vaultRemove,
-  vaultWrite,
+  vaultWriteFile,
 } from "../../shell/pontHote";
 import { cacheBlob, cachedUrl, oublierBlob, readBlob } from "../../store/cacheOctets";
 import { operationsDistantes } from "../../shell/api/distant";
@@ -91,7 +92,7 @@ export async function enregistrerImage(blob: Blob, mime?: string | null): Promis
   const octets = new Uint8Array(await blob.arrayBuffer());
   await cacheBlob(cle, new Blob([octets], { type }));
   const chemin = fichierDuCoffre(cle);
-  if (chemin) await vaultWrite(chemin, octets);
+  if (chemin) await vaultWriteFile(chemin, octets);
   return cle;
 }
 
@@ -106,7 +107,7 @@ export async function urlImage(cle: string): Promise<string> {
     if (chemin) {
       try {
         const octets = await readBlob(cle);
-        if (octets) await vaultWrite(chemin, new Uint8Array(await octets.arrayBuffer()));
+        if (octets) await vaultWriteFile(chemin, octets);
       } catch {
         // The cached copy still shows; the file comes back another time.
       }
@@ -130,7 +131,7 @@ async function telecharger(cle: string, chemin: string | null): Promise<string> 
   await cacheBlob(cle, blob);
   if (chemin) {
     try {
-      await vaultWrite(chemin, new Uint8Array(await blob.arrayBuffer()));
+      await vaultWriteFile(chemin, blob);
     } catch {
       // The cached copy shows; the file comes back at a later display.
     }
@@ -145,7 +146,7 @@ export async function poserImage(
 ): Promise<void> {
   const type = mime || typeDeLaCle(cle);
   const chemin = fichierDuCoffre(cle);
-  if (chemin && !(await existe(chemin))) await vaultWrite(chemin, octets);
+  if (chemin && !(await existe(chemin))) await vaultWriteFile(chemin, octets);
   await cacheBlob(cle, new Blob([octets], { type }));
 }
 
