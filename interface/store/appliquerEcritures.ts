@@ -1,6 +1,7 @@
 // Hands the writes computed by the flashcard functions to the store: rows
 // through `writeRow` and `removeRow`, meta values through `setMeta`, as one
-// bulk write.
+// bulk write (one change event, one database transaction). A single row goes
+// as a plain write, which other windows take as it is instead of reloading.
 
 import type { Ecriture } from "../cards/lignes";
 import type { Valeur } from "./catalogue";
@@ -9,6 +10,15 @@ import { localDB } from "./localDB";
 
 export async function appliquerEcritures(ecritures: readonly Ecriture[]): Promise<void> {
   if (ecritures.length === 0) return;
+  const [seule] = ecritures;
+  if (ecritures.length === 1 && seule?.kind === "put") {
+    await writeRow(seule.table, seule.id, seule.patch as Patch);
+    return;
+  }
+  if (ecritures.length === 1 && seule?.kind === "delete") {
+    await removeRow(seule.table, seule.id);
+    return;
+  }
   const metas: Promise<void>[] = [];
   await enMasse(async () => {
     for (const ecriture of ecritures) {

@@ -5,11 +5,13 @@ import type { Row, Valeur } from "../../store/catalogue";
 import { vivante, vivantes } from "../../store/ecriture";
 import { nouvelId } from "../../store/identifiants";
 import { reattachNotes } from "../../store/invisibles";
-import { removeFlashNote, updateFlashNoteFields, upsertFlashNote } from "../../store/notesFlash";
-import { appliquerEcritures } from "../../store/appliquerEcritures";
-import type { ChampsNote } from "../../cards/notes/indicesDeModeles";
-import type { CardRow, Table } from "../../cards/lignes";
-import { suspendNoteEcritures } from "../../cards/suspension";
+import {
+  removeFlashNote,
+  updateFlashNoteFields,
+  upsertFlashNote,
+  type ChampsNote,
+} from "../../store/notesFlash";
+import { suspendNoteLocal } from "../../cards/local/cartes";
 import { OK, texteOuNul, type Ok } from "./lignesVivantes";
 
 export const NOTE_DISPARUE = "Cette carte n'existe plus.";
@@ -118,14 +120,7 @@ export async function moveNotes(ids: readonly string[], deckId: string): Promise
 }
 
 export async function setNoteSuspended(id: string, suspended: boolean): Promise<{ changed: number }> {
-  const cartes = new Map(vivantes("cards").map((carte) => [carte.id, carte]));
-  const ecritures = suspendNoteEcritures(
-    { cards: cartes as unknown as Table<CardRow> },
-    String(id),
-    suspended,
-  );
-  await appliquerEcritures(ecritures);
-  return { changed: ecritures.length };
+  return { changed: await suspendNoteLocal(String(id), suspended) };
 }
 
 // Markup and non-breaking spaces become spaces, spaces collapse, case goes.
