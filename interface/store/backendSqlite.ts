@@ -10,10 +10,10 @@ import {
   createTableSql,
   deleteStatement,
   META_READ_SQL,
+  COLONNES_PRESENTES_SQL,
+  ETENDUES_SQL,
   META_WRITE_SQL,
-  quoteIdent,
   selectAllSql,
-  tableInfoSql,
   upsertStatement,
 } from "./instructions";
 
@@ -24,34 +24,61 @@ function specConnue(table: string): TableSpec {
 }
 
 // Creates what is missing, adds missing columns; never drops or retypes.
+// One read of every table's columns and one transaction for the changes: an
+// up-to-date database costs a single round trip.
 async function creerOuEtendre(): Promise<void> {
+  const presentes = new Map<string, Set<string>>();
+  for (const { t, c } of await dbQuery<{ t: string; c: string | null }>(COLONNES_PRESENTES_SQL)) {
+    let colonnes = presentes.get(t);
+    if (!colonnes) presentes.set(t, (colonnes = new Set()));
+    if (c !== null) colonnes.add(c);
+  }
+  const changements: Stmt[] = [];
   for (const spec of CATALOGUE) {
-    await dbExec(createTableSql(spec));
-    const presentes = new Set(
-      (await dbQuery<{ name: string }>(tableInfoSql(spec))).map((colonne) => colonne.name),
-    );
+    const colonnes = presentes.get(spec.table);
+    if (!colonnes) {
+      changements.push({ sql: createTableSql(spec), params: [] });
+      continue;
+    }
     for (const colonne of fullColumns(spec.table as TableName)) {
-      if (!presentes.has(colonne)) await dbExec(addColumnSql(spec, colonne));
+      if (!colonnes.has(colonne)) changements.push({ sql: addColumnSql(spec, colonne), params: [] });
     }
   }
-  await dbExec(CREATE_META_SQL);
+  if (!presentes.has("_meta")) changements.push({ sql: CREATE_META_SQL, params: [] });
+  if (changements.length > 0) await dbBatch(changements);
 }
 
 const LIGNES_PAR_LECTURE = 50_000;
 
-async function plagesDeLecture(spec: TableSpec): Promise<Stmt[]> {
-  const tout = selectAllSql(spec);
-  const [etendue] = await dbQuery<{ n: number; a: number | null; b: number | null }>(
-    `SELECT count(*) AS n, min(rowid) AS a, max(rowid) AS b FROM ${quoteIdent(spec.table)}`,
+interface Lecture {
+  spec: TableSpec;
+  plage: Stmt;
+}
+
+// Every table's rowid span in one query. A table whose span holds more than
+// one read's worth of rows is read in rowid ranges (a span with gaps only
+// makes more, smaller ranges).
+async function lecturesDuCatalogue(): Promise<Lecture[]> {
+  const etendues = new Map(
+    (await dbQuery<{ t: string; a: number | null; b: number | null }>(ETENDUES_SQL)).map((e) => [e.t, e]),
   );
-  if (!etendue || etendue.n <= LIGNES_PAR_LECTURE || etendue.a === null || etendue.b === null)
-    return [{ sql: tout, params: [] }];
-  const parts = Math.ceil(etendue.n / LIGNES_PAR_LECTURE);
-  const largeur = Math.ceil((etendue.b - etendue.a + 1) / parts);
-  return Array.from({ length: parts }, (_, k) => {
-    const debut = (etendue.a as number) + k * largeur;
-    const fin = k === parts - 1 ? (etendue.b as number) : debut + largeur - 1;
-    return { sql: `${tout} WHERE rowid BETWEEN ? AND ? ORDER BY rowid`, params: [debut, fin] };
+  return CATALOGUE.flatMap((spec) => {
+    const tout = selectAllSql(spec);
+    const etendue = etendues.get(spec.table);
+    const a = etendue?.a ?? null;
+    const b = etendue?.b ?? null;
+    if (a === null || b === null || b - a + 1 <= LIGNES_PAR_LECTURE)
+      return [{ spec, plage: { sql: tout, params: [] } }];
+    const parts = Math.ceil((b - a + 1) / LIGNES_PAR_LECTURE);
+    const largeur = Math.ceil((b - a + 1) / parts);
+    return Array.from({ length: parts }, (_, k) => {
+      const debut = a + k * largeur;
+      const fin = k === parts - 1 ? b : debut + largeur - 1;
+      return {
+        spec,
+        plage: { sql: `${tout} WHERE rowid BETWEEN ? AND ? ORDER BY rowid`, params: [debut, fin] },
+      };
+    });
   });
 }
 
@@ -72,30 +99,29 @@ export function creerBackendSqlite(): StoreBackend {
       schemaPret = true;
     },
     // Large tables are read in rowid ranges, two reads in flight: the host
-    // answers one while the previous one is parsed here, and no answer grows
-    // past what one string can hold.
+    // answers one while the previous one is decoded here, and no answer grows
+    // past what one string can hold. Rows are decoded where the bridge put
+    // them and handed on without copies.
     async loadAll() {
-      const lectures = (
-        await Promise.all(
-          CATALOGUE.map(async (spec) => (await plagesDeLecture(spec)).map((plage) => ({ spec, plage }))),
-        )
-      ).flat();
+      const lectures = await lecturesDuCatalogue();
       const parts: Row[][] = new Array(lectures.length);
       let suivante = 0;
       const lecteur = async () => {
         while (suivante < lectures.length) {
           const rang = suivante++;
           const { spec, plage } = lectures[rang]!;
-          const brutes = await dbQuery(plage.sql, plage.params);
-          parts[rang] = brutes.map((brute) => decoderLigne(spec, brute));
+          const lignes = await dbQuery(plage.sql, plage.params);
+          for (let i = 0; i < lignes.length; i++) decoderLigne(spec, lignes[i]!);
+          parts[rang] = lignes as Row[];
         }
       };
       await Promise.all([lecteur(), lecteur()]);
       const resultat: TablesChargees = {};
-      for (const spec of CATALOGUE) resultat[spec.table as TableName] = [];
       lectures.forEach(({ spec }, rang) => {
-        const lignes = resultat[spec.table as TableName]!;
-        for (const ligne of parts[rang]!) lignes.push(ligne);
+        const table = spec.table as TableName;
+        const deja = resultat[table];
+        if (deja) for (const ligne of parts[rang]!) deja.push(ligne);
+        else resultat[table] = parts[rang]!;
       });
       return resultat;
     },

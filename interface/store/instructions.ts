@@ -1,7 +1,7 @@
 // The SQL statements of the store: schema creation and extension, row
 // upserts and deletions, meta reads and writes.
 
-import { fullColumns, type Row, type TableName, type TableSpec, type Valeur } from "./catalogue";
+import { CATALOGUE, fullColumns, type Row, type TableName, type TableSpec, type Valeur } from "./catalogue";
 import { encoderValeur } from "./codecs";
 
 export interface Stmt {
@@ -13,6 +13,10 @@ export function quoteIdent(nom: string): string {
   return `"${nom.replaceAll('"', '""')}"`;
 }
 
+function quoteLitteral(texte: string): string {
+  return `'${texte.replaceAll("'", "''")}'`;
+}
+
 export function createTableSql(spec: TableSpec): string {
   const colonnes = fullColumns(spec.table as TableName)
     .map((colonne) => (colonne === "id" ? `${quoteIdent("id")} TEXT PRIMARY KEY` : quoteIdent(colonne)))
@@ -20,9 +24,9 @@ export function createTableSql(spec: TableSpec): string {
   return `CREATE TABLE IF NOT EXISTS ${quoteIdent(spec.table)} (${colonnes})`;
 }
 
-export function tableInfoSql(spec: TableSpec): string {
-  return `PRAGMA table_info(${quoteIdent(spec.table)})`;
-}
+// Every table of the database (views too: a name taken is a name taken) with
+// its columns; a table without columns still gives one row, `c` null.
+export const COLONNES_PRESENTES_SQL = `SELECT m.name AS t, p.name AS c FROM sqlite_master AS m LEFT JOIN pragma_table_info(m.name) AS p WHERE m.type IN ('table', 'view')`;
 
 export function addColumnSql(spec: TableSpec, colonne: string): string {
   return `ALTER TABLE ${quoteIdent(spec.table)} ADD COLUMN ${quoteIdent(colonne)}`;
@@ -31,6 +35,12 @@ export function addColumnSql(spec: TableSpec, colonne: string): string {
 export const CREATE_META_SQL = `CREATE TABLE IF NOT EXISTS "_meta" ("k" TEXT PRIMARY KEY, "v" TEXT)`;
 export const META_WRITE_SQL = `INSERT INTO "_meta" ("k", "v") VALUES (?, ?) ON CONFLICT("k") DO UPDATE SET "v" = excluded."v"`;
 export const META_READ_SQL = `SELECT "v" FROM "_meta" WHERE "k" = ?`;
+
+// The first and last rowid of every catalogue table (null when empty).
+export const ETENDUES_SQL = CATALOGUE.map(
+  (spec) =>
+    `SELECT ${quoteLitteral(spec.table)} AS t, min(rowid) AS a, max(rowid) AS b FROM ${quoteIdent(spec.table)}`,
+).join(" UNION ALL ");
 
 export function selectAllSql(spec: TableSpec): string {
   return `SELECT * FROM ${quoteIdent(spec.table)}`;
