@@ -1,9 +1,11 @@
 // Store benchmark against the real host: loading a synthetic vault until
 // "ready", against the `sqlite3` shell dumping the same tables as JSON;
 // single-write latency; a bulk of 10,000 writes. Figures, not pass/fail.
-// Run with bench/store/run.
+// Run with bench/store/run; BENCH_TOURS loads of each vault (default 3), the
+// best one kept. The machine may be shared: besides wall times, the CPU time
+// of each process (this one, the host, the sqlite3 shell) is printed.
 
-import { mkdirSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
 import { spawnSync } from "node:child_process";
 import { join } from "node:path";
 import { demarrerHote } from "../../interface/tests/hoteEssai";
@@ -18,6 +20,20 @@ import { genererCoffre, TAILLES } from "./genererCoffre";
 const ms = (debut: number) => performance.now() - debut;
 const f = (n: number) => n.toFixed(0).padStart(7);
 
+// Fields of /proc/PID/stat after the command name: utime, stime, cutime,
+// cstime in clock ticks (100 per second).
+function tempsCpu(pid: number | "self", enfants = false): number {
+  const champs = readFileSync(`/proc/${pid}/stat`, "utf8")
+    .split(") ")[1]!
+    .split(" ");
+  const [u, s] = enfants ? [13, 14] : [11, 12];
+  return (Number(champs[u]) + Number(champs[s])) * 10;
+}
+const cpuIci = () => {
+  const u = process.cpuUsage();
+  return (u.user + u.system) / 1000;
+};
+
 function reglages() {
   const valeurs = new Map<string, string>();
   definirStockageLocal({
@@ -27,17 +43,18 @@ function reglages() {
   });
 }
 
-function dumpSqlite3(fichier: string): number {
+function dumpSqlite3(fichier: string): { mur: number; cpu: number } {
   const sql =
     ".mode json\n" +
     CATALOGUE.map((s) => `SELECT * FROM "${s.table}";`).join("\n");
+  const cpu = tempsCpu("self", true);
   const debut = performance.now();
   const r = spawnSync("sqlite3", [fichier], {
     input: sql,
     stdio: ["pipe", "ignore", "inherit"],
   });
   if (r.status !== 0) throw new Error("sqlite3 en échec");
-  return ms(debut);
+  return { mur: ms(debut), cpu: tempsCpu("self", true) - cpu };
 }
 
 test("store benchmark", { timeout: 3_600_000 }, async () => {
@@ -57,18 +74,37 @@ test("store benchmark", { timeout: 3_600_000 }, async () => {
       genererCoffre(join(coffre, "orbilane.db"), taille);
       const generation = ms(debutGeneration);
 
-      const base = dumpSqlite3(join(coffre, "orbilane.db"));
-      const magasin = creerMagasin();
-      const debut = performance.now();
-      const etat = await ouvrirMagasin(magasin);
-      const pret = ms(debut);
-      if (etat.status !== "ready") throw new Error(JSON.stringify(etat));
-      const lignes = CATALOGUE.reduce(
-        (n, s) => n + magasin.localDB.getAllSync(s.table).length,
-        0,
-      );
+      const tours = Number(process.env.BENCH_TOURS ?? 3);
+      let meilleur = { pret: Infinity, base: Infinity };
+      let magasin = creerMagasin();
+      for (let tour = 1; tour <= tours; tour++) {
+        const base = dumpSqlite3(join(coffre, "orbilane.db"));
+        magasin.fermerPont();
+        magasin = creerMagasin();
+        const cpuNode = cpuIci();
+        const cpuHote = tempsCpu(hote.pid);
+        const debut = performance.now();
+        const etat = await ouvrirMagasin(magasin);
+        const pret = ms(debut);
+        const cpu = {
+          node: cpuIci() - cpuNode,
+          hote: tempsCpu(hote.pid) - cpuHote,
+        };
+        if (etat.status !== "ready") throw new Error(JSON.stringify(etat));
+        const lignes = CATALOGUE.reduce(
+          (n, s) => n + magasin.localDB.tableSync(s.table).size,
+          0,
+        );
+        console.log(
+          `[${nom}] tour ${tour} : ${lignes} lignes (génération ${f(generation)} ms) | initLocalDB → ready ${f(pret)} ms (CPU ici ${f(cpu.node)} + hôte ${f(cpu.hote)} ms) | sqlite3 -json ${f(base.mur)} ms (CPU ${f(base.cpu)} ms) | rapport ${(pret / base.mur).toFixed(2)}×`,
+        );
+        meilleur = {
+          pret: Math.min(meilleur.pret, pret),
+          base: Math.min(meilleur.base, base.mur),
+        };
+      }
       console.log(
-        `[${nom}] ${lignes} lignes (génération ${f(generation)} ms) | initLocalDB → ready ${f(pret)} ms | sqlite3 -json ${f(base)} ms | rapport ${(pret / base).toFixed(2)}×`,
+        `[${nom}] meilleurs de ${tours} : initLocalDB → ready ${f(meilleur.pret)} ms | sqlite3 -json ${f(meilleur.base)} ms | rapport ${(meilleur.pret / meilleur.base).toFixed(2)}×`,
       );
 
       const n = 200;

@@ -12,6 +12,8 @@ import { WebSocket } from "ws";
 import { connecterHoteLocal, oublierTransport } from "../shell/hote";
 
 export interface HoteEssai {
+  // The host's process id (benchmarks read its CPU time).
+  pid: number;
   dossier: string;
   home: string;
   adresse: string;
@@ -66,6 +68,7 @@ export async function demarrerHote(environnement: Record<string, string> = {}): 
   (globalThis as { WebSocket?: unknown }).WebSocket ??= WebSocket;
   connecterHoteLocal(adresse);
   return {
+    pid: processus.pid ?? 0,
     dossier,
     home,
     adresse,
