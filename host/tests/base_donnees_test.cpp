@@ -110,6 +110,7 @@ TEST_F(BaseDonnees, ValeursSqlVersJson) {
       {"X'010203'", "[1,2,3]"},
       {"X''", "[]"},
       {"'é\"\\\n'", "\"é\\\"\\\\\\n\""},
+      {"'ab' || char(1) || char(9) || 'cd' || char(31)", "\"ab\\u0001\\tcd\\u001f\""},
       {"CAST(X'61FF62' AS TEXT)", "\"a\\ufffdb\""},
       {"CAST(X'E282' AS TEXT)", "\"\\ufffd\""},         // truncated sequence: one replacement
       {"CAST(X'C0AF' AS TEXT)", "\"\\ufffd\\ufffd\""},  // overlong form

@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -135,46 +136,66 @@ void bindParams(sqlite3_stmt* stmt, const Json& params) {
   for (std::size_t i = 0; i < given; ++i) bindOne(stmt, static_cast<int>(i + 1), params[i]);
 }
 
-void appendJsonString(std::string& out, std::string_view s) {
+namespace {
+
+// What a byte asks of the string writer: 0 copied as is, 1 escaped, 2 the
+// start (or a stray part) of a multi-byte sequence.
+constexpr std::array<unsigned char, 256> kByteKinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (int c = 0; c < 0x20; ++c) kinds[c] = 1;
+  kinds['"'] = 1;
+  kinds['\\'] = 1;
+  for (int c = 0x80; c < 0x100; ++c) kinds[c] = 2;
+  return kinds;
+}();
+
+void appendEscape(std::string& out, unsigned char c) {
   static const char* hex = "0123456789abcdef";
+  switch (c) {
+    case '"':
+      out += "\\\"";
+      break;
+    case '\\':
+      out += "\\\\";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
+    case '\b':
+      out += "\\b";
+      break;
+    case '\f':
+      out += "\\f";
+      break;
+    default:
+      out += "\\u00";
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 0xF]);
+  }
+}
+
+}  // namespace
+
+// Runs of plain bytes are copied whole: query results are mostly such runs.
+void appendJsonString(std::string& out, std::string_view s) {
   out.push_back('"');
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const std::size_t n = s.size();
   std::size_t i = 0;
   while (i < n) {
-    unsigned char c = p[i];
-    if (c < 0x80) {
-      switch (c) {
-        case '"':
-          out += "\\\"";
-          break;
-        case '\\':
-          out += "\\\\";
-          break;
-        case '\n':
-          out += "\\n";
-          break;
-        case '\r':
-          out += "\\r";
-          break;
-        case '\t':
-          out += "\\t";
-          break;
-        case '\b':
-          out += "\\b";
-          break;
-        case '\f':
-          out += "\\f";
-          break;
-        default:
-          if (c < 0x20) {
-            out += "\\u00";
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 0xF]);
-          } else {
-            out.push_back(static_cast<char>(c));
-          }
-      }
+    const std::size_t run = i;
+    while (i < n && kByteKinds[p[i]] == 0) ++i;
+    if (i > run) out.append(reinterpret_cast<const char*>(p + run), i - run);
+    if (i == n) break;
+    const unsigned char c = p[i];
+    if (kByteKinds[c] == 1) {
+      appendEscape(out, c);
       ++i;
       continue;
     }
@@ -214,6 +235,22 @@ void appendJsonString(std::string& out, std::string_view s) {
     }
   }
   out.push_back('"');
+}
+
+std::string bridgeAnswer(Outcome outcome) {
+  if (!outcome.ok) {
+    std::string body = "{\"err\":";
+    appendJsonString(body, outcome.value);
+    body.push_back('}');
+    return body;
+  }
+  // A query's answer can be hundreds of megabytes: it is wrapped where it
+  // lies instead of being copied into a new text.
+  std::string body = std::move(outcome.value);
+  body.reserve(body.size() + 7);
+  body.insert(0, "{\"ok\":");
+  body.push_back('}');
+  return body;
 }
 
 RowWriter::RowWriter(sqlite3_stmt* stmt) : stmt_(stmt) {

@@ -21,6 +21,9 @@ void bindParams(sqlite3_stmt* stmt, const simdjson::dom::element& params);
 // Appends s as a JSON string; byte sequences that are not UTF-8 become U+FFFD.
 void appendJsonString(std::string& out, std::string_view s);
 
+// The bridge's answer text: {"ok": value} or {"err": text}.
+std::string bridgeAnswer(Outcome outcome);
+
 // Writes result rows as a JSON list of objects straight into out.
 class RowWriter {
  public:

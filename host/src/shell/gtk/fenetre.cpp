@@ -87,14 +87,7 @@ void echouer(WebKitURISchemeRequest* request, const char* texte) {
 }
 
 void repondreJson(WebKitURISchemeRequest* request, const Outcome& outcome) {
-  std::string corps;
-  if (outcome.ok) {
-    corps = "{\"ok\":" + outcome.value + "}";
-  } else {
-    corps = "{\"err\":";
-    appendJsonString(corps, outcome.value);
-    corps.push_back('}');
-  }
+  const std::string corps = bridgeAnswer(outcome);
   OwnedBytes octets(g_bytes_new(corps.data(), corps.size()));
   repondre(request, 200, "application/json", octets.get(), {{"Cache-Control", "no-store"}});
 }
@@ -122,7 +115,8 @@ void ecrireCorps(Host& host, WebKitURISchemeRequest* request, const std::string&
                                  g_memory_output_stream_new_resizable()};
   g_output_stream_splice_async(
       en->memoire, corps,
-      static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
+      static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE |
+                                            G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
       G_PRIORITY_DEFAULT, nullptr,
       +[](GObject* source, GAsyncResult* resultat, gpointer data) {
         auto* en = static_cast<EcritureEnCours*>(data);
@@ -148,7 +142,8 @@ void ecrireTermine(EcritureEnCours* en, bool ecrire) {
     const gsize taille = g_memory_output_stream_get_data_size(memoire);
     Outcome outcome = Outcome::failure("");
     try {
-      std::string chemin = ecrireDansCoffre(en->host, en->rel, std::span<const std::uint8_t>(donnees, taille));
+      std::string chemin =
+          ecrireDansCoffre(en->host, en->rel, std::span<const std::uint8_t>(donnees, taille));
       std::string json;
       appendJsonString(json, chemin);
       outcome = Outcome::success(json);
@@ -226,14 +221,7 @@ gboolean ShellFenetre::surInvoke(WebKitUserContentManager*, JSCValue* message,
   JSCContext* js = jsc_value_get_context(message);
   g_object_ref(js);
   self->host_.registry.dispatchMessage(texte, self->host_, [reply, js](Outcome outcome) {
-    std::string corps;
-    if (outcome.ok) {
-      corps = "{\"ok\":" + outcome.value + "}";
-    } else {
-      corps = "{\"err\":";
-      appendJsonString(corps, outcome.value);
-      corps.push_back('}');
-    }
+    const std::string corps = bridgeAnswer(std::move(outcome));
     JSCValue* valeur = jsc_value_new_string(js, corps.c_str());
     webkit_script_message_reply_return_value(reply, valeur);
     g_object_unref(valeur);

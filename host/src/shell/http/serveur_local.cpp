@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 #include "lib/fichiers_servis.hpp"
@@ -27,15 +28,23 @@ void answer(SoupServerMessage* msg, guint status, const char* type, std::string 
 }
 
 std::string errorBody(std::string_view text) {
-  std::string body = "{\"err\":";
-  appendJsonString(body, text);
-  body.push_back('}');
-  return body;
+  return bridgeAnswer(Outcome::failure(std::string(text)));
 }
 
-void answerOutcome(SoupServerMessage* msg, const Outcome& outcome) {
-  std::string body = outcome.ok ? "{\"ok\":" + outcome.value + "}" : errorBody(outcome.value);
-  answer(msg, SOUP_STATUS_OK, "application/json", std::move(body));
+// The answer's text is handed to the server as is, not copied once more.
+void answerOutcome(SoupServerMessage* msg, Outcome outcome) {
+  auto body = std::make_unique<std::string>(bridgeAnswer(std::move(outcome)));
+  soup_server_message_set_status(msg, SOUP_STATUS_OK, nullptr);
+  auto* headers = soup_server_message_get_response_headers(msg);
+  soup_message_headers_replace(headers, "Cache-Control", "no-store");
+  soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
+  soup_server_message_set_response(msg, "application/json", SOUP_MEMORY_COPY, nullptr, 0);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer texte) { delete static_cast<std::string*>(texte); },
+      body.get());
+  body.release();  // now the bytes' own
+  soup_message_body_append_bytes(soup_server_message_get_response_body(msg), bytes);
+  g_bytes_unref(bytes);
 }
 
 // The server would read the whole announced body before answering: for an
@@ -251,7 +260,8 @@ void LoopbackServer::serveWrite(SoupServerMessage* msg) {
   const char* query = g_uri_get_query(uri);
   GHashTable* form = query ? g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr) : nullptr;
   const char* rel = form ? static_cast<const char*>(g_hash_table_lookup(form, "rel")) : nullptr;
-  Outcome outcome = Outcome::failure("invalid args `rel` for command `vault_write`: missing required key rel");
+  Outcome outcome =
+      Outcome::failure("invalid args `rel` for command `vault_write`: missing required key rel");
   if (rel) {
     GBytes* bytes = soup_message_body_flatten(soup_server_message_get_request_body(msg));
     gsize size = 0;
@@ -267,7 +277,7 @@ void LoopbackServer::serveWrite(SoupServerMessage* msg) {
     g_bytes_unref(bytes);
   }
   if (form) g_hash_table_unref(form);
-  answerOutcome(msg, outcome);
+  answerOutcome(msg, std::move(outcome));
 }
 
 void LoopbackServer::serveInvoke(SoupServerMessage* msg) {
@@ -284,7 +294,7 @@ void LoopbackServer::serveInvoke(SoupServerMessage* msg) {
   bool answered = false;
   host_.registry.dispatchMessage(text, host_, [pending, &synchronous, &answered](Outcome outcome) {
     if (!pending->finished) {
-      answerOutcome(pending->msg, outcome);
+      answerOutcome(pending->msg, std::move(outcome));
       if (!synchronous) soup_server_message_unpause(pending->msg);
     }
     answered = true;
