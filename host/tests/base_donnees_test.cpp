@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "support/essai_hote.hpp"
+#include "vault/connexion.hpp"
 
 namespace orbilane {
 namespace {
@@ -136,6 +137,71 @@ TEST_F(BaseDonnees, ClesTrieesParOctetsEtDerniereColonneDuMemeNomGagne) {
   // The text itself carries that order (the interface reads keys in order).
   auto brut = appeler("db_query", {{"sql", "SELECT 1 AS b, 2 AS a, 4 AS a"}, {"params", Json::array()}});
   EXPECT_EQ(brut.value, R"([{"a":4,"b":1}])");
+}
+
+// db_query_compact is an addition of ours (the store's first load), not one
+// of the bridge's own commands: db_query's rows with each key named once.
+TEST_F(BaseDonnees, RequeteCompacteDonneLesLignesDeDbQuery) {
+  reussir("db_exec",
+          {{"sql", "CREATE TABLE t (id TEXT PRIMARY KEY, n, r, s, b)"}, {"params", Json::array()}});
+  reussir("db_exec", {{"sql",
+                       "INSERT INTO t VALUES ('a', 1, 2.5, 'é\"\n', X'0102'), ('b', NULL, 1e308 * 10, "
+                       "CAST(X'61FF62' AS TEXT), NULL), ('c', -7, 0.1, '', X'')"},
+                      {"params", Json::array()}});
+  struct {
+    const char* sql;
+    Json params;
+  } cas[] = {
+      {"SELECT * FROM t ORDER BY id", Json::array()},
+      {"SELECT n, s FROM t WHERE id = ?", {"a"}},
+      {"SELECT 1 AS b, 2 AS a, 3 AS B, 4 AS a, 5 AS \"é\", 6 AS z", Json::array()},
+      {"SELECT * FROM t WHERE 0", Json::array()},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.sql);
+    const Json args = {{"sql", c.sql}, {"params", c.params}};
+    const Json compacte = reussir("db_query_compact", args);
+    Json refaites = Json::array();
+    for (const auto& valeurs : compacte["lignes"]) {
+      Json ligne = Json::object();
+      for (std::size_t k = 0; k < valeurs.size(); ++k)
+        ligne[compacte["colonnes"][k].get<std::string>()] = valeurs[k];
+      refaites.push_back(ligne);
+    }
+    EXPECT_EQ(refaites, reussir("db_query", args));
+  }
+  // The keys in db_query's order (by bytes, the last of a name kept), also
+  // when no row comes back.
+  EXPECT_EQ(appeler("db_query_compact", {{"sql", "SELECT 1 AS b, 2 AS a, 4 AS a"}, {"params", Json::array()}})
+                .value,
+            R"({"colonnes":["a","b"],"lignes":[[4,1]]})");
+  EXPECT_EQ(reussir("db_query_compact", {{"sql", "SELECT * FROM t WHERE 0"}, {"params", Json::array()}}),
+            Json::parse(R"({"colonnes":["b","id","n","r","s"],"lignes":[]})"));
+  // The same failures as db_query.
+  for (const auto& [sql, params] : std::vector<std::pair<std::string, Json>>{
+           {"SELEC 1", Json::array()}, {"SELECT ?", Json::array()}, {"SELECT 1; SELECT 2", Json::array()}}) {
+    const Json args = {{"sql", sql}, {"params", params}};
+    EXPECT_EQ(echouer("db_query_compact", args), echouer("db_query", args)) << sql;
+  }
+}
+
+// Another process adds a column after the host read the schema: "*" names
+// it from the next query on, in both forms.
+TEST_F(BaseDonnees, UneColonneAjouteeAilleursApparaitDansLaRequeteSuivante) {
+  reussir("db_exec", {{"sql", "CREATE TABLE t (id TEXT PRIMARY KEY)"}, {"params", Json::array()}});
+  reussir("db_exec", {{"sql", "INSERT INTO t VALUES ('a')"}, {"params", Json::array()}});
+  const Json tout = {{"sql", "SELECT * FROM t"}, {"params", Json::array()}};
+  EXPECT_EQ(reussir("db_query", tout), Json::parse(R"([{"id":"a"}])"));
+  {
+    sqlite3* brut = nullptr;
+    ASSERT_EQ(sqlite3_open((coffre / "orbilane.db").c_str(), &brut), SQLITE_OK);
+    Connexion autre(brut);
+    ASSERT_EQ(sqlite3_exec(autre.get(), "ALTER TABLE t ADD COLUMN v; UPDATE t SET v = 1", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+  }
+  EXPECT_EQ(reussir("db_query", tout), Json::parse(R"([{"id":"a","v":1}])"));
+  EXPECT_EQ(reussir("db_query_compact", tout), Json::parse(R"({"colonnes":["id","v"],"lignes":[["a",1]]})"));
 }
 
 TEST_F(BaseDonnees, RequeteSurTableVideEtEchecEnCoursDeLecture) {

@@ -155,6 +155,14 @@ export const vaultReadText = (rel: string) =>
 export const dbExec = (sql: string, params: ValeurJson[] = []) => invoke<number>("db_exec", { sql, params });
 export const dbQuery = <T extends LigneSql = LigneSql>(sql: string, params: ValeurJson[] = []) =>
   invoke<T[]>("db_query", { sql, params });
+// Not one of the bridge's own commands: the rows of `dbQuery` with each
+// column named once, for the store's first load.
+export interface LignesCompactes {
+  colonnes: string[];
+  lignes: ValeurJson[][];
+}
+export const dbQueryCompact = (sql: string, params: ValeurJson[] = []) =>
+  invoke<LignesCompactes>("db_query_compact", { sql, params });
 export const dbBatch = (stmts: Stmt[]) => invoke<number>("db_batch", { stmts });
 export const sqliteQueryFile = <T extends LigneSql = LigneSql>(
   rel: string,

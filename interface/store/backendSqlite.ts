@@ -1,9 +1,17 @@
 // The SQLite back-end: the revision database served by the native host.
 
-import { dbBatch, dbExec, dbQuery, type Stmt } from "../shell/pontHote";
-import { CATALOGUE, fullColumns, tableSpec, type Row, type TableName, type TableSpec } from "./catalogue";
+import { dbBatch, dbExec, dbQuery, dbQueryCompact, type Stmt } from "../shell/pontHote";
+import {
+  CATALOGUE,
+  fullColumns,
+  tableSpec,
+  type Row,
+  type TableName,
+  type TableSpec,
+  type Valeur,
+} from "./catalogue";
 import type { StoreBackend, TablesChargees, WriteOp } from "./backend";
-import { decoderLigne, decoderMeta, encoderMeta } from "./codecs";
+import { decoderLignesCompactes, decoderMeta, encoderMeta } from "./codecs";
 import {
   addColumnSql,
   CREATE_META_SQL,
@@ -48,7 +56,7 @@ async function creerOuEtendre(): Promise<void> {
   if (changements.length > 0) await dbBatch(changements);
 }
 
-const LIGNES_PAR_LECTURE = 50_000;
+export const LIGNES_PAR_LECTURE = 50_000;
 
 interface Lecture {
   spec: TableSpec;
@@ -58,7 +66,7 @@ interface Lecture {
 // Every table's rowid span in one query. A table whose span holds more than
 // one read's worth of rows is read in rowid ranges (a span with gaps only
 // makes more, smaller ranges).
-async function lecturesDuCatalogue(): Promise<Lecture[]> {
+async function lecturesDuCatalogue(lignesParLecture: number): Promise<Lecture[]> {
   const etendues = new Map(
     (await dbQuery<{ t: string; a: number | null; b: number | null }>(ETENDUES_SQL)).map((e) => [e.t, e]),
   );
@@ -67,9 +75,9 @@ async function lecturesDuCatalogue(): Promise<Lecture[]> {
     const etendue = etendues.get(spec.table);
     const a = etendue?.a ?? null;
     const b = etendue?.b ?? null;
-    if (a === null || b === null || b - a + 1 <= LIGNES_PAR_LECTURE)
+    if (a === null || b === null || b - a + 1 <= lignesParLecture)
       return [{ spec, plage: { sql: tout, params: [] } }];
-    const parts = Math.ceil((b - a + 1) / LIGNES_PAR_LECTURE);
+    const parts = Math.ceil((b - a + 1) / lignesParLecture);
     const largeur = Math.ceil((b - a + 1) / parts);
     return Array.from({ length: parts }, (_, k) => {
       const debut = a + k * largeur;
@@ -89,7 +97,8 @@ export function instructionsPour(ops: readonly WriteOp[]): Stmt[] {
   });
 }
 
-export function creerBackendSqlite(): StoreBackend {
+// `lignesParLecture`: the rowid span one read covers (smaller in tests).
+export function creerBackendSqlite(lignesParLecture = LIGNES_PAR_LECTURE): StoreBackend {
   let schemaPret = false;
   return {
     kind: "sqlite",
@@ -100,19 +109,20 @@ export function creerBackendSqlite(): StoreBackend {
     },
     // Large tables are read in rowid ranges, two reads in flight: the host
     // answers one while the previous one is decoded here, and no answer grows
-    // past what one string can hold. Rows are decoded where the bridge put
-    // them and handed on without copies.
+    // past what one string can hold. The rows come in the host's compact form
+    // (each column named once, not once per row): a large vault's answer is
+    // less than half the size, and is written, carried and parsed that much
+    // faster. They are made into the same objects `db_query` would give.
     async loadAll() {
-      const lectures = await lecturesDuCatalogue();
+      const lectures = await lecturesDuCatalogue(lignesParLecture);
       const parts: Row[][] = new Array(lectures.length);
       let suivante = 0;
       const lecteur = async () => {
         while (suivante < lectures.length) {
           const rang = suivante++;
           const { spec, plage } = lectures[rang]!;
-          const lignes = await dbQuery(plage.sql, plage.params);
-          for (let i = 0; i < lignes.length; i++) decoderLigne(spec, lignes[i]!);
-          parts[rang] = lignes as Row[];
+          const { colonnes, lignes } = await dbQueryCompact(plage.sql, plage.params);
+          parts[rang] = decoderLignesCompactes(spec, colonnes, lignes as Valeur[][]);
         }
       };
       await Promise.all([lecteur(), lecteur()]);

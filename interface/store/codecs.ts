@@ -54,3 +54,26 @@ export function decoderMeta(texte: Valeur | undefined): Valeur | undefined {
     return undefined;
   }
 }
+
+// Rows given as one list of keys and one list of values per row (the
+// compact answer of the host), made into the very objects `decoderLigne`
+// makes of `db_query` rows: same keys in the same order, same decoding.
+export function decoderLignesCompactes(
+  spec: TableSpec,
+  colonnes: readonly string[],
+  valeurs: readonly (readonly Valeur[])[],
+): Row[] {
+  // Every row starts as a copy of this one, so all rows share one shape and
+  // each is made in one allocation.
+  const gabarit: Record<string, Valeur> = {};
+  for (const colonne of colonnes) gabarit[colonne] = null;
+  const n = colonnes.length;
+  const lignes: Row[] = new Array(valeurs.length);
+  for (let r = 0; r < valeurs.length; r++) {
+    const source = valeurs[r]!;
+    const ligne: Record<string, Valeur> = { ...gabarit };
+    for (let k = 0; k < n; k++) ligne[colonnes[k]!] = source[k]!;
+    lignes[r] = decoderLigne(spec, ligne);
+  }
+  return lignes;
+}

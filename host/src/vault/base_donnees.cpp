@@ -55,19 +55,47 @@ std::int64_t stepToEnd(sqlite3* db, sqlite3_stmt* stmt) {
   return sqlite3_changes64(db);
 }
 
-std::string readAllRows(sqlite3* db, sqlite3_stmt* stmt) {
-  RowWriter writer(stmt);
-  std::string out = "[";
-  bool first = true;
-  for (;;) {
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) failWith(db);
-    if (!first) out.push_back(',');
-    first = false;
-    writer.appendRow(out);
+// Steps through every row; the columns are read after the first step, for a
+// statement that another process's schema change made SQLite prepare again
+// there (a "*" then names the new columns).
+template <class Row, class Columns>
+void stepRows(sqlite3* db, sqlite3_stmt* stmt, Columns&& columns, Row&& row) {
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) failWith(db);
+  const RowWriter writer(stmt);
+  columns(writer);
+  for (bool first = true; rc == SQLITE_ROW; first = false) {
+    row(writer, first);
+    rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) failWith(db);
   }
+}
+
+std::string readAllRows(sqlite3* db, sqlite3_stmt* stmt) {
+  std::string out = "[";
+  stepRows(
+      db, stmt, [](const RowWriter&) {},
+      [&](const RowWriter& writer, bool first) {
+        if (!first) out.push_back(',');
+        writer.appendRow(out);
+      });
   out.push_back(']');
+  return out;
+}
+
+std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt) {
+  std::string out = "{\"colonnes\":";
+  stepRows(
+      db, stmt,
+      [&](const RowWriter& writer) {
+        writer.appendColumns(out);
+        out += ",\"lignes\":[";
+      },
+      [&](const RowWriter& writer, bool first) {
+        if (!first) out.push_back(',');
+        writer.appendValues(out);
+      });
+  out += "]}";
   return out;
 }
 
@@ -111,6 +139,13 @@ std::string queryRows(sqlite3* db, const std::string& sql, const Json& params) {
   if (!stmt) return "[]";
   bindParams(stmt.get(), params);
   return readAllRows(db, stmt.get());
+}
+
+std::string queryRowsCompact(sqlite3* db, const std::string& sql, const Json& params) {
+  Statement stmt = prepareSingle(db, sql);
+  if (!stmt) return "{\"colonnes\":[],\"lignes\":[]}";
+  bindParams(stmt.get(), params);
+  return readAllRowsCompact(db, stmt.get());
 }
 
 namespace {
@@ -216,6 +251,14 @@ void registerDatabaseCommands(Host& host) {
                          return Reply{queryRows(inner.connection.get(), a.text("sql"), a.value("params"))};
                        });
                      }});
+  // Not one of the bridge's own commands: an addition for the store's first
+  // load, the rows of db_query in a form that names each column once.
+  host.registry.add(
+      {"db_query_compact", ExecClass::InterfaceThread, statementArgs, [](const Args& a, Host& h) {
+         return h.vault.withVault([&](Inner& inner) {
+           return Reply{queryRowsCompact(inner.connection.get(), a.text("sql"), a.value("params"))};
+         });
+       }});
   host.registry.add({"db_batch",
                      ExecClass::InterfaceThread,
                      {{"stmts", ArgType::StmtList}},

@@ -274,42 +274,63 @@ void RowWriter::appendRow(std::string& out) const {
   for (std::size_t k = 0; k < order_.size(); ++k) {
     if (k) out.push_back(',');
     out += keys_[k];
-    const int i = order_[k];
-    switch (sqlite3_column_type(stmt_, i)) {
-      case SQLITE_NULL:
-        out += "null";
-        break;
-      case SQLITE_INTEGER: {
-        char buf[24];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, sqlite3_column_int64(stmt_, i));
-        out.append(buf, end);
-        break;
-      }
-      case SQLITE_FLOAT:
-        appendNumber(out, sqlite3_column_double(stmt_, i));
-        break;
-      case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-        const int size = sqlite3_column_bytes(stmt_, i);
-        appendJsonString(out, std::string_view(text ? text : "", static_cast<std::size_t>(size)));
-        break;
-      }
-      case SQLITE_BLOB: {
-        const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, i));
-        const int size = sqlite3_column_bytes(stmt_, i);
-        out.push_back('[');
-        for (int b = 0; b < size; ++b) {
-          if (b) out.push_back(',');
-          char buf[4];
-          auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<int>(blob[b]));
-          out.append(buf, end);
-        }
-        out.push_back(']');
-        break;
-      }
-    }
+    appendValue(out, order_[k]);
   }
   out.push_back('}');
+}
+
+void RowWriter::appendColumns(std::string& out) const {
+  out.push_back('[');
+  for (std::size_t k = 0; k < keys_.size(); ++k) {
+    if (k) out.push_back(',');
+    out.append(keys_[k], 0, keys_[k].size() - 1);  // without its colon
+  }
+  out.push_back(']');
+}
+
+void RowWriter::appendValues(std::string& out) const {
+  out.push_back('[');
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    if (k) out.push_back(',');
+    appendValue(out, order_[k]);
+  }
+  out.push_back(']');
+}
+
+void RowWriter::appendValue(std::string& out, int i) const {
+  switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_NULL:
+      out += "null";
+      break;
+    case SQLITE_INTEGER: {
+      char buf[24];
+      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, sqlite3_column_int64(stmt_, i));
+      out.append(buf, end);
+      break;
+    }
+    case SQLITE_FLOAT:
+      appendNumber(out, sqlite3_column_double(stmt_, i));
+      break;
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+      const int size = sqlite3_column_bytes(stmt_, i);
+      appendJsonString(out, std::string_view(text ? text : "", static_cast<std::size_t>(size)));
+      break;
+    }
+    case SQLITE_BLOB: {
+      const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, i));
+      const int size = sqlite3_column_bytes(stmt_, i);
+      out.push_back('[');
+      for (int b = 0; b < size; ++b) {
+        if (b) out.push_back(',');
+        char buf[4];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<int>(blob[b]));
+        out.append(buf, end);
+      }
+      out.push_back(']');
+      break;
+    }
+  }
 }
 
 }  // namespace orbilane

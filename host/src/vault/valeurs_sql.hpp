@@ -29,12 +29,17 @@ class RowWriter {
  public:
   explicit RowWriter(sqlite3_stmt* stmt);
   void appendRow(std::string& out) const;  // the statement's current row
+  // The compact form: the keys once, as a list, then each row as the list
+  // of its values in the same order.
+  void appendColumns(std::string& out) const;
+  void appendValues(std::string& out) const;
 
  private:
   sqlite3_stmt* stmt_;
   // Columns in output order: by name bytes, only the last of each name.
   std::vector<int> order_;
   std::vector<std::string> keys_;  // the quoted keys, ready to append
+  void appendValue(std::string& out, int column) const;
 };
 
 }  // namespace orbilane

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { CATALOGUE, CATALOGUE_PAR_RANG, fullColumns, tableSpec } from "../../store/catalogue";
-import { decoderLigne, decoderMeta, encoderValeur } from "../../store/codecs";
+import { decoderLigne, decoderLignesCompactes, decoderMeta, encoderValeur } from "../../store/codecs";
 import { createTableSql, quoteIdent, upsertStatement } from "../../store/instructions";
 
 const rang = (liste: readonly { table: string }[], table: string) =>
@@ -74,5 +74,22 @@ describe("value codecs", () => {
     [null, undefined],
   ])("reads the meta text %j as %j", (texte, attendue) => {
     expect(decoderMeta(texte)).toEqual(attendue);
+  });
+
+  it("makes compact rows into the objects of the row form, keys in the same order", () => {
+    const colonnes = ["ai_generated", "en_plus", "fields", "id", "type"];
+    const valeurs = [
+      [1, "gardé", '{"front":"a"}', "n1", "basic"],
+      [0, null, "{pas du json", 7, null],
+      [null, 2.5, null, null, "cloze"],
+    ];
+    const attendues = valeurs.map((v) =>
+      decoderLigne(notes, Object.fromEntries(colonnes.map((c, k) => [c, v[k] ?? null]))),
+    );
+    const lignes = decoderLignesCompactes(notes, colonnes, valeurs);
+    expect(lignes).toEqual(attendues);
+    expect(lignes.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
+    expect(lignes[1]).toMatchObject({ id: "7", ai_generated: false, fields: "{pas du json" });
+    expect(lignes[2]!.id).toBe("");
   });
 });

@@ -27,6 +27,10 @@ import { removeDeckCascade, removeTreeCascade } from "../../store/cascades";
 import { updateFlashNoteFields, upsertFlashNote } from "../../store/notesFlash";
 import { enregistrerSuppression, lireSuppressions } from "../../store/suppressions";
 import { findInvisible } from "../../store/invisibles";
+import { creerBackendSqlite } from "../../store/backendSqlite";
+import { tableSpec } from "../../store/catalogue";
+import { decoderLigne } from "../../store/codecs";
+import { dbQuery } from "../../shell/pontHote";
 
 let hote: HoteEssai;
 let coffre: string;
@@ -108,6 +112,29 @@ describe("opening", () => {
     await writeRow("notes", "n1", { type: "cloze" });
     await flushLocalWrites();
     expect(sqlite3(base, `SELECT type, en_plus FROM notes`)).toEqual([{ type: "cloze", en_plus: "gardé" }]);
+  });
+
+  it("loads a table read in rowid ranges whole, in rowid order, with the rows db_query gives", async () => {
+    await nouveauCoffre();
+    sqlite3(
+      base,
+      `ALTER TABLE decks ADD COLUMN "en_plus";
+       WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 30)
+       INSERT INTO decks (id, name, is_dynamic, filter, position, en_plus)
+       SELECT 'k' || (31 - i), 'Deck ' || i, i % 2, '{"n":' || i || '}', i, CASE WHEN i % 7 = 0 THEN 'x' END FROM s;
+       DELETE FROM decks WHERE position IN (3, 4, 5, 6, 20, 30);`,
+    );
+    const decks = tableSpec("decks")!;
+    const attendues = (await dbQuery(`SELECT * FROM decks ORDER BY rowid`)).map((l) =>
+      decoderLigne(decks, l),
+    );
+    expect(attendues).toHaveLength(24);
+    expect(attendues[0]).toMatchObject({ id: "k30", is_dynamic: true, filter: { n: 1 }, en_plus: null });
+    const backend = creerBackendSqlite(4);
+    await backend.open();
+    const lignes = (await backend.loadAll()).decks!;
+    expect(lignes).toEqual(attendues);
+    expect(lignes.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
   });
 
   it("remembers the vault it opened", async () => {
