@@ -63,9 +63,9 @@ interface Lecture {
   plage: Stmt;
 }
 
-// Every table's rowid span in one query. A table whose span holds more than
-// one read's worth of rows is read in rowid ranges (a span with gaps only
-// makes more, smaller ranges).
+// Every table's rowid span in one query. An empty table is not read; one
+// whose span holds more than one read's worth of rows is read in rowid
+// ranges (a span with gaps only makes more, smaller ranges).
 async function lecturesDuCatalogue(lignesParLecture: number): Promise<Lecture[]> {
   const etendues = new Map(
     (await dbQuery<{ t: string; a: number | null; b: number | null }>(ETENDUES_SQL)).map((e) => [e.t, e]),
@@ -75,8 +75,8 @@ async function lecturesDuCatalogue(lignesParLecture: number): Promise<Lecture[]>
     const etendue = etendues.get(spec.table);
     const a = etendue?.a ?? null;
     const b = etendue?.b ?? null;
-    if (a === null || b === null || b - a + 1 <= lignesParLecture)
-      return [{ spec, plage: { sql: tout, params: [] } }];
+    if (a === null || b === null) return [];
+    if (b - a + 1 <= lignesParLecture) return [{ spec, plage: { sql: tout, params: [] } }];
     const parts = Math.ceil((b - a + 1) / lignesParLecture);
     const largeur = Math.ceil((b - a + 1) / parts);
     return Array.from({ length: parts }, (_, k) => {
@@ -127,10 +127,11 @@ export function creerBackendSqlite(lignesParLecture = LIGNES_PAR_LECTURE): Store
       };
       await Promise.all([lecteur(), lecteur()]);
       const resultat: TablesChargees = {};
+      for (const spec of CATALOGUE) resultat[spec.table as TableName] = [];
       lectures.forEach(({ spec }, rang) => {
         const table = spec.table as TableName;
-        const deja = resultat[table];
-        if (deja) for (const ligne of parts[rang]!) deja.push(ligne);
+        const deja = resultat[table]!;
+        if (deja.length > 0) for (const ligne of parts[rang]!) deja.push(ligne);
         else resultat[table] = parts[rang]!;
       });
       return resultat;
