@@ -3,7 +3,10 @@
 // single-write latency; a bulk of 10,000 writes. Figures, not pass/fail.
 // Run with bench/store/run; BENCH_TOURS loads of each vault (default 3), the
 // best one kept. The machine may be shared: besides wall times, the CPU time
-// of each process (this one, the host, the sqlite3 shell) is printed.
+// of each process (this one, the host, the sqlite3 shell) is printed. Each
+// round also reads the same tables as db_query's row objects (the form the
+// store loaded before it used db_query_compact), to show that form's share
+// under the same conditions.
 
 import { mkdirSync, readFileSync } from "node:fs";
 import { spawnSync } from "node:child_process";
@@ -13,7 +16,11 @@ import {
   definirStockageLocal,
   setVaultRoot,
 } from "../../interface/shell/reglagesLocaux";
-import { CATALOGUE } from "../../interface/store/catalogue";
+import { dbQuery } from "../../interface/shell/pontHote";
+import { LIGNES_PAR_LECTURE } from "../../interface/store/backendSqlite";
+import { CATALOGUE, type Row } from "../../interface/store/catalogue";
+import { decoderLigne } from "../../interface/store/codecs";
+import { ETENDUES_SQL, selectAllSql } from "../../interface/store/instructions";
 import { creerMagasin, ouvrirMagasin } from "../../interface/store/localDB";
 import { genererCoffre, TAILLES } from "./genererCoffre";
 
@@ -57,6 +64,49 @@ function dumpSqlite3(fichier: string): { mur: number; cpu: number } {
   return { mur: ms(debut), cpu: tempsCpu("self", true) - cpu };
 }
 
+// Every table read as row objects, in the same rowid ranges, two reads in
+// flight, decoded and put in maps.
+async function chargerEnObjets(): Promise<Map<string, Row>[]> {
+  const etendues = new Map(
+    (
+      await dbQuery<{ t: string; a: number | null; b: number | null }>(
+        ETENDUES_SQL,
+      )
+    ).map((e) => [e.t, e]),
+  );
+  const lectures = CATALOGUE.flatMap((spec) => {
+    const { a, b } = etendues.get(spec.table) ?? { a: null, b: null };
+    if (a === null || b === null) return [];
+    const parts = Math.ceil((b - a + 1) / LIGNES_PAR_LECTURE);
+    const largeur = Math.ceil((b - a + 1) / parts);
+    return Array.from({ length: parts }, (_, k) => ({
+      spec,
+      debut: a + k * largeur,
+      fin: k === parts - 1 ? b : a + (k + 1) * largeur - 1,
+    }));
+  });
+  const cartes = new Map(
+    CATALOGUE.map((s) => [s.table, new Map<string, Row>()]),
+  );
+  let suivante = 0;
+  const lecteur = async () => {
+    while (suivante < lectures.length) {
+      const { spec, debut, fin } = lectures[suivante++]!;
+      const lignes = await dbQuery(
+        `${selectAllSql(spec)} WHERE rowid BETWEEN ? AND ? ORDER BY rowid`,
+        [debut, fin],
+      );
+      const carte = cartes.get(spec.table)!;
+      for (const brute of lignes) {
+        const ligne = decoderLigne(spec, brute);
+        carte.set(ligne.id, ligne);
+      }
+    }
+  };
+  await Promise.all([lecteur(), lecteur()]);
+  return [...cartes.values()];
+}
+
 test("store benchmark", { timeout: 3_600_000 }, async () => {
   const hote = await demarrerHote();
   try {
@@ -75,7 +125,7 @@ test("store benchmark", { timeout: 3_600_000 }, async () => {
       const generation = ms(debutGeneration);
 
       const tours = Number(process.env.BENCH_TOURS ?? 3);
-      let meilleur = { pret: Infinity, base: Infinity };
+      let meilleur = { pret: Infinity, base: Infinity, objets: Infinity };
       let magasin = creerMagasin();
       for (let tour = 1; tour <= tours; tour++) {
         const base = dumpSqlite3(join(coffre, "orbilane.db"));
@@ -98,13 +148,24 @@ test("store benchmark", { timeout: 3_600_000 }, async () => {
         console.log(
           `[${nom}] tour ${tour} : ${lignes} lignes (génération ${f(generation)} ms) | initLocalDB → ready ${f(pret)} ms (CPU ici ${f(cpu.node)} + hôte ${f(cpu.hote)} ms) | sqlite3 -json ${f(base.mur)} ms (CPU ${f(base.cpu)} ms) | rapport ${(pret / base.mur).toFixed(2)}×`,
         );
+        const cpuObjets = { node: cpuIci(), hote: tempsCpu(hote.pid) };
+        const debutObjets = performance.now();
+        const enObjets = await chargerEnObjets();
+        const objets = ms(debutObjets);
+        const lignesObjets = enObjets.reduce((n, t) => n + t.size, 0);
+        if (lignesObjets !== lignes)
+          throw new Error(`lecture en objets : ${lignesObjets} lignes`);
+        console.log(
+          `[${nom}] tour ${tour} : les mêmes tables lues en objets (db_query) ${f(objets)} ms (CPU ici ${f(cpuIci() - cpuObjets.node)} + hôte ${f(tempsCpu(hote.pid) - cpuObjets.hote)} ms)`,
+        );
         meilleur = {
           pret: Math.min(meilleur.pret, pret),
           base: Math.min(meilleur.base, base.mur),
+          objets: Math.min(meilleur.objets, objets),
         };
       }
       console.log(
-        `[${nom}] meilleurs de ${tours} : initLocalDB → ready ${f(meilleur.pret)} ms | sqlite3 -json ${f(meilleur.base)} ms | rapport ${(meilleur.pret / meilleur.base).toFixed(2)}×`,
+        `[${nom}] meilleurs de ${tours} : initLocalDB → ready ${f(meilleur.pret)} ms | sqlite3 -json ${f(meilleur.base)} ms | rapport ${(meilleur.pret / meilleur.base).toFixed(2)}× | lecture en objets (db_query) ${f(meilleur.objets)} ms`,
       );
 
       const n = 200;
