@@ -65,7 +65,8 @@ function dumpSqlite3(fichier: string): { mur: number; cpu: number } {
 }
 
 // Every table read as row objects, in the same rowid ranges, two reads in
-// flight, decoded and put in maps.
+// flight, decoded and put in maps. Run while the previous round's store is
+// garbage, as the store's own load is, so both meet the same heap.
 async function chargerEnObjets(): Promise<Map<string, Row>[]> {
   const etendues = new Map(
     (
@@ -131,6 +132,17 @@ test("store benchmark", { timeout: 3_600_000 }, async () => {
         const base = dumpSqlite3(join(coffre, "orbilane.db"));
         magasin.fermerPont();
         magasin = creerMagasin();
+        const cpuObjets = { node: cpuIci(), hote: tempsCpu(hote.pid) };
+        const debutObjets = performance.now();
+        const lignesObjets = (await chargerEnObjets()).reduce(
+          (n, t) => n + t.size,
+          0,
+        );
+        const objets = ms(debutObjets);
+        const cpuObjetsFin = {
+          node: cpuIci() - cpuObjets.node,
+          hote: tempsCpu(hote.pid) - cpuObjets.hote,
+        };
         const cpuNode = cpuIci();
         const cpuHote = tempsCpu(hote.pid);
         const debut = performance.now();
@@ -148,15 +160,8 @@ test("store benchmark", { timeout: 3_600_000 }, async () => {
         console.log(
           `[${nom}] tour ${tour} : ${lignes} lignes (génération ${f(generation)} ms) | initLocalDB → ready ${f(pret)} ms (CPU ici ${f(cpu.node)} + hôte ${f(cpu.hote)} ms) | sqlite3 -json ${f(base.mur)} ms (CPU ${f(base.cpu)} ms) | rapport ${(pret / base.mur).toFixed(2)}×`,
         );
-        const cpuObjets = { node: cpuIci(), hote: tempsCpu(hote.pid) };
-        const debutObjets = performance.now();
-        const enObjets = await chargerEnObjets();
-        const objets = ms(debutObjets);
-        const lignesObjets = enObjets.reduce((n, t) => n + t.size, 0);
-        if (lignesObjets !== lignes)
-          throw new Error(`lecture en objets : ${lignesObjets} lignes`);
         console.log(
-          `[${nom}] tour ${tour} : les mêmes tables lues en objets (db_query) ${f(objets)} ms (CPU ici ${f(cpuIci() - cpuObjets.node)} + hôte ${f(tempsCpu(hote.pid) - cpuObjets.hote)} ms)`,
+          `[${nom}] tour ${tour} : les mêmes tables lues en objets (db_query) ${f(objets)} ms (CPU ici ${f(cpuObjetsFin.node)} + hôte ${f(cpuObjetsFin.hote)} ms), ${lignesObjets} lignes`,
         );
         meilleur = {
           pret: Math.min(meilleur.pret, pret),

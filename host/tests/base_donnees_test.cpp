@@ -161,11 +161,16 @@ TEST_F(BaseDonnees, RequeteCompacteDonneLesLignesDeDbQuery) {
     SCOPED_TRACE(c.sql);
     const Json args = {{"sql", c.sql}, {"params", c.params}};
     const Json compacte = reussir("db_query_compact", args);
+    const auto& colonnes = compacte["colonnes"];
+    const auto& valeurs = compacte["valeurs"];
+    ASSERT_EQ(valeurs.size(), colonnes.size());
     Json refaites = Json::array();
-    for (const auto& valeurs : compacte["lignes"]) {
+    for (std::size_t r = 0; r < valeurs[0].size(); ++r) {
       Json ligne = Json::object();
-      for (std::size_t k = 0; k < valeurs.size(); ++k)
-        ligne[compacte["colonnes"][k].get<std::string>()] = valeurs[k];
+      for (std::size_t k = 0; k < colonnes.size(); ++k) {
+        ASSERT_EQ(valeurs[k].size(), valeurs[0].size());
+        ligne[colonnes[k].get<std::string>()] = valeurs[k][r];
+      }
       refaites.push_back(ligne);
     }
     EXPECT_EQ(refaites, reussir("db_query", args));
@@ -174,9 +179,9 @@ TEST_F(BaseDonnees, RequeteCompacteDonneLesLignesDeDbQuery) {
   // when no row comes back.
   EXPECT_EQ(appeler("db_query_compact", {{"sql", "SELECT 1 AS b, 2 AS a, 4 AS a"}, {"params", Json::array()}})
                 .value,
-            R"({"colonnes":["a","b"],"lignes":[[4,1]]})");
+            R"({"colonnes":["a","b"],"valeurs":[[4],[1]]})");
   EXPECT_EQ(reussir("db_query_compact", {{"sql", "SELECT * FROM t WHERE 0"}, {"params", Json::array()}}),
-            Json::parse(R"({"colonnes":["b","id","n","r","s"],"lignes":[]})"));
+            Json::parse(R"({"colonnes":["b","id","n","r","s"],"valeurs":[[],[],[],[],[]]})"));
   // The same failures as db_query.
   for (const auto& [sql, params] : std::vector<std::pair<std::string, Json>>{
            {"SELEC 1", Json::array()}, {"SELECT ?", Json::array()}, {"SELECT 1; SELECT 2", Json::array()}}) {
@@ -201,7 +206,8 @@ TEST_F(BaseDonnees, UneColonneAjouteeAilleursApparaitDansLaRequeteSuivante) {
               SQLITE_OK);
   }
   EXPECT_EQ(reussir("db_query", tout), Json::parse(R"([{"id":"a","v":1}])"));
-  EXPECT_EQ(reussir("db_query_compact", tout), Json::parse(R"({"colonnes":["id","v"],"lignes":[["a",1]]})"));
+  EXPECT_EQ(reussir("db_query_compact", tout),
+            Json::parse(R"({"colonnes":["id","v"],"valeurs":[["a"],[1]]})"));
 }
 
 TEST_F(BaseDonnees, RequeteSurTableVideEtEchecEnCoursDeLecture) {

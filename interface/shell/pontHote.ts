@@ -156,10 +156,11 @@ export const dbExec = (sql: string, params: ValeurJson[] = []) => invoke<number>
 export const dbQuery = <T extends LigneSql = LigneSql>(sql: string, params: ValeurJson[] = []) =>
   invoke<T[]>("db_query", { sql, params });
 // Not one of the bridge's own commands: the rows of `dbQuery` with each
-// column named once, for the store's first load.
+// column named once, for the store's loads. `valeurs[k]` holds the values of
+// `colonnes[k]`, row after row.
 export interface LignesCompactes {
   colonnes: string[];
-  lignes: ValeurJson[][];
+  valeurs: ValeurJson[][];
 }
 export const dbQueryCompact = (sql: string, params: ValeurJson[] = []) =>
   invoke<LignesCompactes>("db_query_compact", { sql, params });

@@ -110,9 +110,10 @@ export function creerBackendSqlite(lignesParLecture = LIGNES_PAR_LECTURE): Store
     // Large tables are read in rowid ranges, two reads in flight: the host
     // answers one while the previous one is decoded here, and no answer grows
     // past what one string can hold. The rows come in the host's compact form
-    // (each column named once, not once per row): a large vault's answer is
-    // less than half the size, and is written, carried and parsed that much
-    // faster. They are made into the same objects `db_query` would give.
+    // (each column named once, not once per row, its values in one list): a
+    // large vault's answer is less than half the size, and is written,
+    // carried and parsed that much faster. They are made into the same
+    // objects `db_query` would give.
     async loadAll() {
       const lectures = await lecturesDuCatalogue(lignesParLecture);
       const parts: Row[][] = new Array(lectures.length);
@@ -121,8 +122,8 @@ export function creerBackendSqlite(lignesParLecture = LIGNES_PAR_LECTURE): Store
         while (suivante < lectures.length) {
           const rang = suivante++;
           const { spec, plage } = lectures[rang]!;
-          const { colonnes, lignes } = await dbQueryCompact(plage.sql, plage.params);
-          parts[rang] = decoderLignesCompactes(spec, colonnes, lignes as Valeur[][]);
+          const { colonnes, valeurs } = await dbQueryCompact(plage.sql, plage.params);
+          parts[rang] = decoderLignesCompactes(spec, colonnes, valeurs as Valeur[][]);
         }
       };
       await Promise.all([lecteur(), lecteur()]);

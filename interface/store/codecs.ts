@@ -55,9 +55,10 @@ export function decoderMeta(texte: Valeur | undefined): Valeur | undefined {
   }
 }
 
-// Rows given as one list of keys and one list of values per row (the
-// compact answer of the host), made into the very objects `decoderLigne`
-// makes of `db_query` rows: same keys in the same order, same decoding.
+// Rows given as one list of keys and, for each key, the list of its values
+// row after row (the compact answer of the host), made into the very objects
+// `decoderLigne` makes of `db_query` rows: same keys in the same order, same
+// decoding.
 export function decoderLignesCompactes(
   spec: TableSpec,
   colonnes: readonly string[],
@@ -68,11 +69,11 @@ export function decoderLignesCompactes(
   const gabarit: Record<string, Valeur> = {};
   for (const colonne of colonnes) gabarit[colonne] = null;
   const n = colonnes.length;
-  const lignes: Row[] = new Array(valeurs.length);
-  for (let r = 0; r < valeurs.length; r++) {
-    const source = valeurs[r]!;
+  const total = n > 0 ? valeurs[0]!.length : 0;
+  const lignes: Row[] = new Array(total);
+  for (let r = 0; r < total; r++) {
     const ligne: Record<string, Valeur> = { ...gabarit };
-    for (let k = 0; k < n; k++) ligne[colonnes[k]!] = source[k]!;
+    for (let k = 0; k < n; k++) ligne[colonnes[k]!] = valeurs[k]![r]!;
     lignes[r] = decoderLigne(spec, ligne);
   }
   return lignes;

@@ -83,18 +83,30 @@ std::string readAllRows(sqlite3* db, sqlite3_stmt* stmt) {
   return out;
 }
 
+// Column by column: the page then parses a few long lists instead of one
+// short list per row, which it would only throw away.
 std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt) {
   std::string out = "{\"colonnes\":";
+  std::vector<std::string> columns;
   stepRows(
       db, stmt,
       [&](const RowWriter& writer) {
         writer.appendColumns(out);
-        out += ",\"lignes\":[";
+        columns.resize(writer.columnCount());
       },
       [&](const RowWriter& writer, bool first) {
-        if (!first) out.push_back(',');
-        writer.appendValues(out);
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+          if (!first) columns[k].push_back(',');
+          writer.appendValueOf(columns[k], k);
+        }
       });
+  out += ",\"valeurs\":[";
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    if (k) out.push_back(',');
+    out.push_back('[');
+    out += columns[k];
+    out.push_back(']');
+  }
   out += "]}";
   return out;
 }
@@ -143,7 +155,7 @@ std::string queryRows(sqlite3* db, const std::string& sql, const Json& params) {
 
 std::string queryRowsCompact(sqlite3* db, const std::string& sql, const Json& params) {
   Statement stmt = prepareSingle(db, sql);
-  if (!stmt) return "{\"colonnes\":[],\"lignes\":[]}";
+  if (!stmt) return "{\"colonnes\":[],\"valeurs\":[]}";
   bindParams(stmt.get(), params);
   return readAllRowsCompact(db, stmt.get());
 }

@@ -288,15 +288,6 @@ void RowWriter::appendColumns(std::string& out) const {
   out.push_back(']');
 }
 
-void RowWriter::appendValues(std::string& out) const {
-  out.push_back('[');
-  for (std::size_t k = 0; k < order_.size(); ++k) {
-    if (k) out.push_back(',');
-    appendValue(out, order_[k]);
-  }
-  out.push_back(']');
-}
-
 void RowWriter::appendValue(std::string& out, int i) const {
   switch (sqlite3_column_type(stmt_, i)) {
     case SQLITE_NULL:

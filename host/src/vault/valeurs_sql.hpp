@@ -29,10 +29,11 @@ class RowWriter {
  public:
   explicit RowWriter(sqlite3_stmt* stmt);
   void appendRow(std::string& out) const;  // the statement's current row
-  // The compact form: the keys once, as a list, then each row as the list
-  // of its values in the same order.
+  // For the compact form: the keys once, as a list, and the current row's
+  // value of the k-th key.
   void appendColumns(std::string& out) const;
-  void appendValues(std::string& out) const;
+  std::size_t columnCount() const { return order_.size(); }
+  void appendValueOf(std::string& out, std::size_t k) const { appendValue(out, order_[k]); }
 
  private:
   sqlite3_stmt* stmt_;

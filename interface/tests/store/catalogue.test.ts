@@ -78,18 +78,20 @@ describe("value codecs", () => {
 
   it("makes compact rows into the objects of the row form, keys in the same order", () => {
     const colonnes = ["ai_generated", "en_plus", "fields", "id", "type"];
-    const valeurs = [
+    const lignes = [
       [1, "gardé", '{"front":"a"}', "n1", "basic"],
       [0, null, "{pas du json", 7, null],
       [null, 2.5, null, null, "cloze"],
     ];
-    const attendues = valeurs.map((v) =>
+    const attendues = lignes.map((v) =>
       decoderLigne(notes, Object.fromEntries(colonnes.map((c, k) => [c, v[k] ?? null]))),
     );
-    const lignes = decoderLignesCompactes(notes, colonnes, valeurs);
-    expect(lignes).toEqual(attendues);
-    expect(lignes.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
-    expect(lignes[1]).toMatchObject({ id: "7", ai_generated: false, fields: "{pas du json" });
-    expect(lignes[2]!.id).toBe("");
+    const parColonne = colonnes.map((_, k) => lignes.map((v) => v[k] ?? null));
+    const obtenues = decoderLignesCompactes(notes, colonnes, parColonne);
+    expect(obtenues).toEqual(attendues);
+    expect(obtenues.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
+    expect(obtenues[1]).toMatchObject({ id: "7", ai_generated: false, fields: "{pas du json" });
+    expect(obtenues[2]!.id).toBe("");
+    expect(decoderLignesCompactes(notes, colonnes, [[], [], [], [], []])).toEqual([]);
   });
 });
