@@ -263,14 +263,16 @@ void registerDatabaseCommands(Host& host) {
                          return Reply{queryRows(inner.connection.get(), a.text("sql"), a.value("params"))};
                        });
                      }});
-  // Not one of the bridge's own commands: an addition for the store's first
-  // load, the rows of db_query in a form that names each column once.
-  host.registry.add(
-      {"db_query_compact", ExecClass::InterfaceThread, statementArgs, [](const Args& a, Host& h) {
-         return h.vault.withVault([&](Inner& inner) {
-           return Reply{queryRowsCompact(inner.connection.get(), a.text("sql"), a.value("params"))};
-         });
-       }});
+  // Not one of the bridge's own commands: an addition for the store's loads,
+  // db_query's rows with each key named once. It runs on the asynchronous
+  // pool (holding the vault lock like every database command): the main loop
+  // stays free to send the previous answer while the next one is read.
+  host.registry.add({"db_query_compact", ExecClass::Async, statementArgs, [](const Args& a, Host& h) {
+                       return h.vault.withVault([&](Inner& inner) {
+                         return Reply{
+                             queryRowsCompact(inner.connection.get(), a.text("sql"), a.value("params"))};
+                       });
+                     }});
   host.registry.add({"db_batch",
                      ExecClass::InterfaceThread,
                      {{"stmts", ArgType::StmtList}},
