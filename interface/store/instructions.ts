@@ -36,11 +36,13 @@ export const CREATE_META_SQL = `CREATE TABLE IF NOT EXISTS "_meta" ("k" TEXT PRI
 export const META_WRITE_SQL = `INSERT INTO "_meta" ("k", "v") VALUES (?, ?) ON CONFLICT("k") DO UPDATE SET "v" = excluded."v"`;
 export const META_READ_SQL = `SELECT "v" FROM "_meta" WHERE "k" = ?`;
 
-// The first and last rowid of every catalogue table (null when empty).
-export const ETENDUES_SQL = CATALOGUE.map(
-  (spec) =>
-    `SELECT ${quoteLitteral(spec.table)} AS t, min(rowid) AS a, max(rowid) AS b FROM ${quoteIdent(spec.table)}`,
-).join(" UNION ALL ");
+// The first and last rowid of every catalogue table (null when empty). Each
+// bound is its own subquery: SQLite reads a lone min() or max() of the rowid
+// from one end of the table, but scans the whole table for both at once.
+export const ETENDUES_SQL = CATALOGUE.map((spec) => {
+  const table = quoteIdent(spec.table);
+  return `SELECT ${quoteLitteral(spec.table)} AS t, (SELECT min(rowid) FROM ${table}) AS a, (SELECT max(rowid) FROM ${table}) AS b`;
+}).join(" UNION ALL ");
 
 export function selectAllSql(spec: TableSpec): string {
   return `SELECT * FROM ${quoteIdent(spec.table)}`;
