@@ -73,7 +73,9 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
   const dernier = useRef<Cle>(principal);
   const [k, setK] = useState(() => numeroDeDepart(String(note?.fields.text ?? "")));
   const [texteMath, setTexteMath] = useState("");
-  const [tags, setTags] = useState<string[]>(Array.isArray(note?.fields.tags) ? (note.fields.tags as string[]) : []);
+  const [tags, setTags] = useState<string[]>(
+    Array.isArray(note?.fields.tags) ? (note.fields.tags as string[]) : [],
+  );
   const [saisieTag, setSaisieTag] = useState("");
   const [contexte, setContexte] = useState(
     Array.isArray(note?.fields.context) ? (note.fields.context as { label: string; html: string }[]) : [],
@@ -107,9 +109,11 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
     }
     const minuterie = setTimeout(() => {
       const demande = textePrincipal;
-      void api.checkDuplicate(zones.current[principal]?.innerHTML ?? "", note?.id ?? null).then(({ duplicate }) => {
-        if (texteBrut(zones.current[principal]?.innerHTML ?? "") === demande) setDoublon(duplicate);
-      });
+      void api
+        .checkDuplicate(zones.current[principal]?.innerHTML ?? "", note?.id ?? null)
+        .then(({ duplicate }) => {
+          if (texteBrut(zones.current[principal]?.innerHTML ?? "") === demande) setDoublon(duplicate);
+        });
     }, 400);
     return () => clearTimeout(minuterie);
   }, [textePrincipal]);
@@ -320,16 +324,32 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
   return (
     <div className="editeur-texte" data-type={type}>
       <div className="barre-outils" role="toolbar">
-        <button type="button" title="Gras (Ctrl+B)" onMouseDown={(e) => (e.preventDefault(), commande("bold"))}>
+        <button
+          type="button"
+          title="Gras (Ctrl+B)"
+          onMouseDown={(e) => (e.preventDefault(), commande("bold"))}
+        >
           <b>G</b>
         </button>
-        <button type="button" title="Italique (Ctrl+I)" onMouseDown={(e) => (e.preventDefault(), commande("italic"))}>
+        <button
+          type="button"
+          title="Italique (Ctrl+I)"
+          onMouseDown={(e) => (e.preventDefault(), commande("italic"))}
+        >
           <i>I</i>
         </button>
-        <button type="button" title="Souligné (Ctrl+U)" onMouseDown={(e) => (e.preventDefault(), commande("underline"))}>
+        <button
+          type="button"
+          title="Souligné (Ctrl+U)"
+          onMouseDown={(e) => (e.preventDefault(), commande("underline"))}
+        >
           <u>S</u>
         </button>
-        <button type="button" title="Exposant" onMouseDown={(e) => (e.preventDefault(), commande("superscript"))}>
+        <button
+          type="button"
+          title="Exposant"
+          onMouseDown={(e) => (e.preventDefault(), commande("superscript"))}
+        >
           x²
         </button>
         <button type="button" title="Indice" onMouseDown={(e) => (e.preventDefault(), commande("subscript"))}>
@@ -356,7 +376,8 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
             onChange={(e) => {
               const fichier = e.target.files?.[0];
               e.target.value = "";
-              if (fichier) insererImage(fichier).catch((erreur) => alert(`Échec de l'import : ${String(erreur)}`));
+              if (fichier)
+                insererImage(fichier).catch((erreur) => alert(`Échec de l'import : ${String(erreur)}`));
             }}
           />
         </label>
@@ -418,7 +439,9 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
             onKeyDown={(e) => touche(cle, e)}
             onPaste={(e) => void coller(e)}
           />
-          {cle === principal && doublon && <p className="avertissement">⚠ Une carte avec ce recto existe déjà.</p>}
+          {cle === principal && doublon && (
+            <p className="avertissement">⚠ Une carte avec ce recto existe déjà.</p>
+          )}
         </div>
       ))}
       {texteMath !== "" && (
@@ -432,14 +455,22 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
           <input
             placeholder="Nom du champ (Source, Mnémo, Piège…)"
             value={c.label}
-            onChange={(e) => setContexte(contexte.map((x, j) => (j === i ? { ...x, label: e.target.value } : x)))}
+            onChange={(e) =>
+              setContexte(contexte.map((x, j) => (j === i ? { ...x, label: e.target.value } : x)))
+            }
           />
           <textarea
             placeholder="Contenu (caché au verso, révélé par H)"
             value={c.html}
-            onChange={(e) => setContexte(contexte.map((x, j) => (j === i ? { ...x, html: e.target.value } : x)))}
+            onChange={(e) =>
+              setContexte(contexte.map((x, j) => (j === i ? { ...x, html: e.target.value } : x)))
+            }
           />
-          <button type="button" title="Retirer ce champ" onClick={() => setContexte(contexte.filter((_, j) => j !== i))}>
+          <button
+            type="button"
+            title="Retirer ce champ"
+            onClick={() => setContexte(contexte.filter((_, j) => j !== i))}
+          >
             ×
           </button>
         </div>
@@ -448,7 +479,11 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
         {tags.map((t) => (
           <span className="puce" key={t}>
             #{t}
-            <button type="button" aria-label={`Retirer ${t}`} onClick={() => setTags(tags.filter((x) => x !== t))}>
+            <button
+              type="button"
+              aria-label={`Retirer ${t}`}
+              onClick={() => setTags(tags.filter((x) => x !== t))}
+            >
               ×
             </button>
           </span>
@@ -477,7 +512,9 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
         </button>
       </div>
       {sansDeck && (
-        <p className="avertissement">⚠ Aucun deck : choisis-en un en haut de l'écran, ou crée-le avec le bouton +.</p>
+        <p className="avertissement">
+          ⚠ Aucun deck : choisis-en un en haut de l'écran, ou crée-le avec le bouton +.
+        </p>
       )}
       {message && <p className="avertissement">{message}</p>}
       <div className="pied">
@@ -487,7 +524,12 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
             Voir les cartes
           </button>
         )}
-        <button type="button" className="principal" disabled={sansDeck || enCours} onClick={() => void enregistrer()}>
+        <button
+          type="button"
+          className="principal"
+          disabled={sansDeck || enCours}
+          onClick={() => void enregistrer()}
+        >
           {note ? (enCours ? "Enregistrement…" : "Enregistrer") : enCours ? "Ajout…" : "Ajouter"}
         </button>
       </div>

@@ -63,11 +63,17 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
     async (depuis = 0) => {
       setChargement(true);
       try {
-        const page = await api.listDeckNotes(deck.id, { q, onlySuspended: vuePause, offset: depuis, limit: PAGE });
+        const page = await api.listDeckNotes(deck.id, {
+          q,
+          onlySuspended: vuePause,
+          offset: depuis,
+          limit: PAGE,
+        });
         setTotal(page.total);
         setEnPause(page.suspended);
         setNotes((avant) => (depuis === 0 ? page.notes : [...avant, ...page.notes]));
-        if (depuis === 0) setChoisie((c) => (c && page.notes.some((n) => n.id === c) ? c : (page.notes[0]?.id ?? null)));
+        if (depuis === 0)
+          setChoisie((c) => (c && page.notes.some((n) => n.id === c) ? c : (page.notes[0]?.id ?? null)));
       } finally {
         setChargement(false);
       }
@@ -110,7 +116,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
         : [index, index];
     for (let i = a; i <= b; i++) {
       const id = notes[i]?.id;
-      if (id) (etat ? suivantes.add(id) : suivantes.delete(id));
+      if (id) etat ? suivantes.add(id) : suivantes.delete(id);
     }
     dernierClic.current = index;
     setCoches(suivantes);
@@ -130,7 +136,8 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
       <header>
         <h2>{deck.name}</h2>
         <span className="discret">
-          {pluriel(total, "{n} note", "{n} notes")} · {pluriel(Math.max(deck.total, cartesDuDeck), "{n} carte", "{n} cartes")}
+          {pluriel(total, "{n} note", "{n} notes")} ·{" "}
+          {pluriel(Math.max(deck.total, cartesDuDeck), "{n} carte", "{n} cartes")}
         </span>
         <button type="button" className="fermer" onClick={onFermer}>
           Fermer (Échap)
@@ -200,7 +207,9 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
           {notes.map((n, i) => (
             <li
               key={n.id}
-              className={[n.id === choisie ? "choisie" : "", n.suspendedCount > 0 ? "en-pause" : ""].join(" ")}
+              className={[n.id === choisie ? "choisie" : "", n.suspendedCount > 0 ? "en-pause" : ""].join(
+                " ",
+              )}
               onClick={() => (setChoisie(n.id), setEdition(false))}
             >
               <input
@@ -217,7 +226,11 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
           ))}
           {notes.length === 0 && !chargement && (
             <li className="vide">
-              {vuePause ? "Aucune carte en pause." : q !== "" ? "Aucune carte ne correspond." : "Ce deck ne contient aucune carte."}
+              {vuePause
+                ? "Aucune carte en pause."
+                : q !== ""
+                  ? "Aucune carte ne correspond."
+                  : "Ce deck ne contient aucune carte."}
             </li>
           )}
           {notes.length < total && (

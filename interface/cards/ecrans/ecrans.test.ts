@@ -12,7 +12,7 @@ import {
   texteDeLigne,
   trouAutour,
 } from "./champsEditeur";
-import { filtrerParNom, reordonner, sections } from "./sectionsDecks";
+import { filtrerParNom, matieresDeLArbre, reordonner, sections } from "./sectionsDecks";
 
 const deck = (id: string, name: string, subjectId: string | null): ResumeDeck => ({
   id,
@@ -27,9 +27,32 @@ const deck = (id: string, name: string, subjectId: string | null): ResumeDeck =>
 });
 
 describe("decks screen sections", () => {
+  it("gives subjects their stored colour, else the palette's by rank in the semester", () => {
+    const arbre = [
+      {
+        id: "p1",
+        label: "P1",
+        semesters: [
+          {
+            id: "s1",
+            label: "S1",
+            subjects: [
+              { id: "a", name: "A", color: "#123456", chapters: [] },
+              { id: "b", name: "B", color: null, chapters: [] },
+            ],
+          },
+        ],
+      },
+    ];
+    expect(matieresDeLArbre(arbre)).toEqual([
+      { id: "a", name: "A", color: "#123456", groupe: "P1 · S1" },
+      { id: "b", name: "B", color: "#8e24aa", groupe: "P1 · S1" },
+    ]);
+  });
+
   const matieres = [
-    { id: "physio", name: "Physiologie", color: "#f00" },
-    { id: "anat", name: "Anatomie", color: null },
+    { id: "physio", name: "Physiologie", color: "#f00", groupe: "P1 · S1" },
+    { id: "anat", name: "Anatomie", color: "#8e24aa", groupe: "P1 · S1" },
   ];
   const decks = [
     deck("a", "Cœur", "anat"),

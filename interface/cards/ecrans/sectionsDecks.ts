@@ -10,8 +10,20 @@ export const TOUS_LES_DECKS = "Tous les decks";
 export interface MatiereConnue {
   id: string;
   name: string;
-  color: string | null;
+  color: string; // the displayed colour
+  groupe: string; // year · semester
 }
+
+export const PALETTE_MATIERES = [
+  "#3f51b5",
+  "#8e24aa",
+  "#039be5",
+  "#e67c73",
+  "#f4511e",
+  "#0b8043",
+  "#d50000",
+  "#7986cb",
+] as const;
 
 export interface Section {
   cle: string; // subject id, "sans" or "tous"
@@ -23,19 +35,19 @@ export interface Section {
 export function matieresDeLArbre(arbre: readonly AnneeArbre[]): MatiereConnue[] {
   return arbre.flatMap((annee) =>
     annee.semesters.flatMap((semestre) =>
-      semestre.subjects.map(({ id, name, color }) => ({ id, name, color })),
+      semestre.subjects.map(({ id, name, color }, i) => ({
+        id,
+        name,
+        color: color ?? (PALETTE_MATIERES[i % 8] as string),
+        groupe: `${annee.label} · ${semestre.label}`,
+      })),
     ),
   );
 }
 
 // Accents and case are ignored by the name filter.
 export function sansAccents(texte: string): string {
-  return texte
-    .normalize("NFD")
-    .replace(/\p{M}/gu, "")
-    .toLowerCase()
-    .replace(/œ/g, "oe")
-    .replace(/æ/g, "ae");
+  return texte.normalize("NFD").replace(/\p{M}/gu, "").toLowerCase().replace(/œ/g, "oe").replace(/æ/g, "ae");
 }
 
 export function filtrerParNom(decks: readonly ResumeDeck[], filtre: string): ResumeDeck[] {
