@@ -7,7 +7,7 @@ import { createRoot } from "react-dom/client";
 import { initLocalDB, type LocalDbState } from "../../store/localDB";
 import { setVaultRoot } from "../../shell/reglagesLocaux";
 import { EcranDecks } from "./EcranDecks";
-import "./ecrans.css";
+import feuille from "./ecrans.css?inline";
 
 export { EcranDecks } from "./EcranDecks";
 export { NavigateurDeck } from "./NavigateurDeck";
@@ -18,7 +18,17 @@ export async function ouvrirLeMagasin(racine: string): Promise<LocalDbState> {
   return initLocalDB();
 }
 
+// The screens' look, put in the page once.
+export function poserLaFeuille(): void {
+  if (document.getElementById("ecrans-cartes-feuille")) return;
+  const style = document.createElement("style");
+  style.id = "ecrans-cartes-feuille";
+  style.textContent = feuille;
+  document.head.append(style);
+}
+
 export function monterEcranDecks(element: HTMLElement): () => void {
+  poserLaFeuille();
   const racine = createRoot(element);
   racine.render(
     <StrictMode>
@@ -29,3 +39,6 @@ export function monterEcranDecks(element: HTMLElement): () => void {
   );
   return () => racine.unmount();
 }
+
+// The data façade the screens read, for pages that prepare a vault first.
+export { api } from "../../shell/api";

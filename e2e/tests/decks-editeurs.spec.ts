@@ -1,0 +1,301 @@
+// A new learner in Chromium against the real host: a deck filed under a
+// subject, one card of each text type, a pasted image, the duplicate
+// warning, a cloze edited down by one hole, notes moved, a deck deleted —
+// with the vault's database and "_Images" folder read after each step.
+import { execFileSync } from "node:child_process";
+import { mkdirSync, readdirSync } from "node:fs";
+import { join } from "node:path";
+import type { Page } from "@playwright/test";
+import { expect, test, type HoteLance } from "../hote";
+
+const PNG_BASE64 =
+  "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+
+async function ouvrirCoffre(hote: HoteLance): Promise<string> {
+  const coffre = join(hote.maison, "coffre");
+  mkdirSync(coffre, { recursive: true });
+  const jeton = new URL(hote.adresse).hash.replace("#jeton=", "");
+  const reponse = await fetch(`${hote.origine}/__invoke`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Orbilane-Jeton": jeton },
+    body: JSON.stringify({ cmd: "vault_open", args: { root: coffre } }),
+  });
+  expect(await reponse.json()).toHaveProperty("ok");
+  return coffre;
+}
+
+const lignes = (coffre: string, sql: string): Record<string, unknown>[] => {
+  const sortie = execFileSync(
+    "sqlite3",
+    ["-json", join(coffre, "orbilane.db"), sql],
+    {
+      encoding: "utf8",
+    },
+  ).trim();
+  return sortie === "" ? [] : (JSON.parse(sortie) as Record<string, unknown>[]);
+};
+const compte = (coffre: string, sql: string) => () =>
+  Number(lignes(coffre, sql)[0]?.n ?? -1);
+
+async function monter(page: Page, hote: HoteLance, coffre: string) {
+  await page.goto(hote.adresse);
+  await expect(page.getByTestId("reponse-hote")).toHaveAttribute(
+    "data-etat",
+    "reponse",
+  );
+  await page.evaluate(
+    `import("/assets/ecrans-cartes.js").then(async (m) => {
+      const etat = await m.ouvrirLeMagasin(${JSON.stringify(coffre)});
+      if (etat.status !== "ready") throw new Error(JSON.stringify(etat));
+      const annee = await m.api.createYear("P1");
+      const semestre = await m.api.createSemester(annee.id, "S1");
+      await m.api.createSubject(semestre.id, "Cardiologie", null);
+      document.body.replaceChildren();
+      const ecran = document.createElement("div");
+      document.body.append(ecran);
+      document.body.style.margin = "0";
+      m.monterEcranDecks(ecran);
+    })`,
+  );
+  await expect(page.getByRole("heading", { name: "Flashcards" })).toBeVisible();
+}
+
+async function ajouter(
+  page: Page,
+  type: string,
+  champs: Record<string, string>,
+) {
+  await page.getByRole("button", { name: type, exact: true }).click();
+  for (const [nom, texte] of Object.entries(champs)) {
+    await page.getByRole("textbox", { name: nom, exact: true }).click();
+    await page.keyboard.type(texte);
+  }
+  await page.getByRole("button", { name: "Ajouter", exact: true }).click();
+  await expect(page.getByText("Carte ajoutée ✓")).toBeVisible();
+}
+
+test("decks, text cards, edit, move and delete, row by row in the vault", async ({
+  page,
+  hote,
+}) => {
+  const coffre = await ouvrirCoffre(hote);
+  await monter(page, hote, coffre);
+  await expect(
+    page.getByText("Aucun deck. Crée-en un pour commencer."),
+  ).toBeVisible();
+
+  // A deck, then filed under the subject from its menu.
+  for (const nom of ["Cœur", "Foie"]) {
+    await page.getByRole("button", { name: "Nouveau deck" }).click();
+    await page.getByPlaceholder("Nom du deck (ex. Anatomie — Foie)").fill(nom);
+    await page.getByRole("button", { name: "Créer", exact: true }).click();
+    await expect(
+      page.getByRole("button", { name: nom, exact: true }),
+    ).toBeVisible();
+  }
+  await page.getByRole("button", { name: "Actions sur « Cœur »" }).click();
+  await page.getByRole("menuitem", { name: /Changer de matière/ }).click();
+  await page.getByRole("button", { name: "Cardiologie" }).click();
+  await expect(
+    page.getByRole("heading", { name: "Cardiologie" }),
+  ).toBeVisible();
+  await expect
+    .poll(() =>
+      lignes(
+        coffre,
+        "SELECT d.name, s.name AS matiere FROM decks d JOIN subjects s ON s.id = d.subject_id",
+      ),
+    )
+    .toEqual([{ name: "Cœur", matiere: "Cardiologie" }]);
+  const [{ id: deckId }] = lignes(
+    coffre,
+    "SELECT id FROM decks WHERE name = 'Cœur'",
+  ) as [{ id: string }];
+  const cartes = compte(
+    coffre,
+    `SELECT count(*) AS n FROM cards c JOIN notes n ON n.id = c.note_id WHERE n.deck_id = '${deckId}'`,
+  );
+
+  // One card of each text type.
+  await page.getByRole("button", { name: "Cœur", exact: true }).click();
+  await page.getByRole("button", { name: "Nouvelle carte" }).click();
+  await ajouter(page, "Basique", { Recto: "cœur", Verso: "organe" });
+  await expect.poll(cartes).toBe(1);
+  await ajouter(page, "+ inversée", { Recto: "systole", Verso: "contraction" });
+  await expect.poll(cartes).toBe(3);
+  await ajouter(page, "Saisie", { Recto: "FC de repos", Verso: "60-100" });
+  await expect.poll(cartes).toBe(4);
+  expect(
+    lignes(
+      coffre,
+      "SELECT json_extract(fields, '$.typein') AS t FROM notes WHERE type = 'basic'",
+    ),
+  ).toContainEqual({
+    t: 1,
+  });
+
+  // Cloze: a hole from the tool with nothing selected, twice quickly → one empty hole numbered 2.
+  await page.getByRole("button", { name: "Cloze", exact: true }).click();
+  const texte = page.getByRole("textbox", { name: "Texte", exact: true });
+  await texte.click();
+  await page.keyboard.press("Control+Shift+KeyC");
+  await page.keyboard.press("Control+Shift+KeyC");
+  await expect(page.getByTestId("numero-trou")).toHaveText("c2");
+  await expect(texte).toHaveText("{{c1::}}");
+  await texte.fill("");
+  await page.keyboard.type(
+    "Le {{c1::vague}} innerve le {{c2::cœur}} et le {{c3::foie}}",
+  );
+  await page.getByRole("button", { name: "Ajouter", exact: true }).click();
+  await expect.poll(cartes).toBe(7);
+
+  // A pasted image lands in "_Images" and the field keeps its media key.
+  await page.getByRole("button", { name: "Basique", exact: true }).click();
+  await page.getByRole("textbox", { name: "Recto", exact: true }).click();
+  await page.keyboard.type("Schéma ");
+  await page.evaluate((png) => {
+    const octets = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const donnees = new DataTransfer();
+    donnees.items.add(new File([octets], "coller.png", { type: "image/png" }));
+    document.activeElement?.dispatchEvent(
+      new ClipboardEvent("paste", {
+        clipboardData: donnees,
+        bubbles: true,
+        cancelable: true,
+      }),
+    );
+  }, PNG_BASE64);
+  await expect(page.locator(".zone img[data-mkey]")).toHaveCount(1);
+  await page.getByRole("button", { name: "Ajouter", exact: true }).click();
+  await expect.poll(cartes).toBe(8);
+  const [{ recto }] = lignes(
+    coffre,
+    "SELECT json_extract(fields, '$.front') AS recto FROM notes WHERE fields LIKE '%Schéma%'",
+  ) as [{ recto: string }];
+  const cle = /data-mkey="img:([^"]+)"/.exec(recto)?.[1];
+  expect(cle).toBeTruthy();
+  expect(readdirSync(join(coffre, "_Images"))).toContain(cle);
+
+  // The duplicate check: "<b>Cœur</b>&nbsp;" against the existing "cœur".
+  await page.getByRole("textbox", { name: "Recto", exact: true }).click();
+  await page.keyboard.press("Control+b");
+  await page.keyboard.type("Cœur\u00a0");
+  await expect(
+    page.getByText("⚠ Une carte avec ce recto existe déjà."),
+  ).toBeVisible();
+  await page.getByRole("button", { name: "Nouvelle carte" }).click();
+
+  // Editing the cloze down to two holes removes the third hole's card.
+  await page
+    .locator(".liste-notes li", { hasText: "Le vague innerve" })
+    .click();
+  await page.getByRole("button", { name: "Modifier" }).click();
+  const edite = page.getByRole("textbox", { name: "Texte", exact: true });
+  await edite.fill("Le {{c1::vague}} innerve le {{c2::cœur}}");
+  await page.getByRole("button", { name: "Enregistrer", exact: true }).click();
+  await expect.poll(cartes).toBe(7);
+  expect(
+    lignes(
+      coffre,
+      "SELECT c.template_index AS i FROM cards c JOIN notes n ON n.id = c.note_id WHERE n.type = 'cloze' ORDER BY 1",
+    ),
+  ).toEqual([{ i: 0 }, { i: 1 }]);
+
+  // Two notes moved to "Foie" with a Shift-click range.
+  const cases = page.locator(".liste-notes li input[type=checkbox]");
+  await cases.nth(0).click();
+  await cases.nth(1).click({ modifiers: ["Shift"] });
+  await expect(page.getByText("2 notes sélectionnées")).toBeVisible();
+  await page.getByRole("button", { name: "Déplacer vers…" }).click();
+  await page
+    .getByRole("dialog", { name: "Déplacer 2 notes" })
+    .getByRole("button", { name: "Déplacer" })
+    .click();
+  await expect
+    .poll(
+      compte(
+        coffre,
+        "SELECT count(*) AS n FROM notes n JOIN decks d ON d.id = n.deck_id WHERE d.name = 'Foie'",
+      ),
+    )
+    .toBe(2);
+  await page.getByRole("button", { name: "Fermer (Échap)" }).click();
+
+  // Deleting "Cœur" takes its notes and cards with it.
+  const restantes = Number(
+    lignes(
+      coffre,
+      `SELECT count(*) AS n FROM notes WHERE deck_id = '${deckId}'`,
+    )[0]?.n,
+  );
+  expect(restantes).toBe(3);
+  await page.getByRole("button", { name: "Actions sur « Cœur »" }).click();
+  await page.getByRole("menuitem", { name: "Supprimer le deck" }).click();
+  await expect(page.getByText("Supprimer le deck « Cœur » ?")).toBeVisible();
+  await page.getByRole("button", { name: "Supprimer définitivement" }).click();
+  await expect(
+    page.getByRole("button", { name: "Cœur", exact: true }),
+  ).toHaveCount(0);
+  await expect
+    .poll(
+      compte(
+        coffre,
+        `SELECT count(*) AS n FROM decks WHERE id = '${deckId}' AND deleted_at IS NULL`,
+      ),
+    )
+    .toBe(0);
+  await expect
+    .poll(
+      compte(
+        coffre,
+        `SELECT count(*) AS n FROM notes WHERE deck_id = '${deckId}' AND deleted_at IS NULL`,
+      ),
+    )
+    .toBe(0);
+  await expect.poll(cartes).toBe(0);
+});
+
+test("screenshots of the decks screen and the editor, light and dark", async ({
+  page,
+  hote,
+}) => {
+  const coffre = await ouvrirCoffre(hote);
+  await page.setViewportSize({ width: 1200, height: 800 });
+  await monter(page, hote, coffre);
+  for (const nom of ["Physiologie rénale", "Cœur — valves"]) {
+    await page.getByRole("button", { name: "Nouveau deck" }).click();
+    await page.getByPlaceholder("Nom du deck (ex. Anatomie — Foie)").fill(nom);
+    await page.getByRole("button", { name: "Créer", exact: true }).click();
+  }
+  await page
+    .getByRole("button", { name: "Actions sur « Cœur — valves »" })
+    .click();
+  await page.getByRole("menuitem", { name: /Changer de matière/ }).click();
+  await page.getByRole("button", { name: "Cardiologie" }).click();
+  await page
+    .getByRole("button", { name: "Actions sur « Cœur — valves »" })
+    .click();
+  await page.getByRole("menuitem", { name: /Badge du paquet/ }).click();
+  await page.getByPlaceholder("cardio, neuro, pneumo…").fill("cardio");
+  await page.getByRole("button", { name: "Poser" }).click();
+  await expect(page.getByTitle("Partie : cardio")).toBeVisible();
+  const dossier = test.info().outputPath("..");
+  for (const theme of ["light", "dark"] as const) {
+    await page.emulateMedia({ colorScheme: theme });
+    await page.screenshot({ path: join(dossier, `decks-${theme}.png`) });
+  }
+  await page
+    .getByRole("button", { name: "Cœur — valves", exact: true })
+    .click();
+  await page.getByRole("button", { name: "Nouvelle carte" }).click();
+  await page.getByRole("button", { name: "Cloze", exact: true }).click();
+  await page.getByRole("textbox", { name: "Texte", exact: true }).click();
+  await page.keyboard.type(
+    "La valve {{c1::mitrale}} sépare OG et VG ; débit $Q = VES \\times FC$",
+  );
+  await expect(page.getByText("Aperçu")).toBeVisible();
+  for (const theme of ["light", "dark"] as const) {
+    await page.emulateMedia({ colorScheme: theme });
+    await page.screenshot({ path: join(dossier, `editeur-${theme}.png`) });
+  }
+});
