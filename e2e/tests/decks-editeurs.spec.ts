@@ -141,7 +141,7 @@ test("decks, text cards, edit, move and delete, row by row in the vault", async 
   await page.keyboard.press("Control+Shift+KeyC");
   await page.keyboard.press("Control+Shift+KeyC");
   await expect(page.getByTestId("numero-trou")).toHaveText("c2");
-  await expect(texte).toHaveText("{{c1::}}");
+  await expect(texte).toHaveText("{{c2::}}");
   await texte.fill("");
   await page.keyboard.type(
     "Le {{c1::vague}} innerve le {{c2::cœur}} et le {{c3::foie}}",
@@ -279,7 +279,7 @@ test("screenshots of the decks screen and the editor, light and dark", async ({
   await page.getByPlaceholder("cardio, neuro, pneumo…").fill("cardio");
   await page.getByRole("button", { name: "Poser" }).click();
   await expect(page.getByTitle("Partie : cardio")).toBeVisible();
-  const dossier = test.info().outputPath("..");
+  const dossier = test.info().project.outputDir;
   for (const theme of ["light", "dark"] as const) {
     await page.emulateMedia({ colorScheme: theme });
     await page.screenshot({ path: join(dossier, `decks-${theme}.png`) });
