@@ -4,6 +4,8 @@
 
 import { useCallback, useEffect, useRef, useState, type PointerEvent as PointerEventReact } from "react";
 import { api, type ResumeDeck } from "../../shell/api";
+import { hasOwnStudySettings } from "../local/reglages";
+import { DialogueReglages } from "./DialogueReglages";
 import { NavigateurDeck } from "./NavigateurDeck";
 import {
   filtrerParNom,
@@ -52,6 +54,7 @@ export function EcranDecks() {
   const [creant, setCreant] = useState(false);
   const [ouvert, setOuvert] = useState<string | null>(null);
   const [glisse, setGlisse] = useState<Glisse | null>(null);
+  const [reglages, setReglages] = useState<{ deck: ResumeDeck | null } | null>(null);
 
   const recharger = useCallback(async () => {
     const [liste, arbre, stats] = await Promise.all([api.listDecks(), api.tree(), api.stats()]);
@@ -149,6 +152,9 @@ export function EcranDecks() {
         <div className="actions">
           <button type="button" onClick={() => setCreation("")}>
             Nouveau deck
+          </button>
+          <button type="button" onClick={() => setReglages({ deck: null })}>
+            Réglages d'étude
           </button>
           <a className="bouton principal" href="#/flashcards/mix">
             {totaux.due > 0 ? "Réviser" : "Revoir"}
@@ -258,6 +264,7 @@ export function EcranDecks() {
                         glissee={glisse?.actif === true && glisse.id === deck.id}
                         onSaisir={(e) => setGlisse({ id: deck.id, x: e.clientX, y: e.clientY, actif: false })}
                         onOuvrir={() => setOuvert(deck.id)}
+                        onReglages={() => setReglages({ deck })}
                         onRenommer={(name) => {
                           setDecks(decks.map((d) => (d.id === deck.id ? { ...d, name } : d)));
                           ecrire(api.renameDeck(deck.id, name));
@@ -278,6 +285,9 @@ export function EcranDecks() {
             );
           })}
       </section>
+      {reglages && (
+        <DialogueReglages deck={reglages.deck} onFermer={() => (setReglages(null), void recharger())} />
+      )}
       {deckOuvert && (
         <NavigateurDeck
           deck={deckOuvert}
@@ -300,6 +310,7 @@ interface PropsTuile {
   glissee: boolean;
   onSaisir: (e: PointerEventReact) => void;
   onOuvrir: () => void;
+  onReglages: () => void;
   onRenommer: (nom: string) => void;
   onChanger: (c: { subjectId?: string | null; badge?: string | null; badgeCouleur?: string | null }) => void;
   onSupprimer: () => void;
@@ -420,6 +431,9 @@ function TuileDeck(p: PropsTuile) {
               </button>
               <button type="button" role="menuitem" onClick={() => (setTiroir(null), p.onOuvrir())}>
                 Voir les cartes
+              </button>
+              <button type="button" role="menuitem" onClick={() => (setTiroir(null), p.onReglages())}>
+                Réglages d'étude {hasOwnStudySettings(deck.id) && <span className="indice">●</span>}
               </button>
               <hr />
               <button type="button" role="menuitem" className="danger" onClick={() => setTiroir("supprimer")}>

@@ -368,7 +368,11 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
           ∑
         </button>
         <label className="bouton" title="Insérer une image (ou colle-la)">
-          🖼
+          <svg width="16" height="16" viewBox="0 0 16 16" aria-hidden="true">
+            <rect x="1.5" y="2.5" width="13" height="11" rx="2" fill="none" stroke="currentColor" />
+            <circle cx="5.5" cy="6" r="1.3" fill="currentColor" />
+            <path d="M2 12l4-4 3 3 2-2 3.5 3.5" fill="none" stroke="currentColor" />
+          </svg>
           <input
             type="file"
             accept="image/*"
@@ -422,7 +426,14 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
               aria-pressed={epingles.includes(cle)}
               onClick={() => basculerEpingle(cle)}
             >
-              📌
+              <svg width="13" height="13" viewBox="0 0 16 16" aria-hidden="true">
+                <path
+                  d="M6 1.5h4l-.6 4.5 2.6 2.5H4l2.6-2.5z M8 8.5V15"
+                  fill="none"
+                  stroke="currentColor"
+                  strokeWidth="1.4"
+                />
+              </svg>
             </button>
           </div>
           <div

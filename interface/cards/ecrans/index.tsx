@@ -8,10 +8,12 @@ import { initLocalDB, type LocalDbState } from "../../store/localDB";
 import { setVaultRoot } from "../../shell/reglagesLocaux";
 import { EcranDecks } from "./EcranDecks";
 import feuille from "./ecrans.css?inline";
+import feuilleKatex from "katex/dist/katex.min.css?inline";
 
 export { EcranDecks } from "./EcranDecks";
 export { NavigateurDeck } from "./NavigateurDeck";
 export { EditeurTexte } from "./EditeurTexte";
+export { DialogueReglages } from "./DialogueReglages";
 
 export async function ouvrirLeMagasin(racine: string): Promise<LocalDbState> {
   setVaultRoot(racine);
@@ -23,7 +25,7 @@ export function poserLaFeuille(): void {
   if (document.getElementById("ecrans-cartes-feuille")) return;
   const style = document.createElement("style");
   style.id = "ecrans-cartes-feuille";
-  style.textContent = feuille;
+  style.textContent = feuilleKatex + feuille;
   document.head.append(style);
 }
 
