@@ -299,3 +299,103 @@ test("screenshots of the decks screen and the editor, light and dark", async ({
     await page.screenshot({ path: join(dossier, `editeur-${theme}.png`) });
   }
 });
+
+test("study settings: own settings copy the general ones, the chain, the caps", async ({
+  page,
+  hote,
+}) => {
+  const coffre = await ouvrirCoffre(hote);
+  await monter(page, hote, coffre);
+  await page.getByRole("button", { name: "Nouveau deck" }).click();
+  await page.getByPlaceholder("Nom du deck (ex. Anatomie — Foie)").fill("Rein");
+  await page.getByRole("button", { name: "Créer", exact: true }).click();
+
+  // General settings: 35 new cards a day.
+  await page.getByRole("button", { name: "Réglages d'étude" }).click();
+  const dialogue = page.getByRole("dialog", { name: "Réglages d'étude" });
+  await expect(dialogue).toContainText("— général");
+  await dialogue
+    .getByRole("spinbutton", { name: "Nouvelles cartes par jour" })
+    .fill("35");
+  await expect
+    .poll(() =>
+      lignes(
+        coffre,
+        "SELECT deck_id, new_per_day FROM study_config WHERE deleted_at IS NULL",
+      ),
+    )
+    .toEqual([{ deck_id: null, new_per_day: 35 }]);
+  await dialogue.getByRole("button", { name: "Fermer" }).click();
+
+  // The deck follows them, read only, until it takes its own: a copy of the general row.
+  await page.getByRole("button", { name: "Actions sur « Rein »" }).click();
+  await page.getByRole("menuitem", { name: /Réglages d'étude/ }).click();
+  await expect(dialogue).toContainText("— Rein");
+  const nouvelles = dialogue.getByRole("spinbutton", {
+    name: "Nouvelles cartes par jour",
+  });
+  await expect(nouvelles).toHaveValue("35");
+  await expect(nouvelles).toBeDisabled();
+  await dialogue
+    .getByRole("checkbox", { name: /Ce deck a ses propres réglages/ })
+    .check();
+  await expect(dialogue).toContainText("Il ne suit plus le général.");
+  await expect(nouvelles).toBeEnabled();
+  await expect
+    .poll(() =>
+      lignes(
+        coffre,
+        "SELECT deck_id IS NOT NULL AS deck, new_per_day, reviews_per_day, target_retention FROM study_config WHERE deleted_at IS NULL ORDER BY 1",
+      ),
+    )
+    .toEqual([
+      { deck: 0, new_per_day: 35, reviews_per_day: 200, target_retention: 0.9 },
+      { deck: 1, new_per_day: 35, reviews_per_day: 200, target_retention: 0.9 },
+    ]);
+
+  // The chain at 90 %.
+  const chaine = dialogue.getByRole("list", { name: "Chaîne de rappels" });
+  for (const texte of [
+    "découverte",
+    "J+4",
+    "J+18",
+    "J+62",
+    "J+187",
+    "+ 11 mois",
+    "ensuite",
+  ])
+    await expect(chaine).toContainText(texte);
+
+  // "sans plafond" removes the cap; clearing it sets 20 back.
+  const sansPlafond = dialogue.getByRole("checkbox", {
+    name: "Révisions par jour sans plafond",
+  });
+  await sansPlafond.check();
+  await expect(
+    dialogue.getByRole("spinbutton", { name: "Révisions par jour" }),
+  ).toBeDisabled();
+  await expect
+    .poll(() =>
+      lignes(
+        coffre,
+        "SELECT reviews_per_day FROM study_config WHERE deck_id IS NOT NULL AND deleted_at IS NULL",
+      ),
+    )
+    .toEqual([{ reviews_per_day: null }]);
+  await sansPlafond.uncheck();
+  await expect(
+    dialogue.getByRole("spinbutton", { name: "Révisions par jour" }),
+  ).toHaveValue("20");
+  await expect
+    .poll(() =>
+      lignes(
+        coffre,
+        "SELECT reviews_per_day FROM study_config WHERE deck_id IS NOT NULL AND deleted_at IS NULL",
+      ),
+    )
+    .toEqual([{ reviews_per_day: 20 }]);
+  await page.setViewportSize({ width: 1200, height: 1000 });
+  await page.screenshot({
+    path: join(test.info().project.outputDir, "reglages-light.png"),
+  });
+});
