@@ -8,7 +8,9 @@ import { facesAffichees } from "../notes/affichage";
 import { templateIndexesFor } from "../notes/templates";
 import { kindDisplay, noteKind, type NoteFields } from "../notes/types";
 import { texteDeLigne } from "./champsEditeur";
+import { EditeurOcclusion } from "./EditeurOcclusion";
 import { EditeurTexte, type TypeTexte } from "./EditeurTexte";
+import { urlImage } from "../notes/magasinImages";
 import { pluriel } from "./sectionsDecks";
 
 const PAGE = 60;
@@ -53,7 +55,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
   const [choisie, setChoisie] = useState<string | null>(null);
   const [edition, setEdition] = useState(false);
   const [ajout, setAjout] = useState(false);
-  const [typeAjout, setTypeAjout] = useState<TypeTexte>(
+  const [typeAjout, setTypeAjout] = useState<TypeTexte | "image_occlusion">(
     () => (localStorage.getItem("vantrel.lastNoteType") as TypeTexte | null) ?? "cloze",
   );
   const [deplacer, setDeplacer] = useState(false);
@@ -177,8 +179,19 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
                 {nom}
               </button>
             ))}
+            <button
+              type="button"
+              aria-pressed={typeAjout === "image_occlusion"}
+              onClick={() => setTypeAjout("image_occlusion")}
+            >
+              Occlusion
+            </button>
           </div>
-          <EditeurTexte type={typeAjout} deckId={deck.id} onAjoute={rafraichir} />
+          {typeAjout === "image_occlusion" ? (
+            <EditeurOcclusion deckId={deck.id} onAjoute={rafraichir} />
+          ) : (
+            <EditeurTexte type={typeAjout} deckId={deck.id} onAjoute={rafraichir} />
+          )}
         </div>
       )}
       {coches.size > 0 && (
@@ -256,7 +269,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
                 >
                   {note.suspendedCount > 0 ? "Reprendre" : "Mettre en pause"}
                 </button>
-                {typeEditeur(note) && !edition && (
+                {(typeEditeur(note) || note.type === "image_occlusion") && !edition && (
                   <button type="button" onClick={() => setEdition(true)}>
                     Modifier
                   </button>
@@ -265,7 +278,13 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
                   Supprimer
                 </button>
               </div>
-              {edition && typeEditeur(note) ? (
+              {edition && note.type === "image_occlusion" ? (
+                <EditeurOcclusion
+                  deckId={deck.id}
+                  note={{ id: note.id, fields: champsDe(note) }}
+                  onTermine={() => (setEdition(false), rafraichir())}
+                />
+              ) : edition && typeEditeur(note) ? (
                 <EditeurTexte
                   type={typeEditeur(note) as TypeTexte}
                   deckId={deck.id}
@@ -336,7 +355,42 @@ function titreCarte(type: string, index: number, n: number): string | null {
   return null;
 }
 
+function ApercuOcclusion({ champs }: { champs: NoteFields }) {
+  const [adresse, setAdresse] = useState<string | null>(null);
+  useEffect(() => {
+    let vivant = true;
+    if (typeof champs.imageKey === "string")
+      void urlImage(champs.imageKey).then((a) => vivant && setAdresse(a));
+    return () => void (vivant = false);
+  }, [champs.imageKey]);
+  const masques = Array.isArray(champs.occlusions) ? champs.occlusions : [];
+  return (
+    <div className="fond-occlusion apercu">
+      {adresse && <img src={adresse} alt="" />}
+      {masques.map((m, i) => (
+        <div
+          key={i}
+          className="masque"
+          style={{
+            left: `${(m.x ?? 0) * 100}%`,
+            top: `${(m.y ?? 0) * 100}%`,
+            width: `${(m.w ?? 0) * 100}%`,
+            height: `${(m.h ?? 0) * 100}%`,
+          }}
+        >
+          {i + 1}
+        </div>
+      ))}
+    </div>
+  );
+}
+
 function ApercuNote({ note }: { note: ResumeNote }) {
+  if (note.type === "image_occlusion") return <ApercuOcclusion champs={champsDe(note)} />;
+  return <ApercuFaces note={note} />;
+}
+
+function ApercuFaces({ note }: { note: ResumeNote }) {
   const [faces, setFaces] = useState<{ titre: string | null; recto: string; verso: string }[]>([]);
   useEffect(() => {
     let vivant = true;

@@ -137,3 +137,29 @@ export function ajouterTag(tags: readonly string[], saisi: string): string[] {
   const tag = saisi.trim().replace(/,$/, "").trim();
   return tag === "" || tags.includes(tag) ? [...tags] : [...tags, tag];
 }
+
+// A rectangle dragged on the image, in fractions of its displayed size;
+// anything narrower or lower than 0.01 is dropped.
+export function rectangleTrace(
+  x0: number,
+  y0: number,
+  x1: number,
+  y1: number,
+): { x: number; y: number; w: number; h: number } | null {
+  const borne = (v: number) => Math.min(1, Math.max(0, v));
+  const [a, b, c, d] = [borne(x0), borne(y0), borne(x1), borne(y1)];
+  const rect = { x: Math.min(a, c), y: Math.min(b, d), w: Math.abs(c - a), h: Math.abs(d - b) };
+  return rect.w < 0.01 || rect.h < 0.01 ? null : rect;
+}
+
+// The group chips: every positive group in use and the current one, in order, with their mask counts.
+export function groupesAffiches(
+  masques: readonly OcclusionMask[],
+  courant: number,
+): { g: number; n: number }[] {
+  const groupes = new Set(masques.map((m) => m.g ?? 1).filter((g) => g > 0));
+  groupes.add(courant);
+  return [...groupes]
+    .sort((a, b) => a - b)
+    .map((g) => ({ g, n: masques.filter((m) => (m.g ?? 1) === g).length }));
+}

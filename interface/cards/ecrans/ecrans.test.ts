@@ -2,6 +2,8 @@ import { describe, expect, it } from "vitest";
 import type { ResumeDeck } from "../../shell/api";
 import {
   ajouterTag,
+  groupesAffiches,
+  rectangleTrace,
   cartesDOcclusion,
   champsOcclusion,
   champsTexte,
@@ -202,5 +204,25 @@ describe("fields written by the editors", () => {
     expect(ajouterTag(["a"], " b, ")).toEqual(["a", "b"]);
     expect(ajouterTag(["a"], "a")).toEqual(["a"]);
     expect(ajouterTag([], " , ")).toEqual([]);
+  });
+});
+
+describe("occlusion drawing", () => {
+  it.each([
+    ["dragged up-left", [0.5, 0.5, 0.2, 0.1], { x: 0.2, y: 0.1, w: 0.3, h: 0.4 }],
+    ["clamped to the image", [-0.2, 0.9, 0.3, 1.4], { x: 0, y: 0.9, w: 0.3, h: 0.1 }],
+    ["too thin", [0.1, 0.1, 0.105, 0.6], null],
+  ] as const)("%s", (_, [a, b, c, d], attendu) => {
+    const rect = rectangleTrace(a, b, c, d);
+    if (attendu === null) expect(rect).toBeNull();
+    else for (const cle of ["x", "y", "w", "h"] as const) expect(rect?.[cle]).toBeCloseTo(attendu[cle], 10);
+  });
+
+  it("lists the groups in use and the current one with their counts", () => {
+    expect(groupesAffiches([{ g: 3 }, { g: 1 }, { g: 3 }, { g: 0 }], 2)).toEqual([
+      { g: 1, n: 1 },
+      { g: 2, n: 0 },
+      { g: 3, n: 2 },
+    ]);
   });
 });
