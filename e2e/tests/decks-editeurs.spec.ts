@@ -149,6 +149,56 @@ test("decks, text cards, edit, move and delete, row by row in the vault", async 
   await page.getByRole("button", { name: "Ajouter", exact: true }).click();
   await expect.poll(cartes).toBe(7);
 
+  // Occlusion on a pasted image, in group mode: masks in groups 1, 1, 2 make two cards.
+  await page.getByRole("button", { name: "Occlusion", exact: true }).click();
+  await page.getByRole("button", { name: "Groupement" }).click();
+  await page.evaluate((png) => {
+    const octets = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const donnees = new DataTransfer();
+    donnees.items.add(new File([octets], "schema.png", { type: "image/png" }));
+    document.body.dispatchEvent(
+      new ClipboardEvent("paste", {
+        clipboardData: donnees,
+        bubbles: true,
+        cancelable: true,
+      }),
+    );
+  }, PNG_BASE64);
+  const fond = page.locator(".fond-occlusion img");
+  await expect(fond).toBeVisible();
+  const cadre = (await fond.boundingBox())!;
+  const tracer = async (x: number, y: number) => {
+    await page.mouse.move(
+      cadre.x + cadre.width * x,
+      cadre.y + cadre.height * y,
+    );
+    await page.mouse.down();
+    await page.mouse.move(
+      cadre.x + cadre.width * (x + 0.2),
+      cadre.y + cadre.height * (y + 0.2),
+      { steps: 4 },
+    );
+    await page.mouse.up();
+  };
+  await tracer(0.05, 0.05);
+  await tracer(0.4, 0.05);
+  await page.keyboard.press("KeyG");
+  await tracer(0.05, 0.6);
+  await expect(page.getByTestId("compteur-occlusion")).toHaveText(
+    "3 masques · 2 cartes",
+  );
+  await page.getByRole("button", { name: "Ajouter 2 cartes" }).click();
+  await expect(page.getByText("2 cartes ajoutées ✓")).toBeVisible();
+  await expect.poll(cartes).toBe(9);
+  const [occlusion] = lignes(
+    coffre,
+    "SELECT json_extract(fields, '$.imageKey') AS cle, json_extract(fields, '$.mode') AS mode, json_array_length(fields, '$.occlusions') AS n FROM notes WHERE type = 'image_occlusion'",
+  ) as [{ cle: string; mode: string; n: number }];
+  expect(occlusion).toMatchObject({ mode: "group", n: 3 });
+  expect(readdirSync(join(coffre, "_Images"))).toContain(
+    occlusion.cle.replace(/^img:/, ""),
+  );
+
   // A pasted image lands in "_Images" and the field keeps its media key.
   await page.getByRole("button", { name: "Basique", exact: true }).click();
   await page.getByRole("textbox", { name: "Recto", exact: true }).click();
@@ -167,7 +217,7 @@ test("decks, text cards, edit, move and delete, row by row in the vault", async 
   }, PNG_BASE64);
   await expect(page.locator(".zone img[data-mkey]")).toHaveCount(1);
   await page.getByRole("button", { name: "Ajouter", exact: true }).click();
-  await expect.poll(cartes).toBe(8);
+  await expect.poll(cartes).toBe(10);
   const [{ recto }] = lignes(
     coffre,
     "SELECT json_extract(fields, '$.front') AS recto FROM notes WHERE fields LIKE '%Schéma%'",
@@ -193,7 +243,7 @@ test("decks, text cards, edit, move and delete, row by row in the vault", async 
   const edite = page.getByRole("textbox", { name: "Texte", exact: true });
   await edite.fill("Le {{c1::vague}} innerve le {{c2::cœur}}");
   await page.getByRole("button", { name: "Enregistrer", exact: true }).click();
-  await expect.poll(cartes).toBe(7);
+  await expect.poll(cartes).toBe(9);
   expect(
     lignes(
       coffre,
@@ -220,6 +270,8 @@ test("decks, text cards, edit, move and delete, row by row in the vault", async 
     )
     .toBe(2);
   await page.getByRole("button", { name: "Fermer (Échap)" }).click();
+  const tuile = page.locator("[data-deck]", { hasText: "Cœur" });
+  await expect(tuile).toContainText(`${cartes()} cartes`);
 
   // Deleting "Cœur" takes its notes and cards with it.
   const restantes = Number(
@@ -228,7 +280,7 @@ test("decks, text cards, edit, move and delete, row by row in the vault", async 
       `SELECT count(*) AS n FROM notes WHERE deck_id = '${deckId}'`,
     )[0]?.n,
   );
-  expect(restantes).toBe(3);
+  expect(restantes).toBe(4);
   await page.getByRole("button", { name: "Actions sur « Cœur »" }).click();
   await page.getByRole("menuitem", { name: "Supprimer le deck" }).click();
   await expect(page.getByText("Supprimer le deck « Cœur » ?")).toBeVisible();
