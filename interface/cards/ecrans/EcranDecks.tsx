@@ -5,6 +5,7 @@
 import { useCallback, useEffect, useRef, useState, type PointerEvent as PointerEventReact } from "react";
 import { api, type ResumeDeck } from "../../shell/api";
 import { hasOwnStudySettings } from "../local/reglages";
+import { DialogueMaudites } from "./DialogueMaudites";
 import { DialogueReglages } from "./DialogueReglages";
 import { NavigateurDeck } from "./NavigateurDeck";
 import {
@@ -54,6 +55,7 @@ export function EcranDecks() {
   const [creant, setCreant] = useState(false);
   const [ouvert, setOuvert] = useState<string | null>(null);
   const [glisse, setGlisse] = useState<Glisse | null>(null);
+  const [maudites, setMaudites] = useState(false);
   const [reglages, setReglages] = useState<{ deck: ResumeDeck | null } | null>(null);
 
   const recharger = useCallback(async () => {
@@ -178,10 +180,15 @@ export function EcranDecks() {
           <strong>{totaux.total}</strong>
           <span>Cartes au total</span>
         </div>
-        <div className={totaux.leeches > 0 ? "compteur alerte" : "compteur"}>
+        <button
+          type="button"
+          className={totaux.leeches > 0 ? "compteur alerte" : "compteur"}
+          title="Voir et traiter les cartes difficiles"
+          onClick={() => setMaudites(true)}
+        >
           <strong>{totaux.leeches}</strong>
           <span>Cartes difficiles</span>
-        </div>
+        </button>
       </div>
       {creation !== null && (
         <form
@@ -285,6 +292,9 @@ export function EcranDecks() {
             );
           })}
       </section>
+      {maudites && (
+        <DialogueMaudites onFermer={() => setMaudites(false)} onChangement={() => void recharger()} />
+      )}
       {reglages && (
         <DialogueReglages deck={reglages.deck} onFermer={() => (setReglages(null), void recharger())} />
       )}
