@@ -451,3 +451,64 @@ test("study settings: own settings copy the general ones, the chain, the caps", 
     path: join(test.info().project.outputDir, "reglages-light.png"),
   });
 });
+
+test("leech dialog: a card's chain and putting it aside", async ({
+  page,
+  hote,
+}) => {
+  const coffre = await ouvrirCoffre(hote);
+  const base = join(coffre, "orbilane.db");
+  const maintenant = Date.now();
+  const iso = (jours: number) =>
+    new Date(maintenant + jours * 86_400_000).toISOString();
+  // The store lays out the vault's tables; the rows are then written beside it.
+  await page.goto(hote.adresse);
+  await expect(page.getByTestId("reponse-hote")).toHaveAttribute("data-etat", "reponse");
+  await page.evaluate(
+    `import("/assets/ecrans-cartes.js").then((m) => m.ouvrirLeMagasin(${JSON.stringify(coffre)}))`,
+  );
+  execFileSync("sqlite3", [
+    base,
+    `INSERT INTO decks (id, name, position, is_dynamic, created_at, updated_at) VALUES ('d1', 'Néphro', 0, 0, '${iso(-40)}', '${iso(-40)}');
+     INSERT INTO notes (id, deck_id, type, fields, ai_generated, created_at, updated_at)
+       VALUES ('n1', 'd1', 'basic', '{"front":"Clairance de la créatinine","back":"Cockcroft"}', 0, '${iso(-40)}', '${iso(-40)}');
+     INSERT INTO cards (id, note_id, template_index, state, due, stability, difficulty, elapsed_days, scheduled_days, reps, lapses, last_review, is_leech, suspended, created_at, updated_at)
+       VALUES ('c1', 'n1', 0, 'relearning', '${iso(2)}', 1, 8, 0, 2, 12, 9, '${iso(-1)}', 1, 0, '${iso(-40)}', '${iso(-1)}');
+     INSERT INTO review_logs (id, card_id, rating, state_before, duration_ms, reviewed_at, updated_at) VALUES
+       ('l1', 'c1', 3, 'new', 1000, '${iso(-30)}', '${iso(-30)}'),
+       ('l2', 'c1', 1, 'review', 1000, '${iso(-10)}', '${iso(-10)}'),
+       ('l3', 'c1', 1, 'relearning', 1000, '${iso(-1)}', '${iso(-1)}');`,
+  ]);
+  await monter(page, hote, coffre);
+  const compteur = page.getByRole("button", { name: /Cartes difficiles/ });
+  await expect(compteur).toContainText("1");
+  await compteur.click();
+  const dialogue = page.getByRole("dialog", { name: "Cartes difficiles" });
+  const ligne = dialogue.locator(".maudite", {
+    hasText: "Clairance de la créatinine",
+  });
+  await expect(ligne).toContainText("Néphro");
+  await expect(ligne).toContainText("9 oublis");
+  const chaine = ligne.getByRole("list", {
+    name: "Les passages de cette carte, dans l'ordre",
+  });
+  await expect(chaine.locator(".perle")).toHaveCount(4);
+  await expect(chaine.locator(".perle.faible")).toHaveCount(2);
+  await expect(chaine.locator(".perle.creux")).toHaveAttribute(
+    "title",
+    "Revient dans 2 j",
+  );
+  await page.setViewportSize({ width: 1000, height: 700 });
+  await page.screenshot({
+    path: join(test.info().project.outputDir, "cartes-difficiles-light.png"),
+  });
+
+  await ligne.getByRole("button", { name: "De côté" }).click();
+  await expect(ligne).toContainText("de côté");
+  await expect(chaine.locator(".perle.creux")).toHaveCount(0);
+  await expect
+    .poll(() => lignes(coffre, "SELECT suspended FROM cards WHERE id = 'c1'"))
+    .toEqual([{ suspended: 1 }]);
+  await page.keyboard.press("Escape");
+  await expect(dialogue).toHaveCount(0);
+});

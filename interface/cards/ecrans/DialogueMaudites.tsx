@@ -37,8 +37,8 @@ export function DialogueMaudites({
     setListe(cartesMaudites());
     onChangement();
   };
+  useEffect(() => setListe(cartesMaudites()), []);
   useEffect(() => {
-    setListe(cartesMaudites());
     const echap = (e: KeyboardEvent) => e.key === "Escape" && onFermer();
     window.addEventListener("keydown", echap);
     return () => window.removeEventListener("keydown", echap);
