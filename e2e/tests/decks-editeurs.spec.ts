@@ -463,7 +463,10 @@ test("leech dialog: a card's chain and putting it aside", async ({
     new Date(maintenant + jours * 86_400_000).toISOString();
   // The store lays out the vault's tables; the rows are then written beside it.
   await page.goto(hote.adresse);
-  await expect(page.getByTestId("reponse-hote")).toHaveAttribute("data-etat", "reponse");
+  await expect(page.getByTestId("reponse-hote")).toHaveAttribute(
+    "data-etat",
+    "reponse",
+  );
   await page.evaluate(
     `import("/assets/ecrans-cartes.js").then((m) => m.ouvrirLeMagasin(${JSON.stringify(coffre)}))`,
   );
@@ -511,4 +514,66 @@ test("leech dialog: a card's chain and putting it aside", async ({
     .toEqual([{ suspended: 1 }]);
   await page.keyboard.press("Escape");
   await expect(dialogue).toHaveCount(0);
+});
+
+test("ordering by drag within a section, filing by drag onto another", async ({
+  page,
+  hote,
+}) => {
+  const coffre = await ouvrirCoffre(hote);
+  await monter(page, hote, coffre);
+  for (const nom of ["Alpha", "Bêta", "Gamma"]) {
+    await page.getByRole("button", { name: "Nouveau deck" }).click();
+    await page.getByPlaceholder("Nom du deck (ex. Anatomie — Foie)").fill(nom);
+    await page.getByRole("button", { name: "Créer", exact: true }).click();
+    await expect(
+      page.getByRole("button", { name: nom, exact: true }),
+    ).toBeVisible();
+  }
+  const tuile = (nom: string) => page.locator("[data-deck]", { hasText: nom });
+  const glisser = async (
+    depuis: string,
+    vers: () => Promise<{ x: number; y: number }>,
+  ) => {
+    const a = (await tuile(depuis).locator(".grip").boundingBox())!;
+    await page.mouse.move(a.x + 4, a.y + 4);
+    await page.mouse.down();
+    await page.mouse.move(a.x + 8, a.y + 9, { steps: 2 });
+    const b = await vers();
+    await page.mouse.move(b.x, b.y, { steps: 6 });
+    await page.mouse.up();
+  };
+  const centre = async (nom: string) => {
+    const r = (await tuile(nom).boundingBox())!;
+    return { x: r.x + r.width / 2, y: r.y + r.height - 6 };
+  };
+
+  await glisser("Gamma", () => centre("Alpha"));
+  await expect(page.locator("[data-deck] .nom")).toHaveText([
+    "Gamma",
+    "Alpha",
+    "Bêta",
+  ]);
+  await expect
+    .poll(() => lignes(coffre, "SELECT name FROM decks ORDER BY position"))
+    .toEqual([{ name: "Gamma" }, { name: "Alpha" }, { name: "Bêta" }]);
+
+  // While dragging, the empty subject shows as a place to drop.
+  await glisser("Bêta", async () => {
+    const zone = page.getByText("Déposer ici pour ranger dans « Cardiologie »");
+    await expect(zone).toBeVisible();
+    const r = (await zone.boundingBox())!;
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  await expect(
+    page.getByRole("heading", { name: "Cardiologie" }),
+  ).toBeVisible();
+  await expect
+    .poll(() =>
+      lignes(
+        coffre,
+        "SELECT d.name FROM decks d JOIN subjects s ON s.id = d.subject_id WHERE s.name = 'Cardiologie'",
+      ),
+    )
+    .toEqual([{ name: "Bêta" }]);
 });
