@@ -99,12 +99,16 @@ using CommandBody = std::function<Reply(const Args&, Host&)>;
 // arguments are checked against the same specs first.
 using RawBody = std::function<Reply(const simdjson::dom::element& args, Host&)>;
 
+// A body that answers later on the main loop (a dialog the user answers).
+using DeferredBody = std::function<void(const Args&, Host&, std::function<void(Outcome)> done)>;
+
 struct Command {
   std::string name;
   ExecClass exec;
   std::vector<ArgSpec> args;
   CommandBody body;
-  RawBody raw = nullptr;  // interface-thread commands only
+  RawBody raw = nullptr;            // interface-thread commands only
+  DeferredBody deferred = nullptr;  // interface-thread commands only
 };
 
 // Checks the named arguments against their specs; the failure text says

@@ -2,8 +2,11 @@
 
 #include <optional>
 
+#include "icloud/icloud_commandes.hpp"
 #include "vault/base_donnees.hpp"
+#include "lib/ouvreur.hpp"
 #include "vault/coffre.hpp"
+#include "vault/journal_commandes.hpp"
 
 namespace orbilane {
 
@@ -20,6 +23,9 @@ Outcome Host::call(const std::string& name, const Json& args) {
 void registerCommands(Host& host) {
   registerDatabaseCommands(host);
   registerVaultCommands(host);
+  registerJournalCommands(host);
+  registerICloudCommands(host);
+  registerServiceCommands(host);
 }
 
 }  // namespace orbilane

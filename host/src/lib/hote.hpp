@@ -11,6 +11,7 @@
 #include "icloud/plateforme.hpp"
 #include "portee_fichiers.hpp"
 #include "registre.hpp"
+#include "services_shell.hpp"
 
 namespace orbilane {
 
@@ -29,6 +30,8 @@ class Host {
   FileScope fileScope;
   // What the opener may open: the folders of the vaults opened so far.
   DroitsOuverture droitsOuverture;
+  // Set by the shell that runs (not owned): the picker, windows, file addresses.
+  ServicesShell* shell = nullptr;
   std::unique_ptr<PlateformeICloud> plateforme;
   EtatFichiers fichiers;
   // Declared last so it is torn down first: its pools finish their tasks

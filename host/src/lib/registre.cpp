@@ -43,7 +43,7 @@ const simdjson::dom::element& emptyArgs() {
 
 void Registry::add(Command command) {
   auto name = command.name;
-  if (command.raw && command.exec != ExecClass::InterfaceThread)
+  if ((command.raw || command.deferred) && command.exec != ExecClass::InterfaceThread)
     throw std::logic_error("raw bodies run on the interface thread only: " + name);
   if (!commands_.emplace(name, std::move(command)).second)
     throw std::logic_error("command registered twice: " + name);
@@ -97,6 +97,14 @@ void Registry::dispatchTree(const Command* command, const std::string& name, con
     return;
   }
   Args decoded(args.is_object() ? args : Json::object());
+  if (command->deferred) {
+    try {
+      command->deferred(decoded, host, done);
+    } catch (const std::exception& e) {
+      done(Outcome::failure(e.what()));
+    }
+    return;
+  }
   if (command->exec == ExecClass::InterfaceThread) {
     done(runBody(*command, decoded, host));
     return;

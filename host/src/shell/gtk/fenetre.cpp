@@ -4,9 +4,12 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "lib/dossiers.hpp"
+#include "lib/fichiers_servis.hpp"
 #include "lib/ressources.hpp"
 #include "vault/valeurs_sql.hpp"
 
@@ -15,127 +18,271 @@ namespace orbilane {
 namespace {
 
 constexpr const char* kScheme = "orbilane";
-constexpr const char* kIndexUri = "orbilane://app/index.html";
+constexpr const char* kFileScheme = "asset";
+constexpr const char* kAppOrigin = "orbilane://app";
 
-struct Shell {
-  Host& host;
-  WebKitWebContext* context = nullptr;
+// The window shell: every window's view shares one web context (so local
+// storage and IndexedDB are shared) but has its own content manager, so that
+// a reply knows the window it goes back to.
+class ShellFenetre final : public ServicesShell {
+ public:
+  explicit ShellFenetre(Host& host) : host_(host) {}
+  ~ShellFenetre() override {
+    if (context_) g_object_unref(context_);
+  }
+
+  void demarrer();
+  GtkWidget* creerFenetre(const std::string& label, const std::string& adresse, const std::string& titre, int largeur,
+                          int hauteur);
+
+  void choisirDossier(const std::string& titre, std::function<void(std::optional<std::string>)> done) override;
+  void ouvrirFenetre(const std::string& label, const std::string& adresse, const std::string& titre) override;
+  std::string adresseFichier(const std::filesystem::path& chemin) override {
+    return std::string(kFileScheme) + "://localhost" + cheminEncode(chemin);
+  }
+
+ private:
+  static void servirApp(WebKitURISchemeRequest* request, gpointer self);
+  static void servirFichier(WebKitURISchemeRequest* request, gpointer self);
+  static gboolean surInvoke(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                            gpointer self);
+  static void surPont(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self);
+  static void surVueDetruite(gpointer self, GObject* vue);
+  static void surFenetreDetruite(GtkWidget* fenetre, gpointer self);
+
+  void diffuser(WebKitWebView* source, const std::string& texte);
+
+  Host& host_;
+  WebKitWebContext* context_ = nullptr;
+  std::vector<WebKitWebView*> vues_;              // not owned: removed when destroyed
+  std::map<std::string, GtkWidget*> fenetres_;    // label → window
 };
 
-void serveScheme(WebKitURISchemeRequest* request, gpointer) {
-  const char* path = webkit_uri_scheme_request_get_path(request);
-  auto resource = findResource(path ? path : "/");
-  if (!resource) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "ressource introuvable");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+void repondre(WebKitURISchemeRequest* request, unsigned statut, const std::string& type, GBytes* corps,
+              const std::vector<std::pair<std::string, std::string>>& entetes) {
+  GInputStream* flux = g_memory_input_stream_new_from_bytes(corps);
+  WebKitURISchemeResponse* reponse =
+      webkit_uri_scheme_response_new(flux, static_cast<gint64>(g_bytes_get_size(corps)));
+  webkit_uri_scheme_response_set_status(reponse, statut, nullptr);
+  webkit_uri_scheme_response_set_content_type(reponse, type.substr(0, type.find(';')).c_str());
+  SoupMessageHeaders* h = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(h, "Content-Type", type.c_str());
+  for (const auto& [nom, valeur] : entetes) soup_message_headers_replace(h, nom.c_str(), valeur.c_str());
+  webkit_uri_scheme_response_set_http_headers(reponse, h);  // takes ownership
+  webkit_uri_scheme_request_finish_with_response(request, reponse);
+  g_object_unref(reponse);
+  g_object_unref(flux);
+}
+
+void echouer(WebKitURISchemeRequest* request, const char* texte) {
+  GError* erreur = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, texte);
+  webkit_uri_scheme_request_finish_error(request, erreur);
+  g_error_free(erreur);
+}
+
+void ShellFenetre::servirApp(WebKitURISchemeRequest* request, gpointer) {
+  const char* chemin = webkit_uri_scheme_request_get_path(request);
+  auto ressource = findResource(chemin ? chemin : "/");
+  if (!ressource) {
+    echouer(request, "ressource introuvable");
     return;
   }
-  gsize size = g_bytes_get_size(resource->bytes.get());
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(resource->bytes.get());
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
-  auto mime = resource->mime;
-  auto semicolon = mime.find(';');
-  webkit_uri_scheme_response_set_content_type(response, mime.substr(0, semicolon).c_str());
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_replace(headers, "Content-Security-Policy", contentSecurityPolicy());
-  soup_message_headers_replace(headers, "Content-Type", mime.c_str());
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
+  repondre(request, 200, ressource->mime, ressource->bytes.get(),
+           {{"Content-Security-Policy", contentSecurityPolicy()}, {"X-Content-Type-Options", "nosniff"}});
+}
+
+// Files below the home folder, and below the vault once remembered: the page
+// shows PDF files and images from here (by ranges for PDF readers).
+void ShellFenetre::servirFichier(WebKitURISchemeRequest* request, gpointer data) {
+  auto* self = static_cast<ShellFenetre*>(data);
+  const char* brut = webkit_uri_scheme_request_get_path(request);
+  auto chemin = cheminDecode(brut ? brut : "");
+  if (!chemin || !self->host_.fileScope.permits(*chemin)) {
+    echouer(request, "fichier hors de portée");
+    return;
+  }
+  SoupMessageHeaders* requete = webkit_uri_scheme_request_get_http_headers(request);
+  const char* plage = requete ? soup_message_headers_get_one(requete, "Range") : nullptr;
+  FichierServi fichier = orbilane::servirFichier(*chemin, plage);
+  if (fichier.statut == 404) {
+    echouer(request, "fichier introuvable");
+    return;
+  }
+  std::vector<std::pair<std::string, std::string>> entetes{{"Accept-Ranges", "bytes"},
+                                                           {"Access-Control-Allow-Origin", kAppOrigin},
+                                                           {"Cache-Control", "no-store"}};
+  if (!fichier.plageEnvoyee.empty()) entetes.emplace_back("Content-Range", fichier.plageEnvoyee);
+  repondre(request, fichier.statut, fichier.type, fichier.corps.get(), entetes);
 }
 
 // The page posts a JSON text {"cmd", "args"}; the answer is a JSON text
 // {"ok": value} or {"err": text}, sent late for the async classes.
-gboolean onInvoke(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                  gpointer data) {
-  auto* shell = static_cast<Shell*>(data);
-  std::string text;
+gboolean ShellFenetre::surInvoke(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                 gpointer data) {
+  auto* self = static_cast<ShellFenetre*>(data);
+  std::string texte;
   if (jsc_value_is_string(message)) {
-    char* raw = jsc_value_to_string(message);
-    text = raw ? raw : "";
-    g_free(raw);
+    char* brut = jsc_value_to_string(message);
+    texte = brut ? brut : "";
+    g_free(brut);
   }
   webkit_script_message_reply_ref(reply);
   JSCContext* js = jsc_value_get_context(message);
   g_object_ref(js);
-  shell->host.registry.dispatchMessage(text, shell->host, [reply, js](Outcome outcome) {
-    std::string body;
+  self->host_.registry.dispatchMessage(texte, self->host_, [reply, js](Outcome outcome) {
+    std::string corps;
     if (outcome.ok) {
-      body = "{\"ok\":" + outcome.value + "}";
+      corps = "{\"ok\":" + outcome.value + "}";
     } else {
-      body = "{\"err\":";
-      appendJsonString(body, outcome.value);
-      body.push_back('}');
+      corps = "{\"err\":";
+      appendJsonString(corps, outcome.value);
+      corps.push_back('}');
     }
-    JSCValue* value = jsc_value_new_string(js, body.c_str());
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
+    JSCValue* valeur = jsc_value_new_string(js, corps.c_str());
+    webkit_script_message_reply_return_value(reply, valeur);
+    g_object_unref(valeur);
     webkit_script_message_reply_unref(reply);
     g_object_unref(js);
   });
   return TRUE;
 }
 
-WebKitWebContext* makeContext() {
-  auto base = dossierDonnees() / "webkit";
-  auto cache = dossierDonnees() / "webkit-cache";
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", base.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
-  g_object_unref(data);
-  webkit_web_context_register_uri_scheme(context, kScheme, serveScheme, nullptr, nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
-  return context;
+// Events between windows: a text one page posts reaches every other page.
+void ShellFenetre::surPont(WebKitUserContentManager* manager, WebKitJavascriptResult* message, gpointer data) {
+  auto* self = static_cast<ShellFenetre*>(data);
+  JSCValue* valeur = webkit_javascript_result_get_js_value(message);
+  if (!jsc_value_is_string(valeur)) return;
+  char* texte = jsc_value_to_string(valeur);
+  WebKitWebView* source = nullptr;
+  for (auto* vue : self->vues_)
+    if (webkit_web_view_get_user_content_manager(vue) == manager) source = vue;
+  self->diffuser(source, texte ? texte : "");
+  g_free(texte);
 }
 
-GtkWidget* makeView(Shell& shell) {
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, "invoke", nullptr);
-  g_signal_connect(content, "script-message-with-reply-received::invoke", G_CALLBACK(onInvoke), &shell);
-  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.context,
-                                            "user-content-manager", content, nullptr));
-  g_object_unref(content);
-  WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
-  webkit_settings_set_enable_developer_extras(settings, TRUE);
-  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
-  webkit_settings_set_enable_media_stream(settings, TRUE);
-  return view;
+void ShellFenetre::diffuser(WebKitWebView* source, const std::string& texte) {
+  std::string litteral;
+  appendJsonString(litteral, texte);
+  const std::string script =
+      "window.dispatchEvent(new CustomEvent('orbilane:pont-hote', {detail: " + litteral + "}));";
+  for (auto* vue : vues_) {
+    if (vue == source) continue;
+    webkit_web_view_evaluate_javascript(vue, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+  }
+}
+
+void ShellFenetre::surVueDetruite(gpointer data, GObject* vue) {
+  auto* self = static_cast<ShellFenetre*>(data);
+  std::erase(self->vues_, reinterpret_cast<WebKitWebView*>(vue));
+}
+
+void ShellFenetre::surFenetreDetruite(GtkWidget* fenetre, gpointer data) {
+  auto* self = static_cast<ShellFenetre*>(data);
+  std::erase_if(self->fenetres_, [fenetre](const auto& paire) { return paire.second == fenetre; });
+}
+
+void ShellFenetre::demarrer() {
+  auto base = dossierDonnees() / "webkit";
+  auto cache = dossierDonnees() / "webkit-cache";
+  WebKitWebsiteDataManager* donnees = webkit_website_data_manager_new(
+      "base-data-directory", base.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  context_ = webkit_web_context_new_with_website_data_manager(donnees);
+  g_object_unref(donnees);
+  webkit_web_context_register_uri_scheme(context_, kScheme, servirApp, this, nullptr);
+  webkit_web_context_register_uri_scheme(context_, kFileScheme, servirFichier, this, nullptr);
+  WebKitSecurityManager* securite = webkit_web_context_get_security_manager(context_);
+  for (const char* schema : {kScheme, kFileScheme}) {
+    webkit_security_manager_register_uri_scheme_as_secure(securite, schema);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(securite, schema);
+  }
+}
+
+GtkWidget* ShellFenetre::creerFenetre(const std::string& label, const std::string& adresse, const std::string& titre,
+                                      int largeur, int hauteur) {
+  WebKitUserContentManager* contenu = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler_with_reply(contenu, "invoke", nullptr);
+  g_signal_connect(contenu, "script-message-with-reply-received::invoke", G_CALLBACK(surInvoke), this);
+  webkit_user_content_manager_register_script_message_handler(contenu, "pont");
+  g_signal_connect(contenu, "script-message-received::pont", G_CALLBACK(surPont), this);
+  GtkWidget* vue = GTK_WIDGET(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", contenu, nullptr));
+  g_object_unref(contenu);
+  WebKitSettings* reglages = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(vue));
+  webkit_settings_set_javascript_can_access_clipboard(reglages, TRUE);
+  webkit_settings_set_enable_media_stream(reglages, TRUE);
+  webkit_settings_set_enable_developer_extras(reglages, g_getenv("ORBILANE_OUTILS_DEV") != nullptr);
+  vues_.push_back(WEBKIT_WEB_VIEW(vue));
+  g_object_weak_ref(G_OBJECT(vue), surVueDetruite, this);
+
+  GtkWidget* fenetre = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_widget_set_name(fenetre, label.c_str());
+  gtk_window_set_title(GTK_WINDOW(fenetre), titre.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(fenetre), largeur, hauteur);
+  gtk_window_set_resizable(GTK_WINDOW(fenetre), TRUE);
+  gtk_container_add(GTK_CONTAINER(fenetre), vue);
+  fenetres_[label] = fenetre;
+  g_signal_connect(fenetre, "destroy", G_CALLBACK(surFenetreDetruite), this);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(vue), (std::string(kAppOrigin) + adresse).c_str());
+  gtk_widget_show_all(fenetre);
+  return fenetre;
+}
+
+void ShellFenetre::ouvrirFenetre(const std::string& label, const std::string& adresse, const std::string& titre) {
+  if (auto it = fenetres_.find(label); it != fenetres_.end()) {
+    gtk_window_present(GTK_WINDOW(it->second));
+    return;
+  }
+  creerFenetre(label, adresse, titre, 1100, 900);
+}
+
+void ShellFenetre::choisirDossier(const std::string& titre, std::function<void(std::optional<std::string>)> done) {
+  GtkWindow* parent = nullptr;
+  if (auto it = fenetres_.find("main"); it != fenetres_.end()) parent = GTK_WINDOW(it->second);
+  GtkFileChooserNative* dialogue = gtk_file_chooser_native_new(
+      titre.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "Choisir", "Annuler");
+  gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialogue), FALSE);
+  if (auto maison = dossierPersonnel()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialogue), maison->c_str());
+  auto* suite = new std::function<void(std::optional<std::string>)>(std::move(done));
+  g_signal_connect(dialogue, "response", G_CALLBACK(+[](GtkNativeDialog* d, gint reponse, gpointer data) {
+                     std::unique_ptr<std::function<void(std::optional<std::string>)>> suite(
+                         static_cast<std::function<void(std::optional<std::string>)>*>(data));
+                     std::optional<std::string> choix;
+                     if (reponse == GTK_RESPONSE_ACCEPT) {
+                       if (char* nom = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
+                         choix = nom;
+                         g_free(nom);
+                       }
+                     }
+                     (*suite)(choix);
+                     g_object_unref(d);
+                   }),
+                   suite);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialogue));
 }
 
 }  // namespace
 
 int runWindow(Host& host, int argc, char** argv) {
-  GError* error = nullptr;
-  if (!gtk_init_with_args(&argc, &argv, nullptr, nullptr, nullptr, &error)) {
-    std::fprintf(stderr, "Orbilane : %s\n", error ? error->message : "affichage indisponible");
-    g_clear_error(&error);
+  GError* erreur = nullptr;
+  if (!gtk_init_with_args(&argc, &argv, nullptr, nullptr, nullptr, &erreur)) {
+    std::fprintf(stderr, "Orbilane : %s\n", erreur ? erreur->message : "affichage indisponible");
+    g_clear_error(&erreur);
     return 1;
   }
   g_set_application_name("Orbilane");
-  Shell shell{host};
-  shell.context = makeContext();
-
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_widget_set_name(window, "main");
-  gtk_window_set_title(GTK_WINDOW(window), "Orbilane");
-  gtk_window_set_default_size(GTK_WINDOW(window), 1280, 860);
-  GdkGeometry limits{};
-  limits.min_width = 900;
-  limits.min_height = 600;
-  gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits, GDK_HINT_MIN_SIZE);
-  gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
-
-  GtkWidget* view = makeView(shell);
-  gtk_container_add(GTK_CONTAINER(window), view);
-  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), kIndexUri);
-  gtk_widget_show_all(window);
+  ShellFenetre shell(host);
+  shell.demarrer();
+  host.shell = &shell;
+  GtkWidget* principale = shell.creerFenetre("main", "/index.html", "Orbilane", 1280, 860);
+  GdkGeometry limites{};
+  limites.min_width = 900;
+  limites.min_height = 600;
+  gtk_window_set_geometry_hints(GTK_WINDOW(principale), nullptr, &limites, GDK_HINT_MIN_SIZE);
+  // Closing the main window ends the application (and its route windows).
+  g_signal_connect(principale, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_main();
-  g_object_unref(shell.context);
+  host.shell = nullptr;
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "lib/fichiers_servis.hpp"
 #include "lib/jeton.hpp"
 #include "lib/ressources.hpp"
 #include "vault/valeurs_sql.hpp"
@@ -64,7 +65,19 @@ void onFinished(SoupServerMessage*, gpointer data) {
 }  // namespace
 
 LoopbackServer::LoopbackServer(Host& host, LoopbackOptions options)
-    : host_(host), options_(options), token_(randomToken()) {}
+    : host_(host), options_(options), token_(randomToken()), filePrefix_("/__fichiers/" + randomToken()) {}
+
+void LoopbackServer::choisirDossier(const std::string&, std::function<void(std::optional<std::string>)>) {
+  throw CommandError("choix de dossier indisponible dans le navigateur");
+}
+
+void LoopbackServer::ouvrirFenetre(const std::string&, const std::string&, const std::string&) {
+  throw CommandError("fenêtres secondaires indisponibles dans le navigateur");
+}
+
+std::string LoopbackServer::adresseFichier(const std::filesystem::path& chemin) {
+  return filePrefix_ + cheminEncode(chemin);
+}
 
 LoopbackServer::~LoopbackServer() {
   for (auto* socket : sockets_) {
@@ -140,6 +153,7 @@ void LoopbackServer::onEarly(SoupServer*, SoupServerMessage* msg, const char* pa
     if (!ok) answer(msg, SOUP_STATUS_UNAUTHORIZED, "application/json", errorBody("jeton manquant ou faux"));
     return;
   }
+  if (g_str_has_prefix(path, "/__fichiers/")) return;  // guarded by its secret prefix
   if (g_str_has_prefix(path, "/__")) {
     if (!self->tokenMatches(soup_message_headers_get_one(headers, kTokenHeader))) {
       answer(msg, SOUP_STATUS_UNAUTHORIZED, "application/json", errorBody("jeton manquant ou faux"));
@@ -167,6 +181,11 @@ void LoopbackServer::onRequest(SoupServer*, SoupServerMessage* msg, const char* 
     self->serveInvoke(msg);
     return;
   }
+  if (g_str_has_prefix(path, (self->filePrefix_ + "/").c_str()) &&
+      (g_strcmp0(method, "GET") == 0 || g_strcmp0(method, "HEAD") == 0)) {
+    self->serveFile(msg, path + self->filePrefix_.size());
+    return;
+  }
   if (g_str_has_prefix(path, "/__")) {
     answer(msg, SOUP_STATUS_NOT_FOUND, "application/json", errorBody("route inconnue"));
     return;
@@ -191,6 +210,28 @@ void LoopbackServer::serveResource(SoupServerMessage* msg, const char* path) {
   soup_message_headers_replace(headers, "Cache-Control", "no-cache");
   soup_server_message_set_response(msg, resource->mime.c_str(), SOUP_MEMORY_COPY, nullptr, 0);
   soup_message_body_append_bytes(soup_server_message_get_response_body(msg), resource->bytes.get());
+}
+
+void LoopbackServer::serveFile(SoupServerMessage* msg, const char* encoded) {
+  auto chemin = cheminDecode(encoded);
+  if (!chemin || !host_.fileScope.permits(*chemin)) {
+    answer(msg, SOUP_STATUS_FORBIDDEN, "text/plain", "");
+    return;
+  }
+  auto* headers = soup_server_message_get_request_headers(msg);
+  FichierServi fichier = servirFichier(*chemin, soup_message_headers_get_one(headers, "Range"));
+  if (fichier.statut == 404) {
+    answer(msg, SOUP_STATUS_NOT_FOUND, "text/plain", "");
+    return;
+  }
+  soup_server_message_set_status(msg, fichier.statut, nullptr);
+  auto* reponse = soup_server_message_get_response_headers(msg);
+  soup_message_headers_replace(reponse, "Accept-Ranges", "bytes");
+  soup_message_headers_replace(reponse, "Cache-Control", "no-store");
+  soup_message_headers_replace(reponse, "X-Content-Type-Options", "nosniff");
+  if (!fichier.plageEnvoyee.empty()) soup_message_headers_replace(reponse, "Content-Range", fichier.plageEnvoyee.c_str());
+  soup_server_message_set_response(msg, fichier.type.c_str(), SOUP_MEMORY_COPY, nullptr, 0);
+  soup_message_body_append_bytes(soup_server_message_get_response_body(msg), fichier.corps.get());
 }
 
 void LoopbackServer::serveInvoke(SoupServerMessage* msg) {
@@ -263,6 +304,7 @@ void LoopbackServer::onSocketClosed(SoupWebsocketConnection* connection, gpointe
 int runLoopback(Host& host, LoopbackOptions options) {
   GMainLoop* loop = g_main_loop_new(host.execution.context(), FALSE);
   LoopbackServer server(host, options);
+  host.shell = &server;
   try {
     server.start();
   } catch (const std::exception& e) {
@@ -280,6 +322,7 @@ int runLoopback(Host& host, LoopbackOptions options) {
   std::fflush(stdout);
   g_main_loop_run(loop);
   g_main_loop_unref(loop);
+  host.shell = nullptr;
   return 0;
 }
 

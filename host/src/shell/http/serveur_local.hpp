@@ -18,7 +18,7 @@ struct LoopbackOptions {
   std::size_t maxBody = 512ull * 1024 * 1024;
 };
 
-class LoopbackServer {
+class LoopbackServer : public ServicesShell {
  public:
   LoopbackServer(Host& host, LoopbackOptions options);
   ~LoopbackServer();
@@ -32,6 +32,14 @@ class LoopbackServer {
   // "http://127.0.0.1:PORT/#jeton=TOKEN": the page takes the token from it.
   std::string address() const;
 
+  // The loopback shell has no dialog and no second window: the page falls
+  // back on what the browser offers.
+  void choisirDossier(const std::string& titre, std::function<void(std::optional<std::string>)> done) override;
+  void ouvrirFenetre(const std::string& label, const std::string& adresse, const std::string& titre) override;
+  // "/__fichiers/SECRET/…": an unguessable per-run prefix, since images and
+  // PDF readers cannot send the token header.
+  std::string adresseFichier(const std::filesystem::path& chemin) override;
+
  private:
   static void onRequest(SoupServer*, SoupServerMessage*, const char*, GHashTable*, gpointer self);
   static void onEarly(SoupServer*, SoupServerMessage*, const char*, GHashTable*, gpointer self);
@@ -44,10 +52,12 @@ class LoopbackServer {
   bool tokenMatches(const char* given) const;
   void serveResource(SoupServerMessage* msg, const char* path);
   void serveInvoke(SoupServerMessage* msg);
+  void serveFile(SoupServerMessage* msg, const char* path);
 
   Host& host_;
   LoopbackOptions options_;
   std::string token_;
+  std::string filePrefix_;
   std::uint16_t port_ = 0;
   SoupServer* server_ = nullptr;
   std::vector<SoupWebsocketConnection*> sockets_;
