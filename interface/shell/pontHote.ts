@@ -182,3 +182,28 @@ export const icloudProgression = () => invoke<ProgressionICloud>("icloud_progres
 export function attendreICloud(rel: string, secondes?: number): Promise<boolean> {
   return invoke<boolean>("icloud_attendre", secondes === undefined ? { rel } : { rel, secondes });
 }
+
+// Host services outside the vault: folder picker, opener, windows.
+export const pickRoot = (titre?: string) =>
+  invoke<string | null>("choisir_dossier", titre === undefined ? {} : { titre });
+export const openPath = (chemin: string) => invoke<null>("ouvrir_chemin", { chemin });
+export const openUrl = (url: string) => invoke<null>("ouvrir_url", { url });
+export const revealPath = (chemins: string[]) => invoke<null>("reveler_chemins", { chemins });
+export const adresseFichier = (chemin: string) => invoke<string>("adresse_fichier", { chemin });
+
+export interface FenetreDemandee {
+  label: string;
+  url: string;
+  titre: string;
+}
+
+// The loopback shell has no windows of its own: the browser opens one.
+export async function ouvrirFenetre(fenetre: FenetreDemandee): Promise<boolean> {
+  try {
+    await invoke<null>("ouvrir_fenetre", { ...fenetre });
+    return true;
+  } catch (raison) {
+    if (typeof window === "undefined") throw raison;
+    return window.open(fenetre.url, "_blank", "popup,width=1100,height=900") !== null;
+  }
+}
