@@ -82,8 +82,10 @@ export function textesDeLInterface(): TexteTrouve[] {
   return trouves;
 }
 
-// Texts carried through from libraries the host uses: not the host's own.
+// Texts in English already: carried through from libraries the host uses,
+// or the lock's own diagnostic.
 const TEXTES_DE_BIBLIOTHEQUES = new Set([
+  "poisoned lock: another task failed inside",
   "Execute returned results - did you mean to call query?",
   "Multiple statements provided",
   "Wrong number of parameters passed to query. Got ",
@@ -104,21 +106,32 @@ export function teteDeMessage(message: string): string | null {
   return message.includes("{}") ? null : message;
 }
 
+const LITTERAUX_CPP = String.raw`((?:"(?:[^"\
+]|\.)*"\s*)+)`;
+
+function joindreLitteraux(bloc: string): string {
+  return [...bloc.matchAll(/"((?:[^"\\\n]|\\.)*)"/g)].map((m) => JSON.parse(`"${m[1]}"`) as string).join("");
+}
+
+// Every text a host command can fail with: the literal (adjacent literals
+// joined) handed to CommandError, directly or through formatText, or the
+// named constant handed to it.
 export function messagesDeLHote(): TexteTrouve[] {
   const sources = fichiers(RACINE_HOTE, (chemin) => /\.(cpp|hpp)$/.test(chemin));
-  // A failure text: the literal (adjacent literals joined) handed to
-  // CommandError, directly or through formatText, or a named text constant.
-  const re =
-    /(?:CommandError\(\s*(?:formatText\(\s*)?|constexpr\s+const\s+char\s*\*\s*k(?:Texte|Message|VaultNotOpen|BadMessage)\w*\s*=\s*)((?:"(?:[^"\\\n]|\\.)*"\s*)+)/g;
+  const constantes = new Map<string, string>();
+  for (const source of sources) {
+    const texte = readFileSync(source, "utf8");
+    const re = new RegExp(String.raw`constexpr\s+const\s+char\s*\*\s*(k\w+)\s*=\s*${LITTERAUX_CPP}`, "g");
+    for (const trouve of texte.matchAll(re))
+      constantes.set(trouve[1] ?? "", joindreLitteraux(trouve[2] ?? ""));
+  }
+  const re = new RegExp(String.raw`CommandError\(\s*(?:formatText\(\s*)?(?:${LITTERAUX_CPP}|(k\w+)\b)`, "g");
   const trouves: TexteTrouve[] = [];
   for (const source of sources) {
     const texte = readFileSync(source, "utf8");
     for (const trouve of texte.matchAll(re)) {
-      const morceaux = [...(trouve[1] ?? "").matchAll(/"((?:[^"\\\n]|\\.)*)"/g)].map(
-        (m) => JSON.parse(`"${m[1]}"`) as string,
-      );
-      const message = morceaux.join("");
-      if (TEXTES_DE_BIBLIOTHEQUES.has(message)) continue;
+      const message = trouve[1] !== undefined ? joindreLitteraux(trouve[1]) : constantes.get(trouve[2] ?? "");
+      if (message === undefined || TEXTES_DE_BIBLIOTHEQUES.has(message)) continue;
       const tete = teteDeMessage(message);
       if (tete === null) continue;
       const ligne = texte.slice(0, trouve.index).split("\n").length;
