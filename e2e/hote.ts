@@ -13,13 +13,19 @@ export interface HoteLance {
   maison: string;
 }
 
-const programme = process.env.ORBILANE_PROGRAMME ?? resolve(__dirname, "../build/orbilane");
+const programme =
+  process.env.ORBILANE_PROGRAMME ?? resolve(__dirname, "../build/orbilane");
 
-export async function lancerHote(): Promise<{ hote: HoteLance; arreter: () => Promise<void> }> {
+// `environnement` adds variables for this run; it may prepare folders in
+// the temporary home it is given.
+export async function lancerHote(
+  environnement: (maison: string) => Record<string, string> = () => ({}),
+): Promise<{ hote: HoteLance; arreter: () => Promise<void> }> {
   const maison = mkdtempSync(join(tmpdir(), "orbilane-e2e-"));
   const processus: ChildProcess = spawn(programme, ["--serve"], {
     env: {
       ...process.env,
+      ...environnement(maison),
       HOME: maison,
       XDG_CONFIG_HOME: join(maison, ".config"),
       XDG_DATA_HOME: join(maison, ".local/share"),
@@ -30,10 +36,13 @@ export async function lancerHote(): Promise<{ hote: HoteLance; arreter: () => Pr
   const adresse = await new Promise<string>((ok, echec) => {
     const lignes = createInterface({ input: processus.stdout! });
     lignes.on("line", (ligne) => {
-      const m = /^Orbilane: (http:\/\/127\.0\.0\.1:\d+\/#jeton=[0-9a-f]+)$/.exec(ligne);
+      const m =
+        /^Orbilane: (http:\/\/127\.0\.0\.1:\d+\/#jeton=[0-9a-f]+)$/.exec(ligne);
       if (m?.[1]) ok(m[1]);
     });
-    processus.on("exit", (code) => echec(new Error(`orbilane --serve s'est arrêté (${code})`)));
+    processus.on("exit", (code) =>
+      echec(new Error(`orbilane --serve s'est arrêté (${code})`)),
+    );
   });
   const arreter = async () => {
     if (processus.exitCode === null) {
@@ -43,7 +52,10 @@ export async function lancerHote(): Promise<{ hote: HoteLance; arreter: () => Pr
     }
     rmSync(maison, { recursive: true, force: true });
   };
-  return { hote: { adresse, origine: new URL(adresse).origin, maison }, arreter };
+  return {
+    hote: { adresse, origine: new URL(adresse).origin, maison },
+    arreter,
+  };
 }
 
 export const test = base.extend<{ hote: HoteLance }>({

@@ -56,6 +56,7 @@
     var racine = document.getElementById("root");
     if (!racine || racine.childNodes.length > 0) return;
     var sombre = window.matchMedia && window.matchMedia("(prefers-color-scheme: dark)").matches;
+    document.body.style.background = sombre ? "#131519" : "#f5f4f0";
     var boite = document.createElement("div");
     boite.setAttribute("role", "alert");
     boite.setAttribute("data-filet", "demarrage");

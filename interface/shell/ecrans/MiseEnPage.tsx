@@ -81,7 +81,7 @@ export function MiseEnPage({ children }: { children?: ReactNode }) {
     <div className="coquille">
       <nav className="barre-laterale" aria-label={traduire("Navigation")}>
         <div className="marque">
-          <LogoOrbilane taille={28} />
+          <LogoOrbilane taille={34} />
           <span>Orbilane</span>
         </div>
         <ul className="navigation">
