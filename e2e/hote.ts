@@ -13,8 +13,7 @@ export interface HoteLance {
   maison: string;
 }
 
-const programme =
-  process.env.ORBILANE_PROGRAMME ?? resolve(__dirname, "../build/orbilane");
+const programme = process.env.ORBILANE_PROGRAMME ?? resolve(__dirname, "../build/orbilane");
 
 // `environnement` adds variables for this run; it may prepare folders in
 // the temporary home it is given.
@@ -36,13 +35,10 @@ export async function lancerHote(
   const adresse = await new Promise<string>((ok, echec) => {
     const lignes = createInterface({ input: processus.stdout! });
     lignes.on("line", (ligne) => {
-      const m =
-        /^Orbilane: (http:\/\/127\.0\.0\.1:\d+\/#jeton=[0-9a-f]+)$/.exec(ligne);
+      const m = /^Orbilane: (http:\/\/127\.0\.0\.1:\d+\/#jeton=[0-9a-f]+)$/.exec(ligne);
       if (m?.[1]) ok(m[1]);
     });
-    processus.on("exit", (code) =>
-      echec(new Error(`orbilane --serve s'est arrêté (${code})`)),
-    );
+    processus.on("exit", (code) => echec(new Error(`orbilane --serve s'est arrêté (${code})`)));
   });
   const arreter = async () => {
     if (processus.exitCode === null) {
