@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "client_http.hpp"
 #include "lib/hote.hpp"
 #include "shell/http/serveur_local.hpp"
 #include "vault/base_donnees.hpp"
@@ -46,48 +47,6 @@ Json ligne(int lot, int i) {
                       5.25, lot, i % 3, 2, "2026-12-15T10:00:00." + std::to_string(100 + lot % 900) + "Z",
                       nullptr});
 }
-
-class Client {
- public:
-  Client(int port, std::string jeton) : jeton_(std::move(jeton)), port_(port) {
-    s_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    if (connect(s_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) throw std::runtime_error("connexion");
-  }
-  ~Client() { close(s_); }
-
-  std::string appeler(const std::string& corps) {
-    std::string r = "POST /__invoke HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
-                    "\r\nX-Orbilane-Jeton: " + jeton_ +
-                    "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(corps.size()) +
-                    "\r\n\r\n" + corps;
-    for (std::size_t n = 0; n < r.size();)
-      n += static_cast<std::size_t>(send(s_, r.data() + n, r.size() - n, 0));
-    std::string tout;
-    char tampon[65536];
-    for (;;) {
-      auto fin = tout.find("\r\n\r\n");
-      if (fin != std::string::npos) {
-        auto cl = tout.find("Content-Length: ");
-        if (cl != std::string::npos && cl < fin) {
-          auto longueur = std::stoul(tout.substr(cl + 16));
-          if (tout.size() >= fin + 4 + longueur) return tout.substr(fin + 4, longueur);
-        }
-      }
-      auto n = recv(s_, tampon, sizeof tampon, 0);
-      if (n <= 0) throw std::runtime_error("réponse coupée");
-      tout.append(tampon, static_cast<std::size_t>(n));
-    }
-  }
-
- private:
-  std::string jeton_;
-  int port_;
-  int s_;
-};
 
 double secondes(Horloge::duration d) {
   return std::chrono::duration<double>(d).count();
@@ -151,7 +110,7 @@ int main() {
   constexpr int kLotsParTour = kLots / kTours;
   constexpr int kAllersRetours = 2000;
   std::vector<double> rapports;
-  double brut = 0, pont = 0, allerRetour = 0;
+  double brut = 0, pont = 0, allerRetour = 0, direct = 0;
   std::thread client([&] {
     Client c(serveur.port(), serveur.token());
     c.appeler(Json{{"cmd", "db_exec"}, {"args", {{"sql", kCreation}, {"params", Json::array()}}}}.dump());
@@ -174,6 +133,17 @@ int main() {
       pont += p;
       rapports.push_back(b / p);
     }
+    // The same messages handed to the registry directly (no HTTP), on the
+    // main loop: what the transport itself costs.
+    double sansHttp = 0;
+    hote.execution.runOnMainLoop(
+        [&] {
+          const auto debutDirect = Horloge::now();
+          for (const auto& c1 : corps) hote.registry.dispatchMessage(c1, hote, [](Outcome) {});
+          sansHttp = secondes(Horloge::now() - debutDirect);
+        },
+        std::chrono::minutes(5));
+    direct = sansHttp / kLotsParTour;
     const std::string trivial = R"({"cmd":"db_query","args":{"sql":"SELECT 1","params":[]}})";
     const auto debutAR = Horloge::now();
     for (int i = 0; i < kAllersRetours; ++i) c.appeler(trivial);
@@ -193,6 +163,8 @@ int main() {
   std::printf(
       "  rapport pont / référence    : %10.2f  médiane des tours (min %.2f, max %.2f ; objectif >= 0.50)\n",
       rapports[rapports.size() / 2], rapports.front(), rapports.back());
+  std::printf("  dont hors transport (registre seul) : %.2f ms par lot, contre %.2f ms par lot au total\n",
+              direct * 1e3, pont / kLots * 1e3);
   std::printf("aller-retour d'une commande triviale, pont local : %.1f µs (moyenne de %d)\n",
               allerRetour * 1e6, kAllersRetours);
   std::filesystem::remove_all(dossier);

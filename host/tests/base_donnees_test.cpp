@@ -172,6 +172,28 @@ TEST_F(BaseDonnees, LotToutOuRien) {
   EXPECT_EQ(reussir("db_exec", {{"sql", "INSERT INTO t VALUES ('z')"}, {"params", Json::array()}}), 1);
 }
 
+// A batch is bound straight from the message text; an integer beyond 64 bits
+// (which that parser refuses) still goes through, as the nearest REAL.
+TEST_F(BaseDonnees, LotAvecEntiersAuDelaDe64Bits) {
+  reussir("db_exec", {{"sql", "CREATE TABLE t (v)"}, {"params", Json::array()}});
+  const std::string message =
+      R"j({"cmd":"db_batch","args":{"stmts":[{"sql":"INSERT INTO t VALUES (?)","params":[100000000000000000000]},)j"
+      R"j({"sql":"INSERT INTO t VALUES (?)","params":[18446744073709551615]},{"sql":"INSERT INTO t VALUES (?)"}]}})j";
+  std::optional<Outcome> reponse;
+  hote->registry.dispatchMessage(message, *hote, [&](Outcome o) { reponse = o; });
+  ASSERT_TRUE(reponse.has_value());
+  EXPECT_EQ(reponse->value,
+            "Wrong number of parameters passed to query. Got 0, needed 1 — SQL: INSERT INTO t VALUES (?)");
+  const std::string bon =
+      R"j({"cmd":"db_batch","args":{"stmts":[{"sql":"INSERT INTO t VALUES (?)","params":[100000000000000000000]},)j"
+      R"j({"sql":"INSERT INTO t VALUES (?)","params":[18446744073709551615]}]}})j";
+  hote->registry.dispatchMessage(bon, *hote, [&](Outcome o) { reponse = o; });
+  EXPECT_TRUE(reponse->ok) << reponse->value;
+  EXPECT_EQ(
+      reussir("db_query", {{"sql", "SELECT typeof(v) AS t, v FROM t ORDER BY v"}, {"params", Json::array()}}),
+      Json::parse(R"([{"t":"real","v":1.8446744073709552e19},{"t":"real","v":1e20}])"));
+}
+
 TEST_F(BaseDonnees, LotRefuseUneInstructionQuiRenvoieDesLignes) {
   reussir("db_exec", {{"sql", "CREATE TABLE t (id)"}, {"params", Json::array()}});
   Json lot = Json::array({{{"sql", "INSERT INTO t VALUES (1)"}, {"params", Json::array()}},

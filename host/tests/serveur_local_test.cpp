@@ -221,6 +221,50 @@ TEST_F(ProgrammeServi, LeCanalDEvenementsExigeLeJeton) {
   EXPECT_EQ(poignee("/__events?jeton=" + jeton_).statut, 101);
 }
 
+TEST_F(ProgrammeServi, FichiersServisParPlagesSousUnPrefixeSecret) {
+  const auto fichier = temp_->chemin() / "dossier é" / "doc.txt";
+  essai::ecrireFichier(fichier, "0123456789");
+  auto r = appel(Json{{"cmd", "adresse_fichier"}, {"args", {{"chemin", fichier.string()}}}}.dump(), jeton_,
+                 hoteLocal());
+  auto adresse = Json::parse(r.corps).value("ok", std::string());
+  ASSERT_EQ(adresse.rfind("/__fichiers/", 0), 0u) << r.corps;
+  EXPECT_NE(adresse.find("/dossier%20%C3%A9/doc.txt"), std::string::npos) << adresse;
+  const auto prefixe = adresse.substr(0, adresse.find('/', std::string("/__fichiers/").size()));
+
+  auto obtenir = [&](const std::string& cible, const std::string& plage) {
+    return requete("GET " + cible + " HTTP/1.1\r\nHost: " + hoteLocal() + "\r\n" +
+                   (plage.empty() ? "" : "Range: " + plage + "\r\n") + "Connection: close\r\n\r\n");
+  };
+  struct {
+    std::string plage;
+    int statut;
+    std::string corps, contentRange;
+  } cas[] = {
+      {"", 200, "0123456789", ""},
+      {"bytes=2-5", 206, "2345", "bytes 2-5/10"},
+      {"bytes=7-", 206, "789", "bytes 7-9/10"},
+      {"bytes=-3", 206, "789", "bytes 7-9/10"},
+      {"bytes=8-100", 206, "89", "bytes 8-9/10"},
+      {"bytes=20-", 416, "", "bytes */10"},
+      {"octets=1-2", 200, "0123456789", ""},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.plage);
+    auto f = obtenir(adresse, c.plage);
+    EXPECT_EQ(f.statut, c.statut);
+    EXPECT_EQ(f.corps, c.corps);
+    if (!c.contentRange.empty()) {
+      EXPECT_NE(f.entetes.find("Content-Range: " + c.contentRange), std::string::npos) << f.entetes;
+    }
+  }
+  // Outside the scope, or without the secret prefix, nothing is served.
+  EXPECT_EQ(obtenir(prefixe + "/etc/hostname", "").statut, 403);
+  EXPECT_EQ(obtenir(prefixe + (temp_->chemin() / ".." / "x").string(), "").statut, 403);
+  const auto cheminEncode = adresse.substr(prefixe.size());
+  EXPECT_EQ(obtenir("/__fichiers/" + std::string(64, '0') + cheminEncode, "").statut, 404);
+  EXPECT_EQ(obtenir(adresse + ".absent", "").statut, 404);
+}
+
 TEST(ProgrammeServiFin, SigtermTermineProprementEtChaqueLancementASonJeton) {
   essai::DossierTemporaire temp;
   pid_t a = 0, b = 0;

@@ -22,12 +22,32 @@ export function filtreDePortee(donnees: Pick<DonneesCartes, "decks">, portee: Po
   return (note) => vivante(donnees.decks, note.deck_id) !== undefined;
 }
 
+function decksNommes(portee: Portee): string[] | null {
+  if (portee.deckId) return [portee.deckId];
+  if (portee.deckIds) return [...new Set(portee.deckIds)];
+  return null;
+}
+
 // Calls `visiter` for every live card whose live note belongs to the scope.
+// Named decks are reached through the store's indexes when it keeps them;
+// every deck means every card anyway, so the card table is read in order.
 export function parcourirLaPortee(
-  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards">,
+  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards" | "index">,
   portee: Portee,
   visiter: (carte: CardRow, note: NoteRow) => void,
 ): void {
+  const decks = donnees.index ? decksNommes(portee) : null;
+  if (donnees.index && decks) {
+    for (const deckId of decks) {
+      for (const note of donnees.index.notesDuDeck(deckId)) {
+        if (!estVivante(note) || note.deck_id !== deckId) continue;
+        for (const carte of donnees.index.cartesDeLaNote(note.id)) {
+          if (estVivante(carte) && carte.note_id === note.id) visiter(carte, note);
+        }
+      }
+    }
+    return;
+  }
   const dansLaPortee = filtreDePortee(donnees, portee);
   // Cards of one note are usually together: remember the last note's answer.
   let derniereNoteId: string | null | undefined;
@@ -44,7 +64,7 @@ export function parcourirLaPortee(
 }
 
 export function cartesDeLaPortee(
-  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards">,
+  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards" | "index">,
   portee: Portee,
 ): { carte: CardRow; note: NoteRow }[] {
   const resultat: { carte: CardRow; note: NoteRow }[] = [];

@@ -6,10 +6,12 @@ import type {
   ChapterRow,
   DeckRow,
   DonneesCartes,
+  IndexCartes,
   NoteRow,
   ReviewLogRow,
   StudyConfigRow,
 } from "./lignes";
+import { cleInstant } from "./temps";
 
 let compteur = 0;
 export function idEssai(prefixe: string): string {
@@ -118,5 +120,30 @@ export function carteRevue(due: string, champs: Partial<CardRow> = {}): Partial<
     scheduled_days: 10,
     last_review: "2026-01-01T08:00:00.000Z",
     ...champs,
+  };
+}
+
+// The indexes a store would keep, computed plainly from the tables: the same
+// data read both ways must give the same answers.
+export function indexDe(d: DonneesCartes): IndexCartes {
+  return {
+    notesDuDeck: (deckId) => [...d.notes.values()].filter((n) => n.deck_id === deckId),
+    cartesDeLaNote: (noteId) => [...d.cards.values()].filter((c) => c.note_id === noteId),
+    journauxDeLaCarte: (cardId) => [...d.review_logs.values()].filter((l) => l.card_id === cardId),
+    journauxDepuis: () => d.review_logs.values(),
+    cartesParEcheance: () =>
+      [...d.cards.values()]
+        .map((ligne) => ({ cle: cleInstant(ligne.due), ligne }))
+        .sort((a, b) =>
+          a.cle !== b.cle
+            ? a.cle < b.cle
+              ? -1
+              : 1
+            : a.ligne.id < b.ligne.id
+              ? -1
+              : a.ligne.id > b.ligne.id
+                ? 1
+                : 0,
+        ),
   };
 }

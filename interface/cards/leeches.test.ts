@@ -7,6 +7,7 @@ import {
   ajouterNote,
   carteRevue,
   donneesVides,
+  indexDe,
 } from "./jeu-essai";
 import type { ReviewLogRow } from "./lignes";
 
@@ -34,7 +35,17 @@ describe("cartesMaudites", () => {
     maudite(noteEffacee, 30);
     ajouterCarte(d, note("pas maudite"), carteRevue("2026-04-02T07:00:00.000Z", { lapses: 50 }));
 
+    ajouterJournal(d, a.id, { reviewed_at: "2026-03-25T08:00:00.000Z", rating: 3 });
+    ajouterJournal(d, a.id, { reviewed_at: "2026-03-20T08:00:00.000Z", rating: 1 });
+    ajouterJournal(d, a.id, {
+      reviewed_at: "2026-03-21T08:00:00.000Z",
+      deleted_at: "2026-03-22T00:00:00.000Z",
+    });
+    ajouterJournal(d, b.id, { reviewed_at: "2026-03-21T08:00:00.000Z" });
+
     const liste = cartesMaudites(d, new Date());
+    // The same through the indexes a store keeps.
+    expect(cartesMaudites({ ...d, index: indexDe(d) }, new Date())).toEqual(liste);
     expect(liste.map((m) => [m.cardId, m.apercu, m.oublis, m.enPause, m.deckNom])).toEqual([
       [a.id, "Zygoma", 9, false, "Anatomie"],
       [b.id, "Épaule", 4, true, "Anatomie"],
@@ -43,8 +54,12 @@ describe("cartesMaudites", () => {
     expect(liste[0]).toMatchObject({
       noteId: a.note_id,
       deckId: deck.id,
-      vie: { total: 0, coupes: 0, passages: [], prochainJours: 3 },
+      vie: { total: 2, coupes: 0, prochainJours: 3 },
     });
+    expect(liste[0]!.vie.passages.map((p) => [p.le, p.note])).toEqual([
+      ["2026-03-20T08:00:00.000Z", 1],
+      ["2026-03-25T08:00:00.000Z", 3],
+    ]);
   });
 });
 

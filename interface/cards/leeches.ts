@@ -68,15 +68,20 @@ export function vie(
 const collationFrancaise = new Intl.Collator("fr");
 
 export function cartesMaudites(
-  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards" | "review_logs">,
+  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards" | "review_logs" | "index">,
   maintenant: Date,
 ): CarteMaudite[] {
   const maudites = [...vivantes(donnees.cards)].filter(
     (c) => c.is_leech === true && vivante(donnees.notes, c.note_id) !== undefined,
   );
   const journauxParCarte = new Map<string, ReviewLogRow[]>(maudites.map((c) => [c.id, []]));
-  for (const log of donnees.review_logs.values()) {
+  const ranger = (log: ReviewLogRow) => {
     if (estVivante(log) && log.card_id) journauxParCarte.get(log.card_id)?.push(log);
+  };
+  if (donnees.index) {
+    for (const carte of maudites) for (const log of donnees.index.journauxDeLaCarte(carte.id)) ranger(log);
+  } else {
+    for (const log of donnees.review_logs.values()) ranger(log);
   }
   return maudites
     .map((carte): CarteMaudite => {

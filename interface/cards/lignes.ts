@@ -79,8 +79,21 @@ export interface CalendarEventRow extends LigneBase {
 // included.
 export type Table<T> = ReadonlyMap<string, T>;
 
-// What the flashcard functions read: the store's tables and the "enterrees"
-// meta value.
+// Ways into the tables that avoid scanning them whole, when the store keeps
+// them up to date. Each may hand back deleted-marked rows: readers still check.
+export interface IndexCartes {
+  notesDuDeck(deckId: string): Iterable<NoteRow>;
+  cartesDeLaNote(noteId: string): Iterable<CardRow>;
+  journauxDeLaCarte(cardId: string): Iterable<ReviewLogRow>;
+  // At least every log reviewed at or after `depuis` (more is allowed).
+  journauxDepuis(depuis: Date): Iterable<ReviewLogRow>;
+  // Every card with its due time as sortable text (`cleInstant`), earliest
+  // first; cards without a readable due time come first, with key "".
+  cartesParEcheance(): Iterable<{ cle: string; ligne: CardRow }>;
+}
+
+// What the flashcard functions read: the store's tables, the "enterrees"
+// meta value, and the store's indexes when there are some.
 export interface DonneesCartes {
   decks: Table<DeckRow>;
   notes: Table<NoteRow>;
@@ -90,6 +103,7 @@ export interface DonneesCartes {
   chapters: Table<ChapterRow>;
   calendar_events: Table<CalendarEventRow>;
   enterrees?: unknown;
+  index?: IndexCartes;
 }
 
 export function estVivante(ligne: LigneBase | undefined | null): boolean {

@@ -10,7 +10,7 @@ export interface ProchaineEcheance {
 }
 
 export function nextDueLocal(
-  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards">,
+  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards" | "index">,
   deckId: string | null | undefined,
   maintenant: Date,
 ): ProchaineEcheance {

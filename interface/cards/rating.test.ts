@@ -361,6 +361,19 @@ describe("missing cards and undo", () => {
     expect(ecritures[1]).toEqual({ kind: "delete", table: "review_logs", id: resultat.undo.logId });
   });
 
+  it.each([null, 0, "abc"])(
+    "a studied card whose stability is %s is previewed and rated as a new one, not given an invalid date",
+    (stability) => {
+      const carte = { ...revue, stability } as Partial<CardRow>;
+      const apercu = previewDues({ id: "x", ...carte }, MAINTENANT, 0.9);
+      expect(apercu[3]).toBe(new Date(MAINTENANT.getTime() + 10 * MINUTE).toISOString());
+      const { d, id } = monde(carte);
+      const { resultat, journal } = noterEtLire(d, id, 3);
+      expect(resultat).toMatchObject({ state: "learning" });
+      expect(journal).toMatchObject({ state_before: "review" });
+    },
+  );
+
   it("undo after the card was deleted only deletes the log", () => {
     const { d, id } = monde(nouvelle);
     const { resultat } = noterEtLire(d, id, 3);

@@ -5,7 +5,7 @@ import { parcourirLaPortee } from "./cartes-index";
 import { ajouterJoursLocaux, instant } from "./temps";
 import type { CardRow, DonneesCartes, Ecriture } from "./lignes";
 
-type Donnees = Pick<DonneesCartes, "decks" | "notes" | "cards">;
+type Donnees = Pick<DonneesCartes, "decks" | "notes" | "cards" | "index">;
 
 function cartesDatees(
   donnees: Donnees,

@@ -45,15 +45,20 @@ export function etatDeCarte(state: unknown): State {
 export function versCarteFsrs(carte: CardRow, maintenant: Date): Card {
   const due = instant(carte.due);
   const derniere = instant(carte.last_review);
+  const stability = nombre(carte.stability);
+  // The formulas of a studied card divide by its stability: one that came
+  // without a usable memory state (another device, an import) is scheduled
+  // as new rather than given an invalid due time.
+  const state = stability > 0 ? etatDeCarte(carte.state) : State.New;
   return {
     due: Number.isNaN(due) ? maintenant : new Date(due),
-    stability: nombre(carte.stability),
+    stability,
     difficulty: nombre(carte.difficulty),
     elapsed_days: nombre(carte.elapsed_days),
     scheduled_days: nombre(carte.scheduled_days),
     reps: nombre(carte.reps),
     lapses: nombre(carte.lapses),
-    state: etatDeCarte(carte.state),
+    state,
     last_review: Number.isNaN(derniere) ? undefined : new Date(derniere),
   };
 }

@@ -1,6 +1,6 @@
 // Taking cards out of every queue, and putting them back.
 
-import { vivante, vivantes, type DonneesCartes, type Ecriture } from "./lignes";
+import { estVivante, vivante, type DonneesCartes, type Ecriture } from "./lignes";
 
 export function suspendCardEcritures(
   donnees: Pick<DonneesCartes, "cards">,
@@ -13,11 +13,13 @@ export function suspendCardEcritures(
 
 // Only the cards whose flag differs are written.
 export function suspendNoteEcritures(
-  donnees: Pick<DonneesCartes, "cards">,
+  donnees: Pick<DonneesCartes, "cards" | "index">,
   noteId: string,
   suspendue: boolean,
 ): Ecriture[] {
-  return [...vivantes(donnees.cards)]
+  const cartes = donnees.index ? donnees.index.cartesDeLaNote(noteId) : donnees.cards.values();
+  return [...cartes]
+    .filter((c) => estVivante(c))
     .filter((c) => c.note_id === noteId && (c.suspended === true) !== suspendue)
     .map((c): Ecriture => ({ kind: "put", table: "cards", id: c.id, patch: { suspended: suspendue } }));
 }

@@ -47,7 +47,7 @@ function comptesVides(): Record<Tranche, number> {
 }
 
 export function comptesParTranche(
-  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards">,
+  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards" | "index">,
   portee: Portee,
   maintenant: Date,
 ): { parTranche: Record<Tranche, number>; parTrancheDues: Record<Tranche, number> } {

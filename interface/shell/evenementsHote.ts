@@ -1,8 +1,41 @@
 // Named events between the windows of the program, carried by the host.
 // In the loopback shell they travel over the event socket, which hands each
-// text to every other open page.
+// text to every other open page; in the window shell the page posts to the
+// "pont" handler and the host dispatches "orbilane:pont-hote" in every other
+// window.
 
 import { transportActuel } from "./hote";
+
+interface FenetreAvecPont {
+  webkit?: { messageHandlers?: { pont?: { postMessage(texte: string): void } } };
+}
+
+function canalDeFenetre(nom: string, recevoir: (charge: unknown) => void): CanalHote | null {
+  const pont = (window as unknown as FenetreAvecPont).webkit?.messageHandlers?.pont;
+  if (!pont) return null;
+  const ecouter = (evenement: Event) => {
+    const texte = (evenement as CustomEvent<unknown>).detail;
+    if (typeof texte !== "string") return;
+    try {
+      const enveloppe = JSON.parse(texte) as Enveloppe;
+      if (enveloppe && enveloppe.nom === nom) recevoir(enveloppe.charge);
+    } catch {
+      // not one of ours
+    }
+  };
+  window.addEventListener("orbilane:pont-hote", ecouter);
+  let ferme = false;
+  return {
+    pret: Promise.resolve(),
+    emettre(charge) {
+      if (!ferme) pont.postMessage(JSON.stringify({ nom, charge } satisfies Enveloppe));
+    },
+    fermer() {
+      ferme = true;
+      window.removeEventListener("orbilane:pont-hote", ecouter);
+    },
+  };
+}
 
 export interface CanalHote {
   // Resolves once messages of other windows can arrive.
@@ -26,6 +59,7 @@ function constructeurWebSocket(): ConstructeurWebSocket | null {
 // null when the current host offers no event service.
 export function ouvrirCanalHote(nom: string, recevoir: (charge: unknown) => void): CanalHote | null {
   const transport = transportActuel();
+  if (transport.genre === "fenetre") return canalDeFenetre(nom, recevoir);
   const WebSocketHote = constructeurWebSocket();
   if (transport.genre !== "local" || !WebSocketHote) return null;
   const adresse = `${transport.base.replace(/^http/, "ws")}/__events?jeton=${encodeURIComponent(transport.jeton)}`;

@@ -30,7 +30,7 @@ export function etiquetteDeFenetre(maintenant = Date.now()): string {
 const LARGEUR = 1100;
 const HAUTEUR = 900;
 
-// true once the window exists (or the host said nothing for 4 s).
+// true once the host (or the browser) took the window.
 export async function ouvrirVue(
   vue: Exclude<VueFenetre, { genre: "principale" }>,
   titre: string,
@@ -38,7 +38,8 @@ export async function ouvrirVue(
   const url = adresseDeVue(vue);
   if (!isDesktop()) return window.open(url, "_blank", `popup,width=${LARGEUR},height=${HAUTEUR}`) !== null;
   try {
-    return await ouvrirFenetre({ label: etiquetteDeFenetre(), url, titre });
+    await ouvrirFenetre({ label: etiquetteDeFenetre(), url, titre });
+    return true;
   } catch (raison) {
     console.warn("[fenetres] ouverture impossible", raison);
     return false;

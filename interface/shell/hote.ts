@@ -124,3 +124,31 @@ export async function invoke<T = unknown>(cmd: string, args: ArgumentsCommande =
       throw "hôte indisponible";
   }
 }
+
+// Sends a large file as a binary body (a JSON list of integers would cost
+// four to five times its size): it lands in the same write as vault_write.
+export async function invokeOctets(rel: string, corps: Blob | Uint8Array): Promise<string> {
+  const transport = transportActuel();
+  const cible = `/__ecrire?rel=${encodeURIComponent(rel)}`;
+  const body: BodyInit = corps instanceof Uint8Array ? new Blob([corps as Uint8Array<ArrayBuffer>]) : corps;
+  let reponse: Response;
+  try {
+    switch (transport.genre) {
+      case "fenetre":
+        reponse = await fetch(cible, { method: "POST", body });
+        break;
+      case "local":
+        reponse = await fetch(transport.base + cible, {
+          method: "POST",
+          headers: { "Content-Type": "application/octet-stream", "X-Orbilane-Jeton": transport.jeton },
+          body,
+        });
+        break;
+      case "aucun":
+        throw "hôte indisponible";
+    }
+  } catch (raison) {
+    throw typeof raison === "string" ? raison : `hôte injoignable : ${texteDEchec(raison)}`;
+  }
+  return depouiller(await reponse.text()) as string;
+}

@@ -1,6 +1,6 @@
 // One function per host command. Later callers use these, never `invoke`.
 
-import { invoke, isDesktop } from "./hote";
+import { invoke, invokeOctets, isDesktop, transportActuel } from "./hote";
 import type { ValeurJson } from "./hote";
 import { nomDeDossier } from "./nomsDeFichiers";
 
@@ -97,6 +97,8 @@ export const vaultPath = (rel: string) => invoke<string>("vault_path", { rel });
 export const vaultExists = (rel: string) => invoke<boolean>("vault_exists", { rel });
 export const vaultWrite = (rel: string, octets: Uint8Array | readonly number[]) =>
   invoke<string>("vault_write", { rel, bytes: octetsVersListe(octets) });
+// A large file (documents, archives): sent as a binary body.
+export const vaultWriteFile = (rel: string, octets: Blob | Uint8Array) => invokeOctets(rel, octets);
 export const vaultWriteText = (rel: string, text: string) =>
   invoke<string>("vault_write_text", { rel, text });
 export const vaultMkdir = (rel: string) => invoke<null>("vault_mkdir", { rel });
@@ -183,27 +185,31 @@ export function attendreICloud(rel: string, secondes?: number): Promise<boolean>
   return invoke<boolean>("icloud_attendre", secondes === undefined ? { rel } : { rel, secondes });
 }
 
-// Host services outside the vault: folder picker, opener, windows.
+// Services of the shell that carries the page (window or loopback).
+// The folder picker answers the chosen folder, or null when cancelled.
 export const pickRoot = (titre?: string) =>
   invoke<string | null>("choisir_dossier", titre === undefined ? {} : { titre });
+// Opens a file of the open vault in the system's default application.
 export const openPath = (chemin: string) => invoke<null>("ouvrir_chemin", { chemin });
+// Web, mail and telephone addresses only.
 export const openUrl = (url: string) => invoke<null>("ouvrir_url", { url });
-export const revealPath = (chemins: string[]) => invoke<null>("reveler_chemins", { chemins });
+export const revealPath = (chemins: string | string[]) =>
+  invoke<null>("reveler_chemins", { chemins: Array.isArray(chemins) ? chemins : [chemins] });
+// The address under which the page shows or fetches a file (images, PDF).
 export const adresseFichier = (chemin: string) => invoke<string>("adresse_fichier", { chemin });
 
 export interface FenetreDemandee {
-  label: string;
-  url: string;
+  label: string; // begins with "fenetre-"
+  url: string; // an address inside the application, "/…"
   titre: string;
 }
 
-// The loopback shell has no windows of its own: the browser opens one.
-export async function ouvrirFenetre(fenetre: FenetreDemandee): Promise<boolean> {
-  try {
-    await invoke<null>("ouvrir_fenetre", { ...fenetre });
-    return true;
-  } catch (raison) {
-    if (typeof window === "undefined") throw raison;
-    return window.open(fenetre.url, "_blank", "popup,width=1100,height=900") !== null;
+// A second window of the interface. The loopback shell has none: the
+// browser's own window (or tab) takes its place.
+export async function ouvrirFenetre(fenetre: FenetreDemandee): Promise<void> {
+  if (transportActuel().genre === "local") {
+    window.open(fenetre.url, fenetre.label);
+    return;
   }
+  await invoke<null>("ouvrir_fenetre", { ...fenetre });
 }

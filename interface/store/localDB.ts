@@ -4,7 +4,16 @@ import { creerMagasin } from "./moteur";
 import { ouvrirMagasin } from "./ouverture";
 import type { LocalDbState } from "./etatMagasin";
 
-export type { LocalDB, Magasin, ObservateurEcritures, ObservateurMeta, EcouteurMetaDistante } from "./moteur";
+export type {
+  CleIndex,
+  EntreeOrdonnee,
+  Groupes,
+  LocalDB,
+  Magasin,
+  ObservateurEcritures,
+  ObservateurMeta,
+  EcouteurMetaDistante,
+} from "./moteur";
 export type { LocalDbState } from "./etatMagasin";
 export type { WriteOp, StoreBackend } from "./backend";
 export { EVENEMENT_CHANGEMENT, creerMagasin } from "./moteur";

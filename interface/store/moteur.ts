@@ -5,6 +5,7 @@ import { estTableDuCatalogue, type Row, type TableName, type Valeur } from "./ca
 import { enTranches, texteErreur, type StoreBackend, type WriteOp } from "./backend";
 import { ChainesParCle, ChaineSerie } from "./chaineSerie";
 import { EtatMagasin } from "./etatMagasin";
+import { IndexDesTables, type CleIndex, type EntreeOrdonnee, type Groupes } from "./indexMemoire";
 import { nouvelleOrigine } from "./identifiants";
 import { ouvrirPont, type ContenuPont, type MessagePont, type Pont } from "./pont";
 
@@ -19,12 +20,19 @@ export type ObservateurMeta = (
   nouvelle: Valeur | undefined,
 ) => void | Promise<void>;
 export type EcouteurMetaDistante = (valeur: Valeur | undefined) => void;
+export type { CleIndex, EntreeOrdonnee, Groupes } from "./indexMemoire";
 
 export interface LocalDB {
   get(table: string, id: string): Promise<Row | undefined>;
   getSync(table: string, id: string): Row | undefined;
   getAll(table: string): Promise<Row[]>;
   getAllSync(table: string): Row[];
+  // The table itself, read-only and without a copy, for readers of large tables.
+  tableSync(table: string): ReadonlyMap<string, Row>;
+  // The table's rows grouped by `cle` (see indexMemoire.ts).
+  indexSync(table: string, cle: CleIndex): Groupes;
+  // The table's rows in the order of `cle` (see indexMemoire.ts).
+  ordreSync(table: string, cle: CleIndex): readonly EntreeOrdonnee[];
   getMeta(cle: string): Promise<Valeur | undefined>;
   put(table: string, row: Row): void;
   delete(table: string, id: string): void;
@@ -66,6 +74,7 @@ export interface Magasin {
 }
 
 interface Trace {
+  table: string;
   lignes: Map<string, Row>;
   id: string;
   avant: Row | undefined;
@@ -74,6 +83,7 @@ interface Trace {
 
 export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   const tables = new Map<TableName, Map<string, Row>>();
+  const index = new IndexDesTables();
   const chaine = new ChaineSerie();
   const chainesMeta = new ChainesParCle();
   const etat = new EtatMagasin();
@@ -168,19 +178,24 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     const id = op.kind === "put" ? String(op.row.id) : String(op.id);
     const avant = lignes.get(id);
     if (op.kind === "put") {
-      lignes.set(id, op.row);
-      return { lignes, id, avant, apres: op.row };
+      index.poser(op.table, lignes, id, op.row);
+      return { table: op.table, lignes, id, avant, apres: op.row };
     }
-    lignes.delete(id);
-    return { lignes, id, avant, apres: undefined };
+    index.oter(op.table, lignes, id);
+    return { table: op.table, lignes, id, avant, apres: undefined };
   }
 
   function remplir(donnees: Partial<Record<TableName, Row[]>>): void {
-    for (const table of [...tables.keys()]) if (!(table in donnees)) tables.get(table)?.clear();
+    for (const [table, carte] of tables) {
+      if (table in donnees) continue;
+      carte.clear();
+      index.remplacerTout(table, carte);
+    }
     for (const [table, lignes] of Object.entries(donnees) as [TableName, Row[]][]) {
       const carte = lignesDe(table);
       carte.clear();
       for (const ligne of lignes) carte.set(String(ligne.id), ligne);
+      index.remplacerTout(table, carte);
     }
   }
 
@@ -241,21 +256,23 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     getSync: (table, id) => lignesDe(table).get(String(id)),
     getAll: async (table) => [...lignesDe(table).values()],
     getAllSync: (table) => [...lignesDe(table).values()],
+    tableSync: (table) => lignesDe(table),
+    indexSync: (table, cle) => index.groupes(table, lignesDe(table), cle),
+    ordreSync: (table, cle) => index.ordre(table, lignesDe(table), cle),
     getMeta: (cle) =>
       chainesMeta.ajouter(cle, async () => {
         const source = backend;
         return source ? source.getMeta(cle) : undefined;
       }),
     put(table, row) {
-      const lignes = lignesDe(table);
-      lignes.set(String(row.id), row);
+      index.poser(table, lignesDe(table), String(row.id), row);
       ecrire([{ kind: "put", table, row }]);
     },
     delete(table, id) {
       const lignes = lignesDe(table);
       const cleLigne = String(id);
       const vu = lignes.get(cleLigne)?.updated_at;
-      lignes.delete(cleLigne);
+      index.oter(table, lignes, cleLigne);
       const op: WriteOp =
         typeof vu === "string"
           ? { kind: "delete", table, id: cleLigne, vu }
@@ -344,8 +361,8 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       if (echec) {
         for (const trace of traces.slice(ecrites).reverse()) {
           if (trace.lignes.get(trace.id) !== trace.apres) continue;
-          if (trace.avant === undefined) trace.lignes.delete(trace.id);
-          else trace.lignes.set(trace.id, trace.avant);
+          if (trace.avant === undefined) index.oter(trace.table, trace.lignes, trace.id);
+          else index.poser(trace.table, trace.lignes, trace.id, trace.avant);
         }
       }
       if (ecrites > SEUIL_RECHARGE) envoyer({ recharge: true });

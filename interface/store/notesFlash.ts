@@ -1,35 +1,17 @@
 // Flashcard notes and the cards they produce.
 
-import { templateIndexesFor, type ChampsNote } from "../cards/notes/indicesDeModeles";
-import type { Row, Valeur } from "./catalogue";
-import { enMasse, removeRow, vivante, vivantes, writeRow } from "./ecriture";
-import { isoMaintenant, nouvelId } from "./identifiants";
+import { cartesAccordees, cartesDeLaNouvelleNote } from "../cards/notes/cartes";
+import { appliquerEcritures } from "./appliquerEcritures";
+import { cartesDeLaNote } from "../cards/local/donnees";
+import type { Valeur } from "./catalogue";
+import { enMasse, removeRow, vivante, writeRow } from "./ecriture";
 import { localDB } from "./localDB";
 import { enregistrerSuppression } from "./suppressions";
 
-// The rule gives no card for an unknown type; such a note still gets one.
-function indicesDeCartes(type: string, champs: ChampsNote): number[] {
-  const indices = templateIndexesFor(type, champs);
-  return indices.length > 0 ? indices : [0];
-}
+// The cards module holds the one rule deriving a note's cards; this module
+// only writes what it decides, with the note, as one bulk write.
 
-function nouvelleCarte(noteId: string, templateIndex: number): Promise<Row> {
-  return writeRow("cards", nouvelId(), {
-    note_id: noteId,
-    template_index: templateIndex,
-    state: "new",
-    due: isoMaintenant(),
-    stability: null,
-    difficulty: null,
-    elapsed_days: 0,
-    scheduled_days: 0,
-    reps: 0,
-    lapses: 0,
-    last_review: null,
-    is_leech: false,
-    suspended: false,
-  });
-}
+export type ChampsNote = Record<string, Valeur | undefined>;
 
 export function champsDe(valeur: Valeur | undefined): ChampsNote {
   return typeof valeur === "object" && valeur !== null && !Array.isArray(valeur) ? valeur : {};
@@ -46,7 +28,7 @@ export async function upsertFlashNote(
   if (!vivante("decks", deckId))
     throw new Error("Ce deck n'existe plus. Choisis un autre deck avant d'enregistrer.");
   const existait = localDB.getSync("notes", noteId) !== undefined;
-  const indices = indicesDeCartes(type, fields);
+  const cartes = cartesDeLaNouvelleNote(noteId, type, fields, new Date());
   await enMasse(async () => {
     await writeRow("notes", noteId, {
       deck_id: deckId,
@@ -57,26 +39,18 @@ export async function upsertFlashNote(
       notion_id: null,
       ai_generated: false,
     });
-    if (!existait) for (const indice of indices) await nouvelleCarte(noteId, indice);
+    if (!existait) await appliquerEcritures(cartes);
   });
-  return indices.length;
-}
-
-function indiceDe(valeur: Valeur | undefined): number {
-  return typeof valeur === "number" && Number.isFinite(valeur) ? valeur : 0;
+  return cartes.length;
 }
 
 export async function updateFlashNoteFields(noteId: string, fields: ChampsNote): Promise<void> {
   const note = vivante("notes", noteId);
   if (!note) throw new Error("Note introuvable.");
-  const voulus = new Set(indicesDeCartes(String(note.type ?? ""), fields));
-  const parIndice = new Map<number, Row>();
-  for (const carte of vivantes("cards"))
-    if (String(carte.note_id) === noteId) parIndice.set(indiceDe(carte.template_index), carte);
+  const cartes = cartesAccordees(noteId, note.type, fields, cartesDeLaNote(noteId), new Date());
   await enMasse(async () => {
     await writeRow("notes", noteId, { fields: fields as Valeur });
-    for (const indice of voulus) if (!parIndice.has(indice)) await nouvelleCarte(noteId, indice);
-    for (const [indice, carte] of parIndice) if (!voulus.has(indice)) await removeRow("cards", carte.id);
+    await appliquerEcritures(cartes);
   });
 }
 
@@ -86,7 +60,6 @@ export async function removeFlashNote(noteId: string): Promise<void> {
   await enMasse(async () => {
     enregistrerSuppression(noteId, "notes", deck === null || deck === undefined ? null : String(deck));
     await removeRow("notes", noteId);
-    for (const carte of localDB.getAllSync("cards"))
-      if (String(carte.note_id) === noteId) await removeRow("cards", carte.id);
+    for (const carte of cartesDeLaNote(noteId)) await removeRow("cards", carte.id);
   });
 }

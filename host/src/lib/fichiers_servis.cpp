@@ -31,8 +31,8 @@ bool nombre(std::string_view texte, std::uint64_t& valeur) {
 
 // "bytes=a-b", "bytes=a-", "bytes=-n": one range. Several ranges are
 // answered whole (allowed by HTTP), an unreadable header too.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> lirePlage(std::string_view entete, std::uint64_t taille,
-                                                                 bool& insatisfiable) {
+std::optional<std::pair<std::uint64_t, std::uint64_t>> lirePlage(std::string_view entete,
+                                                                 std::uint64_t taille, bool& insatisfiable) {
   insatisfiable = false;
   constexpr std::string_view prefixe = "bytes=";
   if (entete.substr(0, prefixe.size()) != prefixe) return std::nullopt;
@@ -52,8 +52,10 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> lirePlage(std::string_vie
     return std::make_pair(debut, taille - 1);
   }
   if (!nombre(gauche, debut)) return std::nullopt;
-  if (droite.empty()) fin = taille ? taille - 1 : 0;
-  else if (!nombre(droite, fin) || fin < debut) return std::nullopt;
+  if (droite.empty())
+    fin = taille ? taille - 1 : 0;
+  else if (!nombre(droite, fin) || fin < debut)
+    return std::nullopt;
   if (debut >= taille) {
     insatisfiable = true;
     return std::nullopt;

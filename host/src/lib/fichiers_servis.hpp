@@ -10,11 +10,11 @@
 namespace orbilane {
 
 struct FichierServi {
-  unsigned statut = 404;  // 200, 206, 404 or 416
-  std::string type;       // MIME type
-  OwnedBytes corps;       // the bytes to send (a view into a mapping)
-  std::uint64_t taille = 0;     // the whole file's size
-  std::string plageEnvoyee;     // "bytes a-b/total" for 206, "bytes */total" for 416
+  unsigned statut = 404;     // 200, 206, 404 or 416
+  std::string type;          // MIME type
+  OwnedBytes corps;          // the bytes to send (a view into a mapping)
+  std::uint64_t taille = 0;  // the whole file's size
+  std::string plageEnvoyee;  // "bytes a-b/total" for 206, "bytes */total" for 416
 };
 
 // range: the request's Range header, or null.

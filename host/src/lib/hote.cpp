@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "icloud/icloud_commandes.hpp"
-#include "vault/base_donnees.hpp"
 #include "lib/ouvreur.hpp"
+#include "vault/base_donnees.hpp"
 #include "vault/coffre.hpp"
 #include "vault/journal_commandes.hpp"
 

@@ -15,7 +15,8 @@ namespace orbilane {
 namespace {
 
 std::string minuscules(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -45,7 +46,8 @@ bool adresseOuvrable(const std::string& url) {
   const auto deuxPoints = url.find(':');
   if (deuxPoints == std::string::npos || deuxPoints == 0) return false;
   const std::string schema = minuscules(url.substr(0, deuxPoints));
-  if (schema == "http" || schema == "https") return url.compare(deuxPoints, 3, "://") == 0 && url.size() > deuxPoints + 3;
+  if (schema == "http" || schema == "https")
+    return url.compare(deuxPoints, 3, "://") == 0 && url.size() > deuxPoints + 3;
   return schema == "mailto" || schema == "tel";
 }
 
@@ -73,7 +75,8 @@ void revelerDansLeNavigateur(const std::vector<std::filesystem::path>& chemins) 
     for (const auto& c : chemins) g_variant_builder_add(&uris, "s", uriDe(c).c_str());
     GVariant* reponse = g_dbus_connection_call_sync(
         bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-        "ShowItems", g_variant_new("(ass)", &uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 3000, nullptr, nullptr);
+        "ShowItems", g_variant_new("(ass)", &uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 3000, nullptr,
+        nullptr);
     if (reponse) {
       montre = true;
       g_variant_unref(reponse);
@@ -85,8 +88,12 @@ void revelerDansLeNavigateur(const std::vector<std::filesystem::path>& chemins) 
 }
 
 void registerServiceCommands(Host& host) {
-  host.registry.add({"choisir_dossier", ExecClass::InterfaceThread, {{"titre", ArgType::Text, true}}, nullptr,
-                     nullptr, [](const Args& a, Host& h, std::function<void(Outcome)> done) {
+  host.registry.add({"choisir_dossier",
+                     ExecClass::InterfaceThread,
+                     {{"titre", ArgType::Text, true}},
+                     nullptr,
+                     nullptr,
+                     [](const Args& a, Host& h, std::function<void(Outcome)> done) {
                        // The test answer: a path, or empty for a cancelled dialog.
                        if (const char* essai = std::getenv("ORBILANE_DOSSIER_ESSAI")) {
                          done(Outcome::success(*essai ? Json(essai).dump() : "null"));
@@ -99,23 +106,26 @@ void registerServiceCommands(Host& host) {
                                                });
                      }});
 
-  host.registry.add({"ouvrir_chemin", ExecClass::InterfaceThread, {{"chemin", ArgType::Text}},
-                     [](const Args& a, Host& h) {
-                       const auto chemin = cheminAbsolu(a.text("chemin"));
-                       if (!h.droitsOuverture.permet(chemin))
-                         throw CommandError(formatText("ouverture refusée hors du coffre : {}", {chemin.string()}));
-                       lancerAdresse(uriDe(chemin));
-                       return Reply::null();
-                     }});
+  host.registry.add(
+      {"ouvrir_chemin", ExecClass::InterfaceThread, {{"chemin", ArgType::Text}}, [](const Args& a, Host& h) {
+         const auto chemin = cheminAbsolu(a.text("chemin"));
+         if (!h.droitsOuverture.permet(chemin))
+           throw CommandError(formatText("ouverture refusée hors du coffre : {}", {chemin.string()}));
+         lancerAdresse(uriDe(chemin));
+         return Reply::null();
+       }});
 
-  host.registry.add({"ouvrir_url", ExecClass::InterfaceThread, {{"url", ArgType::Text}}, [](const Args& a, Host&) {
-                       const auto url = a.text("url");
-                       if (!adresseOuvrable(url)) throw CommandError(formatText("adresse refusée : {}", {url}));
-                       lancerAdresse(url);
-                       return Reply::null();
-                     }});
+  host.registry.add(
+      {"ouvrir_url", ExecClass::InterfaceThread, {{"url", ArgType::Text}}, [](const Args& a, Host&) {
+         const auto url = a.text("url");
+         if (!adresseOuvrable(url)) throw CommandError(formatText("adresse refusée : {}", {url}));
+         lancerAdresse(url);
+         return Reply::null();
+       }});
 
-  host.registry.add({"reveler_chemins", ExecClass::InterfaceThread, {{"chemins", ArgType::TextList}},
+  host.registry.add({"reveler_chemins",
+                     ExecClass::InterfaceThread,
+                     {{"chemins", ArgType::TextList}},
                      [](const Args& a, Host& h) {
                        std::vector<std::filesystem::path> chemins;
                        for (const auto& texte : a.textList("chemins")) {
@@ -134,23 +144,27 @@ void registerServiceCommands(Host& host) {
                      [](const Args& a, Host& h) {
                        const auto label = a.text("label");
                        const auto url = a.text("url");
-                       const bool labelValide =
-                           label.rfind("fenetre-", 0) == 0 && label.size() > 8 &&
-                           std::all_of(label.begin(), label.end(),
-                                       [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
+                       const bool labelValide = label.rfind("fenetre-", 0) == 0 && label.size() > 8 &&
+                                                std::all_of(label.begin(), label.end(), [](unsigned char c) {
+                                                  return std::isalnum(c) || c == '-' || c == '_';
+                                                });
                        if (!labelValide) throw CommandError(formatText("fenêtre refusée : {}", {label}));
                        // Only addresses inside the application: "/route…", never
                        // another origin ("//host", "\\host") or a scheme.
-                       const bool urlValide = url.size() >= 1 && url[0] == '/' && url.rfind("//", 0) != 0 &&
-                                              url.find('\\') == std::string::npos &&
-                                              std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20; });
-                       if (!urlValide) throw CommandError(formatText("adresse de fenêtre refusée : {}", {url}));
+                       const bool urlValide =
+                           url.size() >= 1 && url[0] == '/' && url.rfind("//", 0) != 0 &&
+                           url.find('\\') == std::string::npos &&
+                           std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20; });
+                       if (!urlValide)
+                         throw CommandError(formatText("adresse de fenêtre refusée : {}", {url}));
                        if (h.shell == nullptr) throw CommandError("fenêtres secondaires indisponibles");
                        h.shell->ouvrirFenetre(label, url, a.text("titre"));
                        return Reply::null();
                      }});
 
-  host.registry.add({"adresse_fichier", ExecClass::InterfaceThread, {{"chemin", ArgType::Text}},
+  host.registry.add({"adresse_fichier",
+                     ExecClass::InterfaceThread,
+                     {{"chemin", ArgType::Text}},
                      [](const Args& a, Host& h) {
                        const auto chemin = cheminAbsolu(a.text("chemin"));
                        if (!h.fileScope.permits(chemin))

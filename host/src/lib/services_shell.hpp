@@ -14,10 +14,12 @@ class ServicesShell {
   virtual ~ServicesShell() = default;
   // Shows the folder picker; done gets the chosen folder, or nothing when
   // cancelled, later on the main loop. Throws CommandError when unavailable.
-  virtual void choisirDossier(const std::string& titre, std::function<void(std::optional<std::string>)> done) = 0;
+  virtual void choisirDossier(const std::string& titre,
+                              std::function<void(std::optional<std::string>)> done) = 0;
   // Opens (or brings forward) a second window of the interface on an
   // address inside the application. Throws CommandError when unavailable.
-  virtual void ouvrirFenetre(const std::string& label, const std::string& adresse, const std::string& titre) = 0;
+  virtual void ouvrirFenetre(const std::string& label, const std::string& adresse,
+                             const std::string& titre) = 0;
   // The address under which the page can display or fetch this file.
   virtual std::string adresseFichier(const std::filesystem::path& chemin) = 0;
 };

@@ -216,12 +216,22 @@ void registerDatabaseCommands(Host& host) {
                          return Reply{queryRows(inner.connection.get(), a.text("sql"), a.value("params"))};
                        });
                      }});
-  host.registry.add(
-      {"db_batch", ExecClass::InterfaceThread, {{"stmts", ArgType::StmtList}}, [](const Args& a, Host& h) {
-         return h.vault.withVault([&](Inner& inner) {
-           return Reply::of(Json(runBatch(inner.connection.get(), a.value("stmts"))));
-         });
-       }});
+  host.registry.add({"db_batch",
+                     ExecClass::InterfaceThread,
+                     {{"stmts", ArgType::StmtList}},
+                     [](const Args& a, Host& h) {
+                       return h.vault.withVault([&](Inner& inner) {
+                         return Reply::of(Json(runBatch(inner.connection.get(), a.value("stmts"))));
+                       });
+                     },
+                     // A batch can carry thousands of rows: its statements are bound straight
+                     // from the parsed message (the tree form above stays for integers
+                     // beyond 64 bits, which the message parser refuses).
+                     [](const simdjson::dom::element& a, Host& h) {
+                       return h.vault.withVault([&](Inner& inner) {
+                         return Reply::of(Json(runBatch(inner.connection.get(), a["stmts"].value_unsafe())));
+                       });
+                     }});
   host.registry.add({"sqlite_query_file",
                      ExecClass::InterfaceThread,
                      {{"rel", ArgType::Text}, {"sql", ArgType::Text}, {"params", ArgType::List}},

@@ -1,5 +1,5 @@
-// Cloze deletions: "{{c" N "::" answer ["::" hint] "}}", matched lazily from
-// "{{c" to the first "}}", without nesting.
+// Cloze deletions: "{{c" N "::" answer ["::" hint] "}}" with N a positive
+// integer, matched lazily from "{{c" to the first "}}", without nesting.
 
 export interface Deletion {
   numero: number;
@@ -7,7 +7,7 @@ export interface Deletion {
   indice: string | undefined;
 }
 
-const DELETION = /\{\{c(\d+)::([\s\S]*?)\}\}/g;
+const DELETION = /\{\{c(0*[1-9]\d*)::([\s\S]*?)\}\}/g;
 
 function lireDeletion(numero: string, contenu: string): Deletion {
   const separation = contenu.indexOf("::");

@@ -7,6 +7,7 @@ import { resolveCardMedia, type ResolveurImage } from "./media";
 import { sanitiseCardHtml } from "./sanitise";
 
 export { sanitiseCardHtml };
+export type { ResolveurImage };
 
 export async function renderCardFace(html: string, urlImage: ResolveurImage): Promise<string> {
   return renderCardMath(await resolveCardMedia(sanitiseCardHtml(html), urlImage));

@@ -2,7 +2,8 @@
 
 import { lireChamps, occlusionGroups, occlusionMode } from "./types";
 
-const NUMERO_TROU = /\{\{c(\d+)::/g;
+// N is a positive integer: "{{c0::" is text, as it is for the card faces.
+const NUMERO_TROU = /\{\{c(0*[1-9]\d*)::/g;
 
 export function clozeNumbers(text: unknown): number[] {
   if (typeof text !== "string") return [];

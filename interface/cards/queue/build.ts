@@ -6,13 +6,14 @@ import { studySettingsFor } from "../settings";
 import { filtreTranches } from "../tranches";
 import { instantDe } from "../temps";
 import type { DonneesCartes } from "../lignes";
-import { candidats, parEcheance, premiersDus } from "./candidates";
+import { candidats, parEcheance, premiersDus, type Candidat } from "./candidates";
 import { enterrer } from "./burying";
 import { journauxDeLaPortee, plafondsRestants } from "./caps";
 import { quotaExamen } from "./exam-quota";
 import { journauxDuJour, notesNoteesAujourdhui } from "./journal-du-jour";
 import { melanger, ordonnerSeance, type Aleatoire } from "./ordering";
 import { queueItems, type QueueItem } from "./items";
+import { premiersDusDeTousLesDecks, type Parcours } from "./parcours-echeances";
 
 export interface QueueOptions {
   deckId?: string | null;
@@ -38,6 +39,14 @@ function plusPetit(a: number | null, b: number | null): number | null {
   return Math.min(a, b);
 }
 
+function enterrement(parcours: Parcours, liste: Candidat[]): Candidat[] {
+  return enterrer(liste, {
+    enterrees: parcours.enterrees,
+    noteesAujourdhui: parcours.noteesAujourdhui,
+    enterrerLesSoeurs: parcours.uneParNote,
+  });
+}
+
 export function buildStudyQueue(
   donnees: DonneesCartes,
   options: QueueOptions,
@@ -50,25 +59,22 @@ export function buildStudyQueue(
   const cram = options.cram === true;
   const shuffle = options.shuffle === true;
   const journaux = journauxDuJour(donnees, maintenant);
+  const avecEnterrement = options.sansEnterrement !== true;
+  const uneParNote = avecEnterrement && reglages.enterrerLesSoeurs;
+  const parcours: Parcours = {
+    cram,
+    tranches: filtreTranches(options.tranches),
+    present: instantDe(maintenant),
+    enterrees: avecEnterrement ? notesEnterrees(donnees.enterrees, maintenant) : new Set(),
+    noteesAujourdhui: uneParNote ? notesNoteesAujourdhui(journaux, donnees.cards) : new Set(),
+    uneParNote,
+  };
+  const lesCandidats = () => candidats(donnees, portee, parcours, parcours.present);
 
-  let liste = candidats(
-    donnees,
-    portee,
-    { cram, tranches: filtreTranches(options.tranches) },
-    instantDe(maintenant),
-  );
-
-  if (options.sansEnterrement !== true) {
-    liste = enterrer(liste, {
-      enterrees: notesEnterrees(donnees.enterrees, maintenant),
-      noteesAujourdhui: reglages.enterrerLesSoeurs
-        ? notesNoteesAujourdhui(journaux, donnees.cards)
-        : new Set(),
-      enterrerLesSoeurs: reglages.enterrerLesSoeurs,
-    });
+  if (shuffle) {
+    const liste = enterrement(parcours, lesCandidats());
+    return queueItems(donnees, melanger(liste, aleatoire, max).slice(0, max), maintenant);
   }
-
-  if (shuffle) return queueItems(donnees, melanger(liste, aleatoire, max).slice(0, max), maintenant);
 
   let nouvellesPermises: number | null = null;
   let revisionsPermises: number | null = null;
@@ -79,14 +85,30 @@ export function buildStudyQueue(
     revisionsPermises = restants.revisions;
   }
   const combien = (permises: number | null) => Math.min(max, permises ?? max);
-  const revisions = premiersDus(
-    liste.filter((c) => c.carte.state !== "new"),
-    combien(revisionsPermises),
-  );
-  const nouvelles = premiersDus(
-    liste.filter((c) => c.carte.state === "new"),
-    combien(nouvellesPermises),
-  );
+  const nbRevisions = combien(revisionsPermises);
+  const nbNouvelles = combien(nouvellesPermises);
+
+  let revisions: Candidat[];
+  let nouvelles: Candidat[];
+  if (!options.deckId && !options.deckIds && donnees.index) {
+    ({ revisions, nouvelles } = premiersDusDeTousLesDecks(
+      donnees,
+      donnees.index.cartesParEcheance(),
+      parcours,
+      nbRevisions,
+      nbNouvelles,
+    ));
+  } else {
+    const liste = avecEnterrement ? enterrement(parcours, lesCandidats()) : lesCandidats();
+    revisions = premiersDus(
+      liste.filter((c) => c.carte.state !== "new"),
+      nbRevisions,
+    );
+    nouvelles = premiersDus(
+      liste.filter((c) => c.carte.state === "new"),
+      nbNouvelles,
+    );
+  }
   const retenues = [...revisions, ...nouvelles].sort(parEcheance).slice(0, max);
   return queueItems(donnees, ordonnerSeance(retenues, reglages.ordreSeance, aleatoire), maintenant);
 }

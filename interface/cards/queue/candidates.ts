@@ -14,7 +14,7 @@ export interface Candidat {
 }
 
 export function candidats(
-  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards">,
+  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards" | "index">,
   portee: Portee,
   options: { cram: boolean; tranches: Set<Tranche> | null },
   present: Instant,

@@ -37,7 +37,7 @@ export function plafondsRestants(
 
 // Today's logs of the live cards of the scope.
 export function journauxDeLaPortee(
-  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards">,
+  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards" | "index">,
   portee: Portee,
   journaux: readonly ReviewLogRow[],
 ): ReviewLogRow[] {
@@ -57,7 +57,7 @@ export interface RapportPlafonds {
 }
 
 export function plafondsDuJour(
-  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards" | "review_logs" | "study_config">,
+  donnees: Pick<DonneesCartes, "decks" | "notes" | "cards" | "review_logs" | "study_config" | "index">,
   deckId: string | null | undefined,
   maintenant: Date,
 ): RapportPlafonds {

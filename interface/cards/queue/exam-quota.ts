@@ -4,6 +4,7 @@
 import {
   estVivante,
   vivante,
+  type CardRow,
   type ChapterRow,
   type DeckRow,
   type DonneesCartes,
@@ -39,7 +40,10 @@ function prochainExamen(
 }
 
 export function quotaExamen(
-  donnees: Pick<DonneesCartes, "decks" | "chapters" | "notes" | "cards" | "review_logs" | "calendar_events">,
+  donnees: Pick<
+    DonneesCartes,
+    "decks" | "chapters" | "notes" | "cards" | "review_logs" | "calendar_events" | "index"
+  >,
   deckId: string,
   maintenant: Date,
 ): number | null {
@@ -59,8 +63,16 @@ export function quotaExamen(
     return !!note?.deck_id && decks.has(note.deck_id);
   };
   let nouvelles = 0;
-  for (const carte of donnees.cards.values()) {
+  // Suspended cards count: they are still to be learnt before the exam.
+  const compter = (carte: CardRow) => {
     if (carte.state === "new" && estVivante(carte) && dansLaMatiere(carte.note_id)) nouvelles++;
+  };
+  if (donnees.index) {
+    for (const deckId of decks)
+      for (const note of donnees.index.notesDuDeck(deckId))
+        for (const carte of donnees.index.cartesDeLaNote(note.id)) compter(carte);
+  } else {
+    for (const carte of donnees.cards.values()) compter(carte);
   }
   let commenceesAujourdhui = 0;
   for (const log of journauxDuJour(donnees, maintenant)) {

@@ -5,12 +5,14 @@ import { estVivante, type CardRow, type DonneesCartes, type ReviewLogRow, type T
 import { auPlusTot, debutDuJour, instantDe } from "../temps";
 
 export function journauxDuJour(
-  donnees: Pick<DonneesCartes, "review_logs">,
+  donnees: Pick<DonneesCartes, "review_logs" | "index">,
   maintenant: Date,
 ): ReviewLogRow[] {
-  const minuit = instantDe(debutDuJour(maintenant));
+  const debut = debutDuJour(maintenant);
+  const minuit = instantDe(debut);
   const resultat: ReviewLogRow[] = [];
-  for (const log of donnees.review_logs.values()) {
+  const source = donnees.index ? donnees.index.journauxDepuis(debut) : donnees.review_logs.values();
+  for (const log of source) {
     if (estVivante(log) && auPlusTot(log.reviewed_at, minuit)) resultat.push(log);
   }
   return resultat;

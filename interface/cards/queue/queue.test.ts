@@ -10,6 +10,7 @@ import {
   ajouterNote,
   carteRevue,
   donneesVides,
+  indexDe,
   type Donnees,
 } from "../jeu-essai";
 import { buryNoteEcritures, unburyNoteEcritures } from "../enterrees";
@@ -38,8 +39,14 @@ function cartesNeuves(d: Donnees, deck: DeckRow, n: number, champs: Partial<Card
   });
 }
 
+// Read from the tables, and again through the indexes a store keeps.
 function file(d: Donnees, options: QueueOptions): string[] {
-  return buildStudyQueue(d, options, new Date()).map((item) => item.cardId);
+  const lue = buildStudyQueue(d, options, new Date()).map((item) => item.cardId);
+  const indexee = buildStudyQueue({ ...d, index: indexDe(d) }, options, new Date()).map(
+    (item) => item.cardId,
+  );
+  expect([...indexee].sort()).toEqual([...lue].sort());
+  return lue;
 }
 
 function cloze(d: Donnees, deck: DeckRow, trous: number): { note: NoteRow; cartes: CardRow[] } {

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { creerMagasin, type Magasin } from "../../store/moteur";
+import { creerMagasin, type CleIndex, type Magasin } from "../../store/moteur";
 import type { WriteOp } from "../../store/backend";
 import { backendLent, lignesStockees } from "./backendsEssai";
 import { creerBackendMemoire } from "../../store/backendMemoire";
@@ -226,5 +226,114 @@ describe("meta", () => {
       magasin.modifierMetaDistante("fusionsArbo", (v) => ({ ...(v as object), ailleurs: "2" })),
     ]);
     expect(await magasin.localDB.getMeta("fusionsArbo")).toEqual({ ici: "1", ailleurs: "2" });
+  });
+});
+
+describe("indexes", () => {
+  const parDeck: CleIndex = (ligne) => (typeof ligne.deck_id === "string" ? ligne.deck_id : null);
+  const contenu = (magasin: Magasin) =>
+    Object.fromEntries(
+      [...magasin.localDB.indexSync("notes", parDeck)].map(([cle, lignes]) => [
+        cle,
+        [...lignes.keys()].sort(),
+      ]),
+    );
+
+  it("follows local writes, remote writes, refused remote writes and reloads", async () => {
+    const { magasin, backend } = await fenetre();
+    magasin.localUpsert("notes", "a", { deck_id: "k1" });
+    magasin.localUpsert("notes", "b", { deck_id: "k1" });
+    expect(contenu(magasin)).toEqual({ k1: ["a", "b"] });
+
+    magasin.localUpsert("notes", "b", { deck_id: "k2" });
+    magasin.localUpsert("notes", "c", { deck_id: null });
+    magasin.localDelete("notes", "a");
+    expect(contenu(magasin)).toEqual({ k2: ["b"] });
+    // The group holds the row as it is now.
+    expect(magasin.localDB.indexSync("notes", parDeck).get("k2")?.get("b")).toBe(
+      magasin.localDB.getSync("notes", "b"),
+    );
+
+    await magasin.appliquerDistant([
+      { kind: "put", table: "notes", row: { id: "d", deck_id: "k1" } },
+      { kind: "delete", table: "notes", id: "b" },
+    ]);
+    expect(contenu(magasin)).toEqual({ k1: ["d"] });
+
+    backend.refuser = () => true;
+    await expect(
+      magasin.appliquerDistant([
+        { kind: "put", table: "notes", row: { id: "d", deck_id: "k3" } },
+        { kind: "put", table: "notes", row: { id: "e", deck_id: "k3" } },
+      ]),
+    ).rejects.toBe("disque refusé");
+    expect(contenu(magasin)).toEqual({ k1: ["d"] });
+
+    backend.refuser = null;
+    await magasin.flushLocalWrites();
+    await backend.write([{ kind: "put", table: "notes", row: { id: "f", deck_id: "k4" } }]);
+    await magasin.charger(backend);
+    expect(contenu(magasin)).toEqual({ k1: ["d"], k4: ["f"] });
+  });
+});
+
+describe("orders", () => {
+  const parEcheance: CleIndex = (ligne) => (typeof ligne.due === "string" ? ligne.due : null);
+  // What the order must be: every row with a key, by key then id.
+  const attendu = (magasin: Magasin) =>
+    magasin.localDB
+      .getAllSync("cards")
+      .filter((l) => typeof l.due === "string")
+      .map((l) => `${String(l.due)}|${l.id}`)
+      .sort();
+  const lu = (magasin: Magasin) =>
+    magasin.localDB.ordreSync("cards", parEcheance).map((e) => `${e.cle}|${e.ligne.id}`);
+
+  it("stays sorted through single changes, large bulks, remote writes and reloads", async () => {
+    const { magasin, backend } = await fenetre(backendLent(0));
+    let graine = 7;
+    const hasard = (n: number) => {
+      graine = (graine * 1103515245 + 12345) % 2147483648;
+      return graine % n;
+    };
+    const due = () => (hasard(5) === 0 ? null : `2026-0${1 + hasard(9)}-1${hasard(10)}T08:00:00.000Z`);
+    await magasin.withBulkWrites(() => {
+      for (let i = 0; i < 400; i++) magasin.localUpsert("cards", `c${i}`, { due: due() });
+    });
+    expect(lu(magasin)).toEqual(attendu(magasin));
+
+    // A few changes at a time: moved, emptied, deleted, added.
+    for (let tour = 0; tour < 20; tour++) {
+      for (let k = 0; k < 5; k++) {
+        const id = `c${hasard(450)}`;
+        if (hasard(4) === 0) magasin.localDelete("cards", id);
+        else magasin.localUpsert("cards", id, { due: due() });
+      }
+      expect(lu(magasin)).toEqual(attendu(magasin));
+    }
+    // The row handed back is the row as it is now.
+    const premiere = magasin.localDB.ordreSync("cards", parEcheance)[0]!;
+    expect(premiere.ligne).toBe(magasin.localDB.getSync("cards", premiere.ligne.id));
+
+    // More changes than are worth applying one by one.
+    await magasin.withBulkWrites(() => {
+      for (let i = 0; i < 300; i++) magasin.localUpsert("cards", `c${hasard(500)}`, { due: due() });
+    });
+    expect(lu(magasin)).toEqual(attendu(magasin));
+
+    await magasin.appliquerDistant([
+      { kind: "put", table: "cards", row: { id: "distante", due: "2025-01-01T00:00:00.000Z" } },
+      { kind: "delete", table: "cards", id: "c1" },
+    ]);
+    expect(lu(magasin)[0]).toBe("2025-01-01T00:00:00.000Z|distante");
+    expect(lu(magasin)).toEqual(attendu(magasin));
+
+    await magasin.flushLocalWrites();
+    await backend.write([
+      { kind: "put", table: "cards", row: { id: "rechargee", due: "2024-01-01T00:00:00.000Z" } },
+    ]);
+    await magasin.charger(backend);
+    expect(lu(magasin)[0]).toBe("2024-01-01T00:00:00.000Z|rechargee");
+    expect(lu(magasin)).toEqual(attendu(magasin));
   });
 });

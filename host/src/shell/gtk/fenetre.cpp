@@ -11,6 +11,7 @@
 #include "lib/dossiers.hpp"
 #include "lib/fichiers_servis.hpp"
 #include "lib/ressources.hpp"
+#include "vault/fichiers.hpp"
 #include "vault/valeurs_sql.hpp"
 
 namespace orbilane {
@@ -28,14 +29,16 @@ class ShellFenetre final : public ServicesShell {
  public:
   explicit ShellFenetre(Host& host) : host_(host) {}
   ~ShellFenetre() override {
+    if (scriptEssai_) webkit_user_script_unref(scriptEssai_);
     if (context_) g_object_unref(context_);
   }
 
   void demarrer();
-  GtkWidget* creerFenetre(const std::string& label, const std::string& adresse, const std::string& titre, int largeur,
-                          int hauteur);
+  GtkWidget* creerFenetre(const std::string& label, const std::string& adresse, const std::string& titre,
+                          int largeur, int hauteur);
 
-  void choisirDossier(const std::string& titre, std::function<void(std::optional<std::string>)> done) override;
+  void choisirDossier(const std::string& titre,
+                      std::function<void(std::optional<std::string>)> done) override;
   void ouvrirFenetre(const std::string& label, const std::string& adresse, const std::string& titre) override;
   std::string adresseFichier(const std::filesystem::path& chemin) override {
     return std::string(kFileScheme) + "://localhost" + cheminEncode(chemin);
@@ -54,8 +57,11 @@ class ShellFenetre final : public ServicesShell {
 
   Host& host_;
   WebKitWebContext* context_ = nullptr;
-  std::vector<WebKitWebView*> vues_;              // not owned: removed when destroyed
-  std::map<std::string, GtkWidget*> fenetres_;    // label → window
+  // Test runs only: a script (ORBILANE_SCRIPT_ESSAI) that drives the real
+  // windows, added to every page.
+  WebKitUserScript* scriptEssai_ = nullptr;
+  std::vector<WebKitWebView*> vues_;            // not owned: removed when destroyed
+  std::map<std::string, GtkWidget*> fenetres_;  // label → window
 };
 
 void repondre(WebKitURISchemeRequest* request, unsigned statut, const std::string& type, GBytes* corps,
@@ -80,8 +86,99 @@ void echouer(WebKitURISchemeRequest* request, const char* texte) {
   g_error_free(erreur);
 }
 
-void ShellFenetre::servirApp(WebKitURISchemeRequest* request, gpointer) {
+void repondreJson(WebKitURISchemeRequest* request, const Outcome& outcome) {
+  std::string corps;
+  if (outcome.ok) {
+    corps = "{\"ok\":" + outcome.value + "}";
+  } else {
+    corps = "{\"err\":";
+    appendJsonString(corps, outcome.value);
+    corps.push_back('}');
+  }
+  OwnedBytes octets(g_bytes_new(corps.data(), corps.size()));
+  repondre(request, 200, "application/json", octets.get(), {{"Cache-Control", "no-store"}});
+}
+
+// Large files travel as the binary body of a POST to "/__ecrire?rel=…",
+// read without blocking the window, then written as vault_write writes.
+struct EcritureEnCours {
+  Host& host;
+  WebKitURISchemeRequest* request;
+  std::string rel;
+  GOutputStream* memoire;
+};
+
+void ecrireTermine(EcritureEnCours* en, bool ecrire);
+
+void ecrireCorps(Host& host, WebKitURISchemeRequest* request, const std::string& rel) {
+  GInputStream* corps = webkit_uri_scheme_request_get_http_body(request);
+  if (corps == nullptr) {
+    ecrireTermine(new EcritureEnCours{host, WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), rel,
+                                      g_memory_output_stream_new_resizable()},
+                  true);
+    return;
+  }
+  auto* en = new EcritureEnCours{host, WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), rel,
+                                 g_memory_output_stream_new_resizable()};
+  g_output_stream_splice_async(
+      en->memoire, corps,
+      static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
+      G_PRIORITY_DEFAULT, nullptr,
+      +[](GObject* source, GAsyncResult* resultat, gpointer data) {
+        auto* en = static_cast<EcritureEnCours*>(data);
+        GError* erreur = nullptr;
+        g_output_stream_splice_finish(G_OUTPUT_STREAM(source), resultat, &erreur);
+        if (erreur) {
+          repondreJson(en->request, Outcome::failure(erreur->message));
+          g_error_free(erreur);
+          ecrireTermine(en, false);
+          return;
+        }
+        ecrireTermine(en, true);
+      },
+      en);
+  g_object_unref(corps);
+}
+
+void ecrireTermine(EcritureEnCours* en, bool ecrire) {
+  std::unique_ptr<EcritureEnCours> fin(en);
+  if (ecrire) {
+    auto* memoire = G_MEMORY_OUTPUT_STREAM(en->memoire);
+    const auto* donnees = static_cast<const std::uint8_t*>(g_memory_output_stream_get_data(memoire));
+    const gsize taille = g_memory_output_stream_get_data_size(memoire);
+    Outcome outcome = Outcome::failure("");
+    try {
+      std::string chemin = ecrireDansCoffre(en->host, en->rel, std::span<const std::uint8_t>(donnees, taille));
+      std::string json;
+      appendJsonString(json, chemin);
+      outcome = Outcome::success(json);
+    } catch (const std::exception& e) {
+      outcome = Outcome::failure(e.what());
+    }
+    repondreJson(en->request, outcome);
+  }
+  g_object_unref(en->memoire);
+  g_object_unref(en->request);
+}
+
+void ShellFenetre::servirApp(WebKitURISchemeRequest* request, gpointer data) {
+  auto* self = static_cast<ShellFenetre*>(data);
   const char* chemin = webkit_uri_scheme_request_get_path(request);
+  if (g_strcmp0(chemin, "/__ecrire") == 0) {
+    const char* methode = webkit_uri_scheme_request_get_http_method(request);
+    GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED_QUERY, nullptr);
+    const char* requete = uri ? g_uri_get_query(uri) : nullptr;
+    GHashTable* form = requete ? g_uri_parse_params(requete, -1, "&", G_URI_PARAMS_NONE, nullptr) : nullptr;
+    const char* rel = form ? static_cast<const char*>(g_hash_table_lookup(form, "rel")) : nullptr;
+    if (g_strcmp0(methode, "POST") != 0 || rel == nullptr) {
+      repondreJson(request, Outcome::failure("écriture attendue : POST /__ecrire?rel=…"));
+    } else {
+      ecrireCorps(self->host_, request, rel);
+    }
+    if (form) g_hash_table_unref(form);
+    if (uri) g_uri_unref(uri);
+    return;
+  }
   auto ressource = findResource(chemin ? chemin : "/");
   if (!ressource) {
     echouer(request, "ressource introuvable");
@@ -108,17 +205,16 @@ void ShellFenetre::servirFichier(WebKitURISchemeRequest* request, gpointer data)
     echouer(request, "fichier introuvable");
     return;
   }
-  std::vector<std::pair<std::string, std::string>> entetes{{"Accept-Ranges", "bytes"},
-                                                           {"Access-Control-Allow-Origin", kAppOrigin},
-                                                           {"Cache-Control", "no-store"}};
+  std::vector<std::pair<std::string, std::string>> entetes{
+      {"Accept-Ranges", "bytes"}, {"Access-Control-Allow-Origin", kAppOrigin}, {"Cache-Control", "no-store"}};
   if (!fichier.plageEnvoyee.empty()) entetes.emplace_back("Content-Range", fichier.plageEnvoyee);
   repondre(request, fichier.statut, fichier.type, fichier.corps.get(), entetes);
 }
 
 // The page posts a JSON text {"cmd", "args"}; the answer is a JSON text
 // {"ok": value} or {"err": text}, sent late for the async classes.
-gboolean ShellFenetre::surInvoke(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                                 gpointer data) {
+gboolean ShellFenetre::surInvoke(WebKitUserContentManager*, JSCValue* message,
+                                 WebKitScriptMessageReply* reply, gpointer data) {
   auto* self = static_cast<ShellFenetre*>(data);
   std::string texte;
   if (jsc_value_is_string(message)) {
@@ -148,7 +244,8 @@ gboolean ShellFenetre::surInvoke(WebKitUserContentManager*, JSCValue* message, W
 }
 
 // Events between windows: a text one page posts reaches every other page.
-void ShellFenetre::surPont(WebKitUserContentManager* manager, WebKitJavascriptResult* message, gpointer data) {
+void ShellFenetre::surPont(WebKitUserContentManager* manager, WebKitJavascriptResult* message,
+                           gpointer data) {
   auto* self = static_cast<ShellFenetre*>(data);
   JSCValue* valeur = webkit_javascript_result_get_js_value(message);
   if (!jsc_value_is_string(valeur)) return;
@@ -167,8 +264,8 @@ void ShellFenetre::diffuser(WebKitWebView* source, const std::string& texte) {
       "window.dispatchEvent(new CustomEvent('orbilane:pont-hote', {detail: " + litteral + "}));";
   for (auto* vue : vues_) {
     if (vue == source) continue;
-    webkit_web_view_evaluate_javascript(vue, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
+    webkit_web_view_evaluate_javascript(vue, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
   }
 }
 
@@ -191,6 +288,14 @@ void ShellFenetre::demarrer() {
   g_object_unref(donnees);
   webkit_web_context_register_uri_scheme(context_, kScheme, servirApp, this, nullptr);
   webkit_web_context_register_uri_scheme(context_, kFileScheme, servirFichier, this, nullptr);
+  if (const char* fichier = g_getenv("ORBILANE_SCRIPT_ESSAI")) {
+    gchar* source = nullptr;
+    if (g_file_get_contents(fichier, &source, nullptr, nullptr)) {
+      scriptEssai_ = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+      g_free(source);
+    }
+  }
   WebKitSecurityManager* securite = webkit_web_context_get_security_manager(context_);
   for (const char* schema : {kScheme, kFileScheme}) {
     webkit_security_manager_register_uri_scheme_as_secure(securite, schema);
@@ -198,12 +303,13 @@ void ShellFenetre::demarrer() {
   }
 }
 
-GtkWidget* ShellFenetre::creerFenetre(const std::string& label, const std::string& adresse, const std::string& titre,
-                                      int largeur, int hauteur) {
+GtkWidget* ShellFenetre::creerFenetre(const std::string& label, const std::string& adresse,
+                                      const std::string& titre, int largeur, int hauteur) {
   WebKitUserContentManager* contenu = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_with_reply(contenu, "invoke", nullptr);
   g_signal_connect(contenu, "script-message-with-reply-received::invoke", G_CALLBACK(surInvoke), this);
   webkit_user_content_manager_register_script_message_handler(contenu, "pont");
+  if (scriptEssai_) webkit_user_content_manager_add_script(contenu, scriptEssai_);
   g_signal_connect(contenu, "script-message-received::pont", G_CALLBACK(surPont), this);
   GtkWidget* vue = GTK_WIDGET(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", contenu, nullptr));
@@ -228,7 +334,8 @@ GtkWidget* ShellFenetre::creerFenetre(const std::string& label, const std::strin
   return fenetre;
 }
 
-void ShellFenetre::ouvrirFenetre(const std::string& label, const std::string& adresse, const std::string& titre) {
+void ShellFenetre::ouvrirFenetre(const std::string& label, const std::string& adresse,
+                                 const std::string& titre) {
   if (auto it = fenetres_.find(label); it != fenetres_.end()) {
     gtk_window_present(GTK_WINDOW(it->second));
     return;
@@ -236,13 +343,15 @@ void ShellFenetre::ouvrirFenetre(const std::string& label, const std::string& ad
   creerFenetre(label, adresse, titre, 1100, 900);
 }
 
-void ShellFenetre::choisirDossier(const std::string& titre, std::function<void(std::optional<std::string>)> done) {
+void ShellFenetre::choisirDossier(const std::string& titre,
+                                  std::function<void(std::optional<std::string>)> done) {
   GtkWindow* parent = nullptr;
   if (auto it = fenetres_.find("main"); it != fenetres_.end()) parent = GTK_WINDOW(it->second);
   GtkFileChooserNative* dialogue = gtk_file_chooser_native_new(
       titre.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "Choisir", "Annuler");
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialogue), FALSE);
-  if (auto maison = dossierPersonnel()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialogue), maison->c_str());
+  if (auto maison = dossierPersonnel())
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialogue), maison->c_str());
   auto* suite = new std::function<void(std::optional<std::string>)>(std::move(done));
   g_signal_connect(dialogue, "response", G_CALLBACK(+[](GtkNativeDialog* d, gint reponse, gpointer data) {
                      std::unique_ptr<std::function<void(std::optional<std::string>)>> suite(

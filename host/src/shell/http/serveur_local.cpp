@@ -9,6 +9,7 @@
 #include "lib/fichiers_servis.hpp"
 #include "lib/jeton.hpp"
 #include "lib/ressources.hpp"
+#include "vault/fichiers.hpp"
 #include "vault/valeurs_sql.hpp"
 
 namespace orbilane {
@@ -181,6 +182,14 @@ void LoopbackServer::onRequest(SoupServer*, SoupServerMessage* msg, const char* 
     self->serveInvoke(msg);
     return;
   }
+  if (g_strcmp0(path, "/__ecrire") == 0) {
+    if (g_strcmp0(method, "POST") != 0) {
+      answer(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, "application/json", errorBody("POST attendu"));
+      return;
+    }
+    self->serveWrite(msg);
+    return;
+  }
   if (g_str_has_prefix(path, (self->filePrefix_ + "/").c_str()) &&
       (g_strcmp0(method, "GET") == 0 || g_strcmp0(method, "HEAD") == 0)) {
     self->serveFile(msg, path + self->filePrefix_.size());
@@ -229,9 +238,36 @@ void LoopbackServer::serveFile(SoupServerMessage* msg, const char* encoded) {
   soup_message_headers_replace(reponse, "Accept-Ranges", "bytes");
   soup_message_headers_replace(reponse, "Cache-Control", "no-store");
   soup_message_headers_replace(reponse, "X-Content-Type-Options", "nosniff");
-  if (!fichier.plageEnvoyee.empty()) soup_message_headers_replace(reponse, "Content-Range", fichier.plageEnvoyee.c_str());
+  if (!fichier.plageEnvoyee.empty())
+    soup_message_headers_replace(reponse, "Content-Range", fichier.plageEnvoyee.c_str());
   soup_server_message_set_response(msg, fichier.type.c_str(), SOUP_MEMORY_COPY, nullptr, 0);
   soup_message_body_append_bytes(soup_server_message_get_response_body(msg), fichier.corps.get());
+}
+
+// Large files travel as a binary body, not as a JSON list of integers; they
+// land in the same write as vault_write.
+void LoopbackServer::serveWrite(SoupServerMessage* msg) {
+  GUri* uri = soup_server_message_get_uri(msg);
+  const char* query = g_uri_get_query(uri);
+  GHashTable* form = query ? g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr) : nullptr;
+  const char* rel = form ? static_cast<const char*>(g_hash_table_lookup(form, "rel")) : nullptr;
+  Outcome outcome = Outcome::failure("invalid args `rel` for command `vault_write`: missing required key rel");
+  if (rel) {
+    GBytes* bytes = soup_message_body_flatten(soup_server_message_get_request_body(msg));
+    gsize size = 0;
+    const auto* data = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, &size));
+    try {
+      std::string chemin = ecrireDansCoffre(host_, rel, std::span<const std::uint8_t>(data, size));
+      std::string json;
+      appendJsonString(json, chemin);
+      outcome = Outcome::success(json);
+    } catch (const std::exception& e) {
+      outcome = Outcome::failure(e.what());
+    }
+    g_bytes_unref(bytes);
+  }
+  if (form) g_hash_table_unref(form);
+  answerOutcome(msg, outcome);
 }
 
 void LoopbackServer::serveInvoke(SoupServerMessage* msg) {

@@ -34,7 +34,8 @@ class LoopbackServer : public ServicesShell {
 
   // The loopback shell has no dialog and no second window: the page falls
   // back on what the browser offers.
-  void choisirDossier(const std::string& titre, std::function<void(std::optional<std::string>)> done) override;
+  void choisirDossier(const std::string& titre,
+                      std::function<void(std::optional<std::string>)> done) override;
   void ouvrirFenetre(const std::string& label, const std::string& adresse, const std::string& titre) override;
   // "/__fichiers/SECRET/…": an unguessable per-run prefix, since images and
   // PDF readers cannot send the token header.
@@ -52,6 +53,7 @@ class LoopbackServer : public ServicesShell {
   bool tokenMatches(const char* given) const;
   void serveResource(SoupServerMessage* msg, const char* path);
   void serveInvoke(SoupServerMessage* msg);
+  void serveWrite(SoupServerMessage* msg);
   void serveFile(SoupServerMessage* msg, const char* path);
 
   Host& host_;

@@ -1,0 +1,71 @@
+// The data façade the screens use: the store for the course tree, decks,
+// notes, calendar and dashboards, and the account service's requests.
+// Document operations join when the document module does.
+
+import * as arbre from "./arbreDesCours";
+import * as calendrier from "./calendrier";
+import * as decks from "./decks";
+import * as notes from "./notes";
+import { examPrep } from "./preparationExamens";
+import { dashboard, stats } from "./tableauDeBord";
+import { operationsDistantes } from "./distant";
+
+export const api = {
+  tree: arbre.tree,
+  createYear: arbre.createYear,
+  createSemester: arbre.createSemester,
+  createSubject: arbre.createSubject,
+  createChapter: arbre.createChapter,
+  updateSubject: arbre.updateSubject,
+  renameYear: arbre.renameYear,
+  renameSemester: arbre.renameSemester,
+  renameSubject: arbre.renameSubject,
+  renameChapter: arbre.renameChapter,
+  reorderSubjects: arbre.reorderSubjects,
+  reorderChapters: arbre.reorderChapters,
+  deleteYear: arbre.deleteYear,
+  deleteSemester: arbre.deleteSemester,
+  deleteSubject: arbre.deleteSubject,
+  deleteChapter: arbre.deleteChapter,
+
+  listDecks: decks.listDecks,
+  createDeck: decks.createDeck,
+  renameDeck: decks.renameDeck,
+  updateDeck: decks.updateDeck,
+  reorderDecks: decks.reorderDecks,
+  deleteDeck: decks.deleteDeck,
+
+  listDeckNotes: notes.listDeckNotes,
+  getNote: notes.getNote,
+  createNote: notes.createNote,
+  updateNote: notes.updateNote,
+  deleteNote: notes.deleteNote,
+  moveNotes: notes.moveNotes,
+  setNoteSuspended: notes.setNoteSuspended,
+  checkDuplicate: notes.checkDuplicate,
+
+  stats,
+  dashboard,
+  examPrep,
+
+  listEvents: calendrier.listEvents,
+  createEvent: calendrier.createEvent,
+  createEventsBulk: calendrier.createEventsBulk,
+  updateEvent: calendrier.updateEvent,
+  deleteEvent: calendrier.deleteEvent,
+  listEventTypes: calendrier.listEventTypes,
+  createEventType: calendrier.createEventType,
+  updateEventType: calendrier.updateEventType,
+  deleteEventType: calendrier.deleteEventType,
+
+  ...operationsDistantes(),
+};
+
+export type Api = typeof api;
+export { ApiError, HORS_LIGNE } from "./requetes";
+export type { AnneeArbre, SemestreArbre, MatiereArbre, ChapitreArbre } from "./arbreDesCours";
+export type { ResumeDeck, ChangementsDeck } from "./decks";
+export type { ResumeNote, FiltreNotes } from "./notes";
+export type { TableauDeBord } from "./tableauDeBord";
+export type { ExamenPrepare, Charge } from "./preparationExamens";
+export type { Evenement, ChampsEvenement, TypeEvenement, ChampsTypeEvenement } from "./calendrier";

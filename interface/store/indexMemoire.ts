@@ -1,0 +1,197 @@
+// Secondary indexes over the in-memory tables, for readers that would
+// otherwise scan a whole table on every call (the study queue over a large
+// vault): rows grouped by a key that a function computes from the row (a
+// column such as `notes.deck_id`, or a day taken from a timestamp), and rows
+// in the order of such a key (cards by due time). An index is built on first
+// use and kept in step with every change of its table.
+
+import type { Row } from "./catalogue";
+
+export type CleIndex = (ligne: Row) => string | null | undefined;
+
+// Key → rows of that key (row id → row). Rows whose key is null or undefined
+// are left out.
+export type Groupes = ReadonlyMap<string, ReadonlyMap<string, Row>>;
+
+class Index {
+  readonly groupes = new Map<string, Map<string, Row>>();
+
+  constructor(private readonly cle: CleIndex) {}
+
+  remplir(lignes: ReadonlyMap<string, Row>): void {
+    this.groupes.clear();
+    for (const [id, ligne] of lignes) this.ajouter(id, ligne);
+  }
+
+  ajouter(id: string, ligne: Row): void {
+    const cle = this.cle(ligne);
+    if (cle === null || cle === undefined) return;
+    let groupe = this.groupes.get(cle);
+    if (!groupe) {
+      groupe = new Map();
+      this.groupes.set(cle, groupe);
+    }
+    groupe.set(id, ligne);
+  }
+
+  retirer(id: string, ligne: Row): void {
+    const cle = this.cle(ligne);
+    if (cle === null || cle === undefined) return;
+    const groupe = this.groupes.get(cle);
+    if (!groupe) return;
+    groupe.delete(id);
+    if (groupe.size === 0) this.groupes.delete(cle);
+  }
+}
+
+export interface EntreeOrdonnee {
+  cle: string;
+  ligne: Row;
+}
+
+function comparer(a: EntreeOrdonnee, cle: string, id: string): number {
+  if (a.cle !== cle) return a.cle < cle ? -1 : 1;
+  return a.ligne.id === id ? 0 : a.ligne.id < id ? -1 : 1;
+}
+
+// Rows sorted by (key, id). Changes are noted as they come and applied when
+// the order is next read: one by one (a binary search and a splice each)
+// when they are few, by sorting everything again after a large bulk.
+class Ordre {
+  private entrees: EntreeOrdonnee[] = [];
+  // The key each row has in `entrees`.
+  private readonly cles = new Map<string, string>();
+  private readonly changees = new Set<string>();
+  private toutRefaire = true;
+
+  constructor(private readonly cle: CleIndex) {}
+
+  noter(id: string): void {
+    if (!this.toutRefaire) this.changees.add(id);
+  }
+
+  refaire(): void {
+    this.toutRefaire = true;
+    this.changees.clear();
+  }
+
+  lire(lignes: ReadonlyMap<string, Row>): readonly EntreeOrdonnee[] {
+    if (this.toutRefaire || this.changees.size > Math.max(256, this.entrees.length / 200)) {
+      this.reconstruire(lignes);
+    } else {
+      for (const id of this.changees) this.remettre(id, lignes.get(id));
+    }
+    this.changees.clear();
+    return this.entrees;
+  }
+
+  private reconstruire(lignes: ReadonlyMap<string, Row>): void {
+    this.entrees = [];
+    this.cles.clear();
+    for (const [id, ligne] of lignes) {
+      const cle = this.cle(ligne);
+      if (cle === null || cle === undefined) continue;
+      this.entrees.push({ cle, ligne });
+      this.cles.set(id, cle);
+    }
+    this.entrees.sort((a, b) => comparer(a, b.cle, b.ligne.id));
+    this.toutRefaire = false;
+  }
+
+  // First position whose entry is not before (cle, id).
+  private position(cle: string, id: string): number {
+    let bas = 0;
+    let haut = this.entrees.length;
+    while (bas < haut) {
+      const milieu = (bas + haut) >> 1;
+      if (comparer(this.entrees[milieu]!, cle, id) < 0) bas = milieu + 1;
+      else haut = milieu;
+    }
+    return bas;
+  }
+
+  private remettre(id: string, ligne: Row | undefined): void {
+    const ancienne = this.cles.get(id);
+    if (ancienne !== undefined) {
+      const i = this.position(ancienne, id);
+      if (this.entrees[i]?.ligne.id === id) this.entrees.splice(i, 1);
+      this.cles.delete(id);
+    }
+    const cle = ligne ? this.cle(ligne) : undefined;
+    if (!ligne || cle === null || cle === undefined) return;
+    this.entrees.splice(this.position(cle, id), 0, { cle, ligne });
+    this.cles.set(id, cle);
+  }
+}
+
+// The indexes of every table of one store. Every change of a table's memory
+// goes through `poser`/`oter`/`remplacerTout` so that its indexes follow.
+export class IndexDesTables {
+  private readonly parTable = new Map<string, Map<CleIndex, Index>>();
+  private readonly ordresParTable = new Map<string, Map<CleIndex, Ordre>>();
+
+  // The index is keyed by the function itself: callers pass a function
+  // defined once at module level, never a fresh closure per call.
+  groupes(table: string, lignes: ReadonlyMap<string, Row>, cle: CleIndex): Groupes {
+    let indexes = this.parTable.get(table);
+    if (!indexes) {
+      indexes = new Map();
+      this.parTable.set(table, indexes);
+    }
+    let index = indexes.get(cle);
+    if (!index) {
+      index = new Index(cle);
+      index.remplir(lignes);
+      indexes.set(cle, index);
+    }
+    return index.groupes;
+  }
+
+  // The table's rows in the order of `cle` (then of id), rows whose key is
+  // null or undefined left out. The list is the index's own: it changes with
+  // the table, so a reader uses it at once and does not keep it.
+  ordre(table: string, lignes: ReadonlyMap<string, Row>, cle: CleIndex): readonly EntreeOrdonnee[] {
+    let ordres = this.ordresParTable.get(table);
+    if (!ordres) {
+      ordres = new Map();
+      this.ordresParTable.set(table, ordres);
+    }
+    let ordre = ordres.get(cle);
+    if (!ordre) {
+      ordre = new Ordre(cle);
+      ordres.set(cle, ordre);
+    }
+    return ordre.lire(lignes);
+  }
+
+  private noter(table: string, id: string): void {
+    for (const ordre of this.ordresParTable.get(table)?.values() ?? []) ordre.noter(id);
+  }
+
+  poser(table: string, lignes: Map<string, Row>, id: string, ligne: Row): void {
+    const avant = lignes.get(id);
+    lignes.set(id, ligne);
+    this.noter(table, id);
+    const indexes = this.parTable.get(table);
+    if (!indexes) return;
+    for (const index of indexes.values()) {
+      if (avant) index.retirer(id, avant);
+      index.ajouter(id, ligne);
+    }
+  }
+
+  oter(table: string, lignes: Map<string, Row>, id: string): void {
+    const avant = lignes.get(id);
+    lignes.delete(id);
+    this.noter(table, id);
+    const indexes = this.parTable.get(table);
+    if (!indexes || !avant) return;
+    for (const index of indexes.values()) index.retirer(id, avant);
+  }
+
+  // After a table was reloaded whole.
+  remplacerTout(table: string, lignes: ReadonlyMap<string, Row>): void {
+    for (const index of this.parTable.get(table)?.values() ?? []) index.remplir(lignes);
+    for (const ordre of this.ordresParTable.get(table)?.values() ?? []) ordre.refaire();
+  }
+}
