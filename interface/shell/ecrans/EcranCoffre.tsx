@@ -37,7 +37,8 @@ export function EcranCoffre({ onArrivee }: { onArrivee: () => void }) {
     if (mouvementReduit()) return arriver();
     const minuterie = setTimeout(arriver, DUREE_ARRIVEE_MS + 300);
     return () => clearTimeout(minuterie);
-  });
+    // `arriver` only reads a ref and the parent's callback.
+  }, [arrivee]);
 
   async function choisir() {
     setOccupe(true);

@@ -7,15 +7,14 @@ import { createPortal } from "react-dom";
 import { NavLink } from "react-router";
 import { aTraduire, traduire } from "../../src/lib/i18n/traduire";
 import { useModulesActifs } from "../abonnements";
-import type { ModuleId } from "../modules";
+import { aDejaChoisi, type ModuleId } from "../modules";
 import { ecrireReglage, lireReglage } from "../reglagesLocaux";
-import { resoudreRoute, type NomEcran } from "../tableDesRoutes";
 import { NOMS_CONSTRUITS } from "../ecransConstruits";
+import { resoudreRoute, type NomEcran } from "../tableDesRoutes";
 import { AnnoncesReprise } from "./AnnoncesReprise";
 import { BadgeEcritureLocale } from "./BadgeEcritureLocale";
 import { ChoixPremierLancement } from "./ChoixPremierLancement";
 import { LogoOrbilane } from "./LogoOrbilane";
-import { aDejaChoisi } from "../modules";
 
 interface Entree {
   cible: string;

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { ModuleId } from "../../shell/modules";
+import { entreesVisibles } from "../../shell/ecrans/MiseEnPage";
 import { resoudreRoute, TABLE_DES_ROUTES, type NomEcran, type Resolution } from "../../shell/tableDesRoutes";
 
 const TOUS = new Set<NomEcran>(TABLE_DES_ROUTES.map((route) => route.ecran));
@@ -69,5 +70,33 @@ describe("resoudreRoute", () => {
         }
       }
     }
+  });
+});
+
+describe("navigation entries", () => {
+  const cibles = (actifs: ModuleId[], construits: ReadonlySet<NomEcran> = TOUS) =>
+    entreesVisibles(actifs, construits).map((entree) => entree.cible);
+
+  it.each<[ModuleId[], string[]]>([
+    [
+      ["cours", "flashcards", "qcm", "planning", "j"],
+      ["/", "/planning", "/library", "/flashcards", "/qcm"],
+    ],
+    [["qcm"], ["/qcm"]],
+    [["j"], ["/planning"]],
+    [
+      ["cours", "flashcards"],
+      ["/", "/library", "/flashcards"],
+    ],
+  ])("with %j on: %j", (actifs, attendu) => {
+    expect(cibles(actifs)).toEqual(attendu);
+  });
+
+  it("shows only the screens that exist", () => {
+    expect(cibles(["cours", "flashcards", "qcm"], new Set<NomEcran>(["Qcm", "Decks"]))).toEqual([
+      "/flashcards",
+      "/qcm",
+    ]);
+    expect(cibles(["cours", "flashcards", "qcm", "planning", "j"], new Set())).toEqual([]);
   });
 });
