@@ -47,6 +47,7 @@ export const natif: Record<string, string> = {
   "fenêtres secondaires indisponibles": "secondary windows unavailable",
   "fenêtres secondaires indisponibles dans le navigateur": "secondary windows unavailable in the browser",
   "fichier hors de portée": "file out of reach",
+  "le coffre a changé pendant l'écriture": "the vault changed while the file was being written",
   "affichage de fichiers indisponible": "file display unavailable",
   "chemin absolu attendu": "absolute path expected",
   "mise de côté de l'ancienne base impossible": "the old database could not be set aside",
