@@ -37,27 +37,33 @@ const lignes = (coffre: string, sql: string): Record<string, unknown>[] => {
 const compte = (coffre: string, sql: string) => () =>
   Number(lignes(coffre, sql)[0]?.n ?? -1);
 
-async function monter(page: Page, hote: HoteLance, coffre: string) {
+// The application opens the vault; a subject is prepared through the data
+// façade, then the learner goes to the flashcards from the navigation.
+async function fermerLeChoixDUsage(page: Page) {
+  const choix = page.getByRole("dialog", {
+    name: "Qu'est-ce que tu viens faire ici ?",
+  });
+  await expect(choix).toBeVisible();
+  await choix.getByRole("button", { name: "Terminé" }).click();
+  await expect(choix).toBeHidden();
+}
+
+async function monter(page: Page, hote: HoteLance, premierLancement = true) {
   await page.goto(hote.adresse);
-  await expect(page.getByTestId("reponse-hote")).toHaveAttribute(
-    "data-etat",
-    "reponse",
-  );
+  const navigation = page.getByRole("navigation", { name: "Navigation" });
+  await expect(navigation).toBeVisible();
+  if (premierLancement) await fermerLeChoixDUsage(page);
   await page.evaluate(
     `import("/assets/ecrans-cartes.js").then(async (m) => {
-      const etat = await m.ouvrirLeMagasin(${JSON.stringify(coffre)});
-      if (etat.status !== "ready") throw new Error(JSON.stringify(etat));
       const annee = await m.api.createYear("P1");
       const semestre = await m.api.createSemester(annee.id, "S1");
       await m.api.createSubject(semestre.id, "Cardiologie", null);
-      document.body.replaceChildren();
-      const ecran = document.createElement("div");
-      document.body.append(ecran);
-      document.body.style.margin = "0";
-      m.monterEcranDecks(ecran);
     })`,
   );
-  await expect(page.getByRole("heading", { name: "Flashcards" })).toBeVisible();
+  await navigation.getByRole("link", { name: "Flashcards" }).click();
+  await expect(
+    page.getByRole("heading", { name: "Flashcards", level: 1 }),
+  ).toBeVisible();
 }
 
 async function ajouter(
@@ -79,7 +85,7 @@ test("decks, text cards, edit, move and delete, row by row in the vault", async 
   hote,
 }) => {
   const coffre = await ouvrirCoffre(hote);
-  await monter(page, hote, coffre);
+  await monter(page, hote);
   await expect(
     page.getByText("Aucun deck. Crée-en un pour commencer."),
   ).toBeVisible();
@@ -313,7 +319,7 @@ test("screenshots of the decks screen and the editor, light and dark", async ({
 }) => {
   const coffre = await ouvrirCoffre(hote);
   await page.setViewportSize({ width: 1200, height: 800 });
-  await monter(page, hote, coffre);
+  await monter(page, hote);
   for (const nom of ["Physiologie rénale", "Cœur — valves"]) {
     await page.getByRole("button", { name: "Nouveau deck" }).click();
     await page.getByPlaceholder("Nom du deck (ex. Anatomie — Foie)").fill(nom);
@@ -357,7 +363,7 @@ test("study settings: own settings copy the general ones, the chain, the caps", 
   hote,
 }) => {
   const coffre = await ouvrirCoffre(hote);
-  await monter(page, hote, coffre);
+  await monter(page, hote);
   await page.getByRole("button", { name: "Nouveau deck" }).click();
   await page.getByPlaceholder("Nom du deck (ex. Anatomie — Foie)").fill("Rein");
   await page.getByRole("button", { name: "Créer", exact: true }).click();
@@ -463,13 +469,7 @@ test("leech dialog: a card's chain and putting it aside", async ({
     new Date(maintenant + jours * 86_400_000).toISOString();
   // The store lays out the vault's tables; the rows are then written beside it.
   await page.goto(hote.adresse);
-  await expect(page.getByTestId("reponse-hote")).toHaveAttribute(
-    "data-etat",
-    "reponse",
-  );
-  await page.evaluate(
-    `import("/assets/ecrans-cartes.js").then((m) => m.ouvrirLeMagasin(${JSON.stringify(coffre)}))`,
-  );
+  await fermerLeChoixDUsage(page);
   execFileSync("sqlite3", [
     base,
     `INSERT INTO decks (id, name, position, is_dynamic, created_at, updated_at) VALUES ('d1', 'Néphro', 0, 0, '${iso(-40)}', '${iso(-40)}');
@@ -482,7 +482,7 @@ test("leech dialog: a card's chain and putting it aside", async ({
        ('l2', 'c1', 1, 'review', 1000, '${iso(-10)}', '${iso(-10)}'),
        ('l3', 'c1', 1, 'relearning', 1000, '${iso(-1)}', '${iso(-1)}');`,
   ]);
-  await monter(page, hote, coffre);
+  await monter(page, hote, false);
   const compteur = page.getByRole("button", { name: /Cartes difficiles/ });
   await expect(compteur).toContainText("1");
   await compteur.click();
@@ -521,7 +521,7 @@ test("ordering by drag within a section, filing by drag onto another", async ({
   hote,
 }) => {
   const coffre = await ouvrirCoffre(hote);
-  await monter(page, hote, coffre);
+  await monter(page, hote);
   for (const nom of ["Alpha", "Bêta", "Gamma"]) {
     await page.getByRole("button", { name: "Nouveau deck" }).click();
     await page.getByPlaceholder("Nom du deck (ex. Anatomie — Foie)").fill(nom);

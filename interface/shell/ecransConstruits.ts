@@ -6,6 +6,8 @@ import type { NomEcran } from "./tableDesRoutes";
 
 export type ChargeurEcran = () => Promise<{ default: ComponentType }>;
 
-export const ECRANS_CONSTRUITS: Partial<Record<NomEcran, ChargeurEcran>> = {};
+export const ECRANS_CONSTRUITS: Partial<Record<NomEcran, ChargeurEcran>> = {
+  Decks: () => import("../cards/ecrans/routeDecks"),
+};
 
 export const NOMS_CONSTRUITS: ReadonlySet<NomEcran> = new Set(Object.keys(ECRANS_CONSTRUITS) as NomEcran[]);

@@ -1,5 +1,6 @@
 // "Cartes difficiles": the leeches with their chains and what to do with them.
 
+import { Link } from "react-router";
 import { useEffect, useState } from "react";
 import type { CarteMaudite } from "../leeches";
 import { cartesMaudites, repartirDeZero, suspendCardLocal } from "../local/cartes";
@@ -71,9 +72,9 @@ export function DialogueMaudites({
             </div>
             <ChaineDeCarte carte={c} />
             <div className="maudite-actions">
-              <a className="bouton" href={`#/flashcards/studio?edit=${encodeURIComponent(c.noteId)}`}>
+              <Link className="bouton" to={`/flashcards/studio?edit=${encodeURIComponent(c.noteId)}`}>
                 Réécrire
-              </a>
+              </Link>
               <button
                 type="button"
                 title={c.enPause ? "Remettre en circulation" : "Mettre de côté"}

@@ -2,6 +2,7 @@
 // badges and figures, the deck menu (rename, subject, badge, cards, delete),
 // reordering and filing by drag, and the deck browser.
 
+import { Link } from "react-router";
 import { useCallback, useEffect, useRef, useState, type PointerEvent as PointerEventReact } from "react";
 import { api, type ResumeDeck } from "../../shell/api";
 import { hasOwnStudySettings } from "../local/reglages";
@@ -158,20 +159,20 @@ export function EcranDecks() {
           <button type="button" onClick={() => setReglages({ deck: null })}>
             Réglages d'étude
           </button>
-          <a className="bouton principal" href="#/flashcards/mix">
+          <Link className="bouton principal" to="/flashcards/mix">
             {totaux.due > 0 ? "Réviser" : "Revoir"}
-          </a>
+          </Link>
         </div>
       </header>
       <div className="compteurs">
-        <a
-          href="#/flashcards/mix"
+        <Link
+          to="/flashcards/mix"
           className={totaux.due > 0 ? "compteur vif" : "compteur"}
           title="Réviser les cartes dues de tous les decks"
         >
           <strong>{totaux.due}</strong>
           <span>Dues aujourd'hui</span>
-        </a>
+        </Link>
         <div className="compteur">
           <strong>{totaux.fresh}</strong>
           <span>Nouvelles</span>
@@ -421,9 +422,9 @@ function TuileDeck(p: PropsTuile) {
           <span>
             <strong>{deck.total}</strong> cartes
           </span>
-          <a className="bouton" href={`#/flashcards/${deck.id}/review`}>
+          <Link className="bouton" to={`/flashcards/${encodeURIComponent(deck.id)}/review`}>
             {deck.due > 0 ? "Réviser" : "Revoir"}
-          </a>
+          </Link>
         </div>
       </div>
       {tiroir !== null && (
