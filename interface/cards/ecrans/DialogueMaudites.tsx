@@ -47,7 +47,7 @@ export function DialogueMaudites({
 
   return (
     <div className="voile" onMouseDown={(e) => e.target === e.currentTarget && onFermer()}>
-      <div className="dialogue maudites" role="dialog" aria-label="Cartes difficiles">
+      <div className="boite-dialogue maudites" role="dialog" aria-label="Cartes difficiles">
         <h3>
           Cartes difficiles <span className="discret">{liste?.length ?? ""}</span>
         </h3>
@@ -68,11 +68,11 @@ export function DialogueMaudites({
               <strong>{c.apercu}</strong>
               <span className="discret">{c.deckNom}</span>
               <span>{pluriel(c.oublis, "{n} oubli", "{n} oublis")}</span>
-              {c.enPause && <span className="badge">de côté</span>}
+              {c.enPause && <span className="etiquette-badge">de côté</span>}
             </div>
             <ChaineDeCarte carte={c} />
             <div className="maudite-actions">
-              <Link className="bouton" to={`/flashcards/studio?edit=${encodeURIComponent(c.noteId)}`}>
+              <Link className="lien-bouton" to={`/flashcards/studio?edit=${encodeURIComponent(c.noteId)}`}>
                 Réécrire
               </Link>
               <button

@@ -67,7 +67,7 @@ export function DialogueReglages({ deck, onFermer }: Props) {
 
   return (
     <div className="voile" onMouseDown={(e) => e.target === e.currentTarget && onFermer()}>
-      <div className="dialogue reglages" role="dialog" aria-label="Réglages d'étude">
+      <div className="boite-dialogue reglages" role="dialog" aria-label="Réglages d'étude">
         <h3>
           Réglages d'étude <span className="discret">— {deck ? deck.name : "général"}</span>
         </h3>

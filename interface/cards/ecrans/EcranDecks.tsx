@@ -159,7 +159,7 @@ export function EcranDecks() {
           <button type="button" onClick={() => setReglages({ deck: null })}>
             Réglages d'étude
           </button>
-          <Link className="bouton principal" to="/flashcards/mix">
+          <Link className="lien-bouton principal" to="/flashcards/mix">
             {totaux.due > 0 ? "Réviser" : "Revoir"}
           </Link>
         </div>
@@ -248,7 +248,7 @@ export function EcranDecks() {
                     {replie ? "Déplier" : "Replier"}
                   </button>
                   <span
-                    className="pastille"
+                    className="point-couleur"
                     style={{ background: section.matiere?.color ?? "var(--neutre)" }}
                   />
                   <h3>{section.nom}</h3>
@@ -392,8 +392,8 @@ function TuileDeck(p: PropsTuile) {
             </button>
           )}
           {deck.badge && (
-            <span className="badge" title={`Partie : ${deck.badge}`}>
-              <span className="pastille" style={{ background: deck.badgeCouleur ?? PALETTE_MATIERES[0] }} />
+            <span className="etiquette-badge" title={`Partie : ${deck.badge}`}>
+              <span className="point-couleur" style={{ background: deck.badgeCouleur ?? PALETTE_MATIERES[0] }} />
               {deck.badge}
             </span>
           )}
@@ -422,7 +422,7 @@ function TuileDeck(p: PropsTuile) {
           <span>
             <strong>{deck.total}</strong> cartes
           </span>
-          <Link className="bouton" to={`/flashcards/${encodeURIComponent(deck.id)}/review`}>
+          <Link className="lien-bouton" to={`/flashcards/${encodeURIComponent(deck.id)}/review`}>
             {deck.due > 0 ? "Réviser" : "Revoir"}
           </Link>
         </div>
@@ -522,7 +522,7 @@ function TiroirMatiere({
             .filter((m) => m.groupe === g)
             .map((m) => (
               <button type="button" key={m.id} onClick={() => onChoisir(m.id)}>
-                <span className="pastille" style={{ background: m.color }} /> {m.name}
+                <span className="point-couleur" style={{ background: m.color }} /> {m.name}
               </button>
             ))}
         </div>
@@ -574,8 +574,8 @@ function TiroirBadge({
         ))}
       </div>
       {texte.trim() !== "" && (
-        <span className="badge">
-          <span className="pastille" style={{ background: couleur }} />
+        <span className="etiquette-badge">
+          <span className="point-couleur" style={{ background: couleur }} />
           {texte.trim()}
         </span>
       )}

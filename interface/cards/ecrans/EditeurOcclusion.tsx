@@ -234,7 +234,7 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
         >
           ↷
         </button>
-        <label className="bouton" title="Choisir une autre image (ou colle-en une)">
+        <label className="lien-bouton" title="Choisir une autre image (ou colle-en une)">
           Choisir une image…
           <input
             type="file"
@@ -403,7 +403,7 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
       </div>
       {remplacer && (
         <div className="voile" role="alertdialog" aria-label="Remplacer l'image de fond ?">
-          <div className="dialogue">
+          <div className="boite-dialogue">
             <h3>Remplacer l'image de fond ?</h3>
             <p>
               {masques.length === 1

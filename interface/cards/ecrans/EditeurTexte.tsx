@@ -367,7 +367,7 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
         >
           ∑
         </button>
-        <label className="bouton" title="Insérer une image (ou colle-la)">
+        <label className="lien-bouton" title="Insérer une image (ou colle-la)">
           <svg width="16" height="16" viewBox="0 0 16 16" aria-hidden="true">
             <rect x="1.5" y="2.5" width="13" height="11" rx="2" fill="none" stroke="currentColor" />
             <circle cx="5.5" cy="6" r="1.3" fill="currentColor" />

@@ -316,7 +316,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
       )}
       {supprimer && note && (
         <div className="voile" role="alertdialog" aria-label="Supprimer cette carte ?">
-          <div className="dialogue">
+          <div className="boite-dialogue">
             <h3>Supprimer cette carte ?</h3>
             <p>
               {note.cardCount > 1
@@ -432,7 +432,7 @@ function DialogueDeplacer({
   const [cible, setCible] = useState(autres[0]?.id ?? "");
   return (
     <div className="voile" role="dialog" aria-label={pluriel(n, "Déplacer {n} note", "Déplacer {n} notes")}>
-      <div className="dialogue">
+      <div className="boite-dialogue">
         <h3>{pluriel(n, "Déplacer {n} note", "Déplacer {n} notes")}</h3>
         <p>Les cartes gardent leur avancement, leur historique et leurs pauses.</p>
         <select aria-label="Paquet de destination" value={cible} onChange={(e) => setCible(e.target.value)}>
