@@ -336,7 +336,7 @@ test("screenshots of the decks screen and the editor, light and dark", async ({
   await page.getByRole("menuitem", { name: /Badge du paquet/ }).click();
   await page.getByPlaceholder("cardio, neuro, pneumo…").fill("cardio");
   await page.getByRole("button", { name: "Poser" }).click();
-  await expect(page.getByTitle("Partie : cardio")).toBeVisible();
+  await expect(page.getByTitle(/^Partie\s*: cardio$/)).toBeVisible();
   const dossier = test.info().project.outputDir;
   for (const theme of ["light", "dark"] as const) {
     await page.emulateMedia({ colorScheme: theme });

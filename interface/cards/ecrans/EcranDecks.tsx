@@ -9,11 +9,11 @@ import { hasOwnStudySettings } from "../local/reglages";
 import { DialogueMaudites } from "./DialogueMaudites";
 import { DialogueReglages } from "./DialogueReglages";
 import { NavigateurDeck } from "./NavigateurDeck";
+import { accorder, traduire } from "../../src/lib/i18n/traduire";
 import {
   filtrerParNom,
   matieresDeLArbre,
   PALETTE_MATIERES,
-  pluriel,
   reordonner,
   sansAccents,
   sections,
@@ -146,21 +146,21 @@ export function EcranDecks() {
     <div className="ecran-decks">
       <header className="entete">
         <div>
-          <h1>Flashcards</h1>
+          <h1>{traduire("Flashcards")}</h1>
           <p className="discret">
-            {pluriel(decks.length, "{n} deck", "{n} decks")} ·{" "}
-            {pluriel(totaux.total, "{n} carte", "{n} cartes")}
+            {accorder(decks.length, "{n} deck", "{n} decks")} ·{" "}
+            {accorder(totaux.total, "{n} carte", "{n} cartes")}
           </p>
         </div>
         <div className="actions">
           <button type="button" onClick={() => setCreation("")}>
-            Nouveau deck
+            {traduire("Nouveau deck")}
           </button>
           <button type="button" onClick={() => setReglages({ deck: null })}>
-            Réglages d'étude
+            {traduire("Réglages d'étude")}
           </button>
           <Link className="lien-bouton principal" to="/flashcards/mix">
-            {totaux.due > 0 ? "Réviser" : "Revoir"}
+            {traduire(totaux.due > 0 ? "Réviser" : "Revoir")}
           </Link>
         </div>
       </header>
@@ -168,27 +168,27 @@ export function EcranDecks() {
         <Link
           to="/flashcards/mix"
           className={totaux.due > 0 ? "compteur vif" : "compteur"}
-          title="Réviser les cartes dues de tous les decks"
+          title={traduire("Réviser les cartes dues de tous les decks")}
         >
           <strong>{totaux.due}</strong>
-          <span>Dues aujourd'hui</span>
+          <span>{traduire("Dues aujourd'hui")}</span>
         </Link>
         <div className="compteur">
           <strong>{totaux.fresh}</strong>
-          <span>Nouvelles</span>
+          <span>{traduire("Nouvelles")}</span>
         </div>
         <div className="compteur">
           <strong>{totaux.total}</strong>
-          <span>Cartes au total</span>
+          <span>{traduire("Cartes au total")}</span>
         </div>
         <button
           type="button"
           className={totaux.leeches > 0 ? "compteur alerte" : "compteur"}
-          title="Voir et traiter les cartes difficiles"
+          title={traduire("Voir et traiter les cartes difficiles")}
           onClick={() => setMaudites(true)}
         >
           <strong>{totaux.leeches}</strong>
-          <span>Cartes difficiles</span>
+          <span>{traduire("Cartes difficiles")}</span>
         </button>
       </div>
       {creation !== null && (
@@ -199,24 +199,24 @@ export function EcranDecks() {
         >
           <input
             autoFocus
-            placeholder="Nom du deck (ex. Anatomie — Foie)"
+            placeholder={traduire("Nom du deck (ex. Anatomie — Foie)")}
             value={creation}
             onChange={(e) => setCreation(e.target.value)}
           />
           <button type="submit" className="principal" disabled={creant || creation.trim() === ""}>
-            {creant ? "Création…" : "Créer"}
+            {traduire(creant ? "Création…" : "Créer")}
           </button>
           <button type="button" onClick={() => setCreation(null)}>
-            Annuler
+            {traduire("Annuler")}
           </button>
         </form>
       )}
       <section className="panneau">
         <div className="panneau-barre">
-          <h2>Mes decks</h2>
+          <h2>{traduire("Mes decks")}</h2>
           <input
             type="search"
-            placeholder="Filtrer par nom"
+            placeholder={traduire("Filtrer par nom")}
             value={filtre}
             onChange={(e) => setFiltre(e.target.value)}
             onKeyDown={(e) => e.key === "Escape" && setFiltre("")}
@@ -224,17 +224,19 @@ export function EcranDecks() {
           {sections(decks, matieres, true).length > 1 && (
             <span className="bascule">
               <button type="button" aria-pressed={groupe} onClick={() => setGroupe(true)}>
-                Par matière
+                {traduire("Par matière")}
               </button>
               <button type="button" aria-pressed={!groupe} onClick={() => setGroupe(false)}>
-                À plat
+                {traduire("À plat")}
               </button>
             </span>
           )}
         </div>
-        {charge && decks.length === 0 && <p className="vide">Aucun deck. Crée-en un pour commencer.</p>}
+        {charge && decks.length === 0 && (
+          <p className="vide">{traduire("Aucun deck. Crée-en un pour commencer.")}</p>
+        )}
         {decks.length > 0 && visibles.length === 0 && (
-          <p className="vide">Aucun deck ne contient « {filtre} ».</p>
+          <p className="vide">{traduire("Aucun deck ne contient « {texte} ».", { texte: filtre })}</p>
         )}
         {visibles.length > 0 &&
           lesSections.map((section) => {
@@ -245,22 +247,26 @@ export function EcranDecks() {
               <div className="section" key={section.cle} data-section={section.cle}>
                 <div className="section-tete">
                   <button type="button" className="repli" onClick={() => basculerRepli(section.cle)}>
-                    {replie ? "Déplier" : "Replier"}
+                    {traduire(replie ? "Déplier" : "Replier")}
                   </button>
                   <span
                     className="point-couleur"
                     style={{ background: section.matiere?.color ?? "var(--neutre)" }}
                   />
-                  <h3>{section.nom}</h3>
+                  <h3>{section.matiere ? section.nom : traduire(section.nom)}</h3>
                   <span className="discret">
-                    {section.decks.length} · {pluriel(cartes, "{n} carte", "{n} cartes")}
-                    {dues > 0 && ` · ${pluriel(dues, "{n} due", "{n} dues")}`}
+                    {section.decks.length} · {accorder(cartes, "{n} carte", "{n} cartes")}
+                    {dues > 0 && ` · ${accorder(dues, "{n} due", "{n} dues")}`}
                   </span>
                 </div>
                 {!replie && (
                   <div className="grille">
                     {section.decks.length === 0 && glisse?.actif && (
-                      <p className="depot">Déposer ici pour ranger dans « {section.nom} »</p>
+                      <p className="depot">
+                        {traduire("Déposer ici pour ranger dans « {nom} »", {
+                          nom: section.matiere ? section.nom : traduire(section.nom),
+                        })}
+                      </p>
                     )}
                     {section.decks.map((deck) => (
                       <TuileDeck
@@ -367,17 +373,17 @@ function TuileDeck(p: PropsTuile) {
       <span
         className="rail"
         style={{ background: matiere?.color ?? "var(--neutre)" }}
-        title={matiere ? "Matière" : "Non rattaché à une matière"}
+        title={traduire(matiere ? "Matière" : "Non rattaché à une matière")}
       />
       <div className="tuile-corps">
         <div className="tuile-tete">
-          <span className="grip" title="Glisser pour réordonner">
+          <span className="grip" title={traduire("Glisser pour réordonner")}>
             ⋮⋮
           </span>
           {renomme !== null ? (
             <input
               autoFocus
-              aria-label="Nom du deck"
+              aria-label={traduire("Nom du deck")}
               value={renomme}
               onChange={(e) => setRenomme(e.target.value)}
               onBlur={validerNom}
@@ -387,43 +393,51 @@ function TuileDeck(p: PropsTuile) {
               }}
             />
           ) : (
-            <button type="button" className="nom" title="Voir et modifier les cartes" onClick={p.onOuvrir}>
+            <button
+              type="button"
+              className="nom"
+              title={traduire("Voir et modifier les cartes")}
+              onClick={p.onOuvrir}
+            >
               {deck.name}
             </button>
           )}
           {deck.badge && (
-            <span className="etiquette-badge" title={`Partie : ${deck.badge}`}>
-              <span className="point-couleur" style={{ background: deck.badgeCouleur ?? PALETTE_MATIERES[0] }} />
+            <span className="etiquette-badge" title={traduire("Partie : {nom}", { nom: deck.badge })}>
+              <span
+                className="point-couleur"
+                style={{ background: deck.badgeCouleur ?? PALETTE_MATIERES[0] }}
+              />
               {deck.badge}
             </span>
           )}
           <button
             type="button"
             className="menu-bouton"
-            aria-label={`Actions sur « ${deck.name} »`}
-            title={`Actions sur « ${deck.name} »`}
+            aria-label={traduire("Actions sur « {nom} »", { nom: deck.name })}
+            title={traduire("Actions sur « {nom} »", { nom: deck.name })}
             onClick={() => setTiroir(tiroir ? null : "menu")}
           >
             ⋯
           </button>
         </div>
         {p.plat && (
-          <span className="tag" title={matiere ? undefined : "Non rattaché à une matière"}>
-            {matiere ? `Matière : ${matiere.name}` : "Sans matière"}
+          <span className="tag" title={matiere ? undefined : traduire("Non rattaché à une matière")}>
+            {matiere ? traduire("Matière : {nom}", { nom: matiere.name }) : traduire("Sans matière")}
           </span>
         )}
         <div className="chiffres">
           <span className={deck.due > 0 ? "vif" : ""}>
-            <strong>{deck.due}</strong> dues
+            <strong>{deck.due}</strong> {traduire("dues")}
           </span>
           <span>
-            <strong>{deck.fresh}</strong> nouvelles
+            <strong>{deck.fresh}</strong> {traduire("nouvelles")}
           </span>
           <span>
-            <strong>{deck.total}</strong> cartes
+            <strong>{deck.total}</strong> {traduire("cartes")}
           </span>
           <Link className="lien-bouton" to={`/flashcards/${encodeURIComponent(deck.id)}/review`}>
-            {deck.due > 0 ? "Réviser" : "Revoir"}
+            {traduire(deck.due > 0 ? "Réviser" : "Revoir")}
           </Link>
         </div>
       </div>
@@ -432,23 +446,26 @@ function TuileDeck(p: PropsTuile) {
           {tiroir === "menu" && (
             <>
               <button type="button" role="menuitem" onClick={() => (setTiroir(null), setRenomme(deck.name))}>
-                Renommer
+                {traduire("Renommer")}
               </button>
               <button type="button" role="menuitem" onClick={() => setTiroir("matiere")}>
-                Changer de matière <span className="indice">{matiere?.name ?? "aucune"}</span>
+                {traduire("Changer de matière")}{" "}
+                <span className="indice">{matiere?.name ?? traduire("aucune")}</span>
               </button>
               <button type="button" role="menuitem" onClick={() => setTiroir("badge")}>
-                Badge du paquet <span className="indice">{deck.badge ?? "aucun"}</span>
+                {traduire("Badge du paquet")}{" "}
+                <span className="indice">{deck.badge ?? traduire("aucun")}</span>
               </button>
               <button type="button" role="menuitem" onClick={() => (setTiroir(null), p.onOuvrir())}>
-                Voir les cartes
+                {traduire("Voir les cartes")}
               </button>
               <button type="button" role="menuitem" onClick={() => (setTiroir(null), p.onReglages())}>
-                Réglages d'étude {hasOwnStudySettings(deck.id) && <span className="indice">●</span>}
+                {traduire("Réglages d'étude")}{" "}
+                {hasOwnStudySettings(deck.id) && <span className="indice">●</span>}
               </button>
               <hr />
               <button type="button" role="menuitem" className="danger" onClick={() => setTiroir("supprimer")}>
-                Supprimer le deck
+                {traduire("Supprimer le deck")}
               </button>
             </>
           )}
@@ -468,17 +485,19 @@ function TuileDeck(p: PropsTuile) {
           )}
           {tiroir === "supprimer" && (
             <div className="confirmation" role="alertdialog">
-              <strong>Supprimer le deck « {deck.name} » ?</strong>
+              <strong>{traduire("Supprimer le deck « {nom} » ?", { nom: deck.name })}</strong>
               <p>
-                {deck.total === 1 || deck.total === 0
-                  ? `Ce deck et ses ${deck.total} carte seront supprimés définitivement. Action irréversible.`
-                  : `Ce deck et ses ${deck.total} cartes seront supprimés définitivement. Action irréversible.`}
+                {accorder(
+                  deck.total,
+                  "Ce deck et ses {n} carte seront supprimés définitivement. Action irréversible.",
+                  "Ce deck et ses {n} cartes seront supprimés définitivement. Action irréversible.",
+                )}
               </p>
               <button type="button" onClick={() => setTiroir("menu")}>
-                Annuler
+                {traduire("Annuler")}
               </button>
               <button type="button" className="danger" onClick={() => (setTiroir(null), p.onSupprimer())}>
-                Supprimer définitivement
+                {traduire("Supprimer définitivement")}
               </button>
             </div>
           )}
@@ -503,18 +522,18 @@ function TiroirMatiere({
   return (
     <div className="tiroir">
       <button type="button" className="retour" onClick={onRetour}>
-        ‹ Retour au menu
+        ‹ {traduire("Retour au menu")}
       </button>
-      <strong>Matière du paquet</strong>
+      <strong>{traduire("Matière du paquet")}</strong>
       {matieres.length >= 9 && (
         <input
           autoFocus
-          placeholder="Chercher…"
+          placeholder={traduire("Chercher…")}
           value={cherche}
           onChange={(e) => setCherche(e.target.value)}
         />
       )}
-      {trouvees.length === 0 && cherche !== "" && <p className="vide">Rien à ce nom.</p>}
+      {trouvees.length === 0 && cherche !== "" && <p className="vide">{traduire("Rien à ce nom.")}</p>}
       {groupes.map((g) => (
         <div key={g}>
           <div className="etiquette">{g}</div>
@@ -528,7 +547,7 @@ function TiroirMatiere({
         </div>
       ))}
       <button type="button" onClick={() => onChoisir(null)}>
-        Sans matière
+        {traduire("Sans matière")}
       </button>
     </div>
   );
@@ -549,17 +568,17 @@ function TiroirBadge({
   return (
     <div className="tiroir">
       <button type="button" className="retour" onClick={onRetour}>
-        ‹ Retour au menu
+        ‹ {traduire("Retour au menu")}
       </button>
-      <strong>Partie de la matière</strong>
+      <strong>{traduire("Partie de la matière")}</strong>
       <input
         autoFocus
-        placeholder="cardio, neuro, pneumo…"
+        placeholder={traduire("cardio, neuro, pneumo…")}
         value={texte}
         onChange={(e) => setTexte(e.target.value)}
         onKeyDown={(e) => e.key === "Enter" && poser()}
       />
-      <div className="nuancier" role="radiogroup" aria-label="Couleur du badge">
+      <div className="nuancier" role="radiogroup" aria-label={traduire("Couleur du badge")}>
         {PALETTE_MATIERES.map((c) => (
           <button
             type="button"
@@ -580,7 +599,7 @@ function TiroirBadge({
         </span>
       )}
       <button type="button" className="principal" onClick={poser}>
-        {texte.trim() === "" ? "Retirer" : "Poser"}
+        {traduire(texte.trim() === "" ? "Retirer" : "Poser")}
       </button>
     </div>
   );

@@ -3,9 +3,10 @@
 // without a known subject; or one flat section.
 
 import type { AnneeArbre, ResumeDeck } from "../../shell/api";
+import { aTraduire } from "../../src/lib/i18n/traduire";
 
-export const SANS_MATIERE = "Sans matière";
-export const TOUS_LES_DECKS = "Tous les decks";
+export const SANS_MATIERE = aTraduire("Sans matière");
+export const TOUS_LES_DECKS = aTraduire("Tous les decks");
 
 export interface MatiereConnue {
   id: string;
