@@ -63,9 +63,9 @@ describe("translation", () => {
     expect(accorder(-1.5, "{n} carte", "{n} cartes")).toBe("-1.5 carte");
     expect(accorder(2, "{n} carte", "{n} cartes")).toBe("2 cartes");
     fixerLangue("en");
-    expect(accorder(0, "{n} carte", "{n} cartes")).toBe("0 cartes");
-    expect(accorder(1, "{n} carte", "{n} cartes")).toBe("1 carte");
-    expect(accorder(-1, "{n} carte", "{n} cartes")).toBe("-1 carte");
+    expect(accorder(0, "{n} carte", "{n} cartes")).toBe("0 cards");
+    expect(accorder(1, "{n} carte", "{n} cartes")).toBe("1 card");
+    expect(accorder(-1, "{n} carte", "{n} cartes")).toBe("-1 card");
   });
 
   it("looks up a context first in English", () => {
