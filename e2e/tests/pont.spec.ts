@@ -16,10 +16,11 @@ test("une route de l'interface charge la page unique", async ({ page, hote }) =>
   expect(reponse?.status()).toBe(200);
   expect(reponse?.headers()["content-security-policy"]).toContain("object-src 'none'");
   // Without the token the page has no host to hold a vault: it keeps its
-  // data in the browser, and a route without its screen leads home.
+  // data in the browser, and a route without its screen leads home, which
+  // is the first screen built (the decks) while the dashboard is not.
   await expect(page.getByRole("navigation", { name: "Navigation" })).toBeVisible();
   await expect(page.getByRole("heading", { name: "Où ranger tes cours ?" })).toHaveCount(0);
-  await expect(page).toHaveURL(`${hote.origine}/`);
+  await expect(page).toHaveURL(`${hote.origine}/flashcards`);
 });
 
 test("une page d'une autre origine ne peut pas appeler l'hôte", async ({ page, hote }) => {
