@@ -11,14 +11,14 @@ import { texteDeLigne } from "./champsEditeur";
 import { EditeurOcclusion } from "./EditeurOcclusion";
 import { EditeurTexte, type TypeTexte } from "./EditeurTexte";
 import { urlImage } from "../notes/magasinImages";
-import { pluriel } from "./sectionsDecks";
+import { accorder, aTraduire, traduire } from "../../src/lib/i18n/traduire";
 
 const PAGE = 60;
 const TYPES_AJOUT: { type: TypeTexte; nom: string }[] = [
-  { type: "cloze", nom: "Cloze" },
-  { type: "basic", nom: "Basique" },
-  { type: "basic_reversed", nom: "+ inversée" },
-  { type: "basic_typein", nom: "Saisie" },
+  { type: "cloze", nom: aTraduire("Cloze") },
+  { type: "basic", nom: aTraduire("Basique") },
+  { type: "basic_reversed", nom: aTraduire("+ inversée") },
+  { type: "basic_typein", nom: aTraduire("Saisie") },
 ];
 
 const champsDe = (note: ResumeNote): NoteFields =>
@@ -138,30 +138,30 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
       <header>
         <h2>{deck.name}</h2>
         <span className="discret">
-          {pluriel(total, "{n} note", "{n} notes")} ·{" "}
-          {pluriel(Math.max(deck.total, cartesDuDeck), "{n} carte", "{n} cartes")}
+          {accorder(total, "{n} note", "{n} notes")} ·{" "}
+          {accorder(Math.max(deck.total, cartesDuDeck), "{n} carte", "{n} cartes")}
         </span>
         <button type="button" className="fermer" onClick={onFermer}>
-          Fermer (Échap)
+          {traduire("Fermer (Échap)")}
         </button>
       </header>
       <div className="barre">
         <button type="button" className={ajout ? "actif" : ""} onClick={() => setAjout(!ajout)}>
-          Nouvelle carte
+          {traduire("Nouvelle carte")}
         </button>
         <input
           type="search"
-          placeholder="Rechercher dans ce deck…"
+          placeholder={traduire("Rechercher dans ce deck…")}
           value={saisie}
           onChange={(e) => setSaisie(e.target.value)}
         />
         {(enPause > 0 || vuePause) && (
           <span className="bascule">
             <button type="button" aria-pressed={!vuePause} onClick={() => setVuePause(false)}>
-              Toutes
+              {traduire("Toutes")}
             </button>
             <button type="button" aria-pressed={vuePause} onClick={() => setVuePause(true)}>
-              En pause {enPause}
+              {traduire("En pause")} {enPause}
             </button>
           </span>
         )}
@@ -176,7 +176,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
                 aria-pressed={typeAjout === type}
                 onClick={() => (setTypeAjout(type), localStorage.setItem("vantrel.lastNoteType", type))}
               >
-                {nom}
+                {traduire(nom)}
               </button>
             ))}
             <button
@@ -184,7 +184,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
               aria-pressed={typeAjout === "image_occlusion"}
               onClick={() => setTypeAjout("image_occlusion")}
             >
-              Occlusion
+              {traduire("Occlusion")}
             </button>
           </div>
           {typeAjout === "image_occlusion" ? (
@@ -196,22 +196,22 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
       )}
       {coches.size > 0 && (
         <div className="selection">
-          <span>{pluriel(coches.size, "{n} note sélectionnée", "{n} notes sélectionnées")}</span>
+          <span>{accorder(coches.size, "{n} note sélectionnée", "{n} notes sélectionnées")}</span>
           <button
             type="button"
             disabled={autres.length === 0}
-            title={autres.length === 0 ? "Aucun autre paquet où les mettre." : undefined}
+            title={autres.length === 0 ? traduire("Aucun autre paquet où les mettre.") : undefined}
             onClick={() => setDeplacer(true)}
           >
-            Déplacer vers…
+            {traduire("Déplacer vers…")}
           </button>
           {coches.size < notes.length && (
             <button type="button" onClick={() => setCoches(new Set(notes.map((n) => n.id)))}>
-              Tout sélectionner ({notes.length})
+              {traduire("Tout sélectionner ({n})", { n: notes.length })}
             </button>
           )}
           <button type="button" onClick={() => setCoches(new Set())}>
-            Annuler la sélection
+            {traduire("Annuler la sélection")}
           </button>
         </div>
       )}
@@ -227,7 +227,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
             >
               <input
                 type="checkbox"
-                title="Sélectionner (Maj+clic : jusqu'ici)"
+                title={traduire("Sélectionner (Maj+clic : jusqu'ici)")}
                 checked={coches.has(n.id)}
                 onClick={(e) => (e.stopPropagation(), e.preventDefault(), cocher(i, e.shiftKey))}
                 readOnly
@@ -239,17 +239,21 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
           ))}
           {notes.length === 0 && !chargement && (
             <li className="vide">
-              {vuePause
-                ? "Aucune carte en pause."
-                : q !== ""
-                  ? "Aucune carte ne correspond."
-                  : "Ce deck ne contient aucune carte."}
+              {traduire(
+                vuePause
+                  ? "Aucune carte en pause."
+                  : q !== ""
+                    ? "Aucune carte ne correspond."
+                    : "Ce deck ne contient aucune carte.",
+              )}
             </li>
           )}
           {notes.length < total && (
             <li>
               <button type="button" onClick={() => void charger(notes.length)}>
-                {chargement ? "Chargement…" : `Charger plus — ${notes.length}/${total}`}
+                {chargement
+                  ? traduire("Chargement…")
+                  : traduire("Charger plus — {n}/{total}", { n: notes.length, total })}
               </button>
             </li>
           )}
@@ -258,24 +262,26 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
           {note ? (
             <>
               <div className="detail-tete">
-                <span className="badge-type">{edition ? "Modification" : n2label(note)}</span>
-                <span>{pluriel(note.cardCount, "{n} carte", "{n} cartes")}</span>
-                {note.suspendedCount > 0 && <span>{note.suspendedCount} en pause</span>}
+                <span className="badge-type">{edition ? traduire("Modification") : n2label(note)}</span>
+                <span>{accorder(note.cardCount, "{n} carte", "{n} cartes")}</span>
+                {note.suspendedCount > 0 && (
+                  <span>{traduire("{n} en pause", { n: note.suspendedCount })}</span>
+                )}
                 <button
                   type="button"
                   onClick={() =>
                     void api.setNoteSuspended(note.id, note.suspendedCount === 0).finally(rafraichir)
                   }
                 >
-                  {note.suspendedCount > 0 ? "Reprendre" : "Mettre en pause"}
+                  {traduire(note.suspendedCount > 0 ? "Reprendre" : "Mettre en pause")}
                 </button>
                 {(typeEditeur(note) || note.type === "image_occlusion") && !edition && (
                   <button type="button" onClick={() => setEdition(true)}>
-                    Modifier
+                    {traduire("Modifier")}
                   </button>
                 )}
                 <button type="button" className="danger" onClick={() => setSupprimer(true)}>
-                  Supprimer
+                  {traduire("Supprimer")}
                 </button>
               </div>
               {edition && note.type === "image_occlusion" ? (
@@ -296,7 +302,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
               )}
             </>
           ) : (
-            <p className="vide">Sélectionne une carte.</p>
+            <p className="vide">{traduire("Sélectionne une carte.")}</p>
           )}
         </section>
       </div>
@@ -315,16 +321,18 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
         />
       )}
       {supprimer && note && (
-        <div className="voile" role="alertdialog" aria-label="Supprimer cette carte ?">
+        <div className="voile" role="alertdialog" aria-label={traduire("Supprimer cette carte ?")}>
           <div className="boite-dialogue">
-            <h3>Supprimer cette carte ?</h3>
+            <h3>{traduire("Supprimer cette carte ?")}</h3>
             <p>
               {note.cardCount > 1
-                ? `Cette note et ses ${note.cardCount} cartes seront supprimées définitivement.`
-                : "Cette carte sera supprimée définitivement."}
+                ? traduire("Cette note et ses {n} cartes seront supprimées définitivement.", {
+                    n: note.cardCount,
+                  })
+                : traduire("Cette carte sera supprimée définitivement.")}
             </p>
             <button type="button" onClick={() => setSupprimer(false)}>
-              Annuler
+              {traduire("Annuler")}
             </button>
             <button
               type="button"
@@ -335,7 +343,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
                 void api.deleteNote(note.id).finally(rafraichir);
               }}
             >
-              Supprimer
+              {traduire("Supprimer")}
             </button>
           </div>
         </div>
@@ -350,8 +358,8 @@ function n2label(note: ResumeNote): string {
 
 function titreCarte(type: string, index: number, n: number): string | null {
   if (n <= 1) return null;
-  if (type === "cloze") return `Trou ${index + 1}`;
-  if (type === "basic_reversed") return index === 0 ? "Recto → verso" : "Verso → recto";
+  if (type === "cloze") return traduire("Trou {n}", { n: index + 1 });
+  if (type === "basic_reversed") return traduire(index === 0 ? "Recto → verso" : "Verso → recto");
   return null;
 }
 
@@ -408,9 +416,9 @@ function ApercuFaces({ note }: { note: ResumeNote }) {
       {faces.map((f, i) => (
         <div className="apercu-carte" key={i}>
           {f.titre && <h4>{f.titre}</h4>}
-          <div className="etiquette">Question</div>
+          <div className="etiquette">{traduire("Question")}</div>
           <div className="face" dangerouslySetInnerHTML={{ __html: f.recto }} />
-          <div className="etiquette">Réponse</div>
+          <div className="etiquette">{traduire("Réponse")}</div>
           <div className="face" dangerouslySetInnerHTML={{ __html: f.verso }} />
         </div>
       ))}
@@ -431,11 +439,15 @@ function DialogueDeplacer({
 }) {
   const [cible, setCible] = useState(autres[0]?.id ?? "");
   return (
-    <div className="voile" role="dialog" aria-label={pluriel(n, "Déplacer {n} note", "Déplacer {n} notes")}>
+    <div className="voile" role="dialog" aria-label={accorder(n, "Déplacer {n} note", "Déplacer {n} notes")}>
       <div className="boite-dialogue">
-        <h3>{pluriel(n, "Déplacer {n} note", "Déplacer {n} notes")}</h3>
-        <p>Les cartes gardent leur avancement, leur historique et leurs pauses.</p>
-        <select aria-label="Paquet de destination" value={cible} onChange={(e) => setCible(e.target.value)}>
+        <h3>{accorder(n, "Déplacer {n} note", "Déplacer {n} notes")}</h3>
+        <p>{traduire("Les cartes gardent leur avancement, leur historique et leurs pauses.")}</p>
+        <select
+          aria-label={traduire("Paquet de destination")}
+          value={cible}
+          onChange={(e) => setCible(e.target.value)}
+        >
           {autres.map((d) => (
             <option key={d.id} value={d.id}>
               {d.name}
@@ -443,10 +455,10 @@ function DialogueDeplacer({
           ))}
         </select>
         <button type="button" onClick={onAnnuler}>
-          Annuler
+          {traduire("Annuler")}
         </button>
         <button type="button" className="principal" disabled={!cible} onClick={() => onChoisir(cible)}>
-          Déplacer
+          {traduire("Déplacer")}
         </button>
       </div>
     </div>
