@@ -142,6 +142,19 @@ TEST_F(ProgrammeServi, RepondAvecLeJeton) {
   EXPECT_EQ(r.statut, 200);
 }
 
+// Async commands answer after the handler returned: the late reply must
+// still reach the client, call after call.
+TEST_F(ProgrammeServi, LesCommandesAsynchronesRepondentPlusTard) {
+  for (int i = 0; i < 5; ++i) {
+    auto r = appel(R"({"cmd":"icloud_etat","args":{}})", jeton_, hoteLocal());
+    EXPECT_EQ(r.statut, 200);
+    EXPECT_EQ(r.corps,
+              R"({"ok":{"disponible":false,"conteneur":null,"actif":false,"donneesPresentes":false}})");
+    r = appel(R"({"cmd":"vault_taille","args":{}})", jeton_, hoteLocal());
+    EXPECT_EQ(r.corps, R"({"err":"vault non ouvert"})");
+  }
+}
+
 TEST_F(ProgrammeServi, RefuseSansJetonAvecUnFauxJetonOuUnAutreHote) {
   const std::string corps = R"({"cmd":"db_query","args":{"sql":"SELECT 1","params":[]}})";
   struct {

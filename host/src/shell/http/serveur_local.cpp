@@ -57,10 +57,14 @@ void refuseBeforeBody(SoupServerMessage* msg, const std::string& body) {
 
 // A reply that may come after the handler returned: the message stays
 // referenced until then, and is not touched once the client went away.
+// Everything the completion reads lives here, never on the handler's stack:
+// an async command completes after the handler returned.
 struct PendingReply {
   SoupServerMessage* msg;
   bool finished = false;
   gulong handler = 0;
+  bool synchronous = true;
+  bool answered = false;
 };
 
 void onFinished(SoupServerMessage*, gpointer data) {
@@ -374,28 +378,26 @@ void LoopbackServer::serveInvoke(SoupServerMessage* msg) {
   auto* pending = new PendingReply{msg};
   g_object_ref(msg);
   pending->handler = g_signal_connect(msg, "finished", G_CALLBACK(onFinished), pending);
-  bool synchronous = true;
-  bool answered = false;
-  host_.registry.dispatchMessage(text, host_, [pending, &synchronous, &answered](Outcome outcome) {
+  host_.registry.dispatchMessage(text, host_, [pending](Outcome outcome) {
     if (!pending->finished) {
       answerOutcome(pending->msg, outcome);
-      if (!synchronous) soup_server_message_unpause(pending->msg);
+      if (!pending->synchronous) soup_server_message_unpause(pending->msg);
     }
-    answered = true;
-    if (!synchronous) {
+    pending->answered = true;
+    if (!pending->synchronous) {
       g_signal_handler_disconnect(pending->msg, pending->handler);
       g_object_unref(pending->msg);
       delete pending;
     }
   });
   g_bytes_unref(bytes);
-  if (answered) {
+  if (pending->answered) {
     g_signal_handler_disconnect(msg, pending->handler);
     g_object_unref(msg);
     delete pending;
     return;
   }
-  synchronous = false;
+  pending->synchronous = false;
   soup_server_message_pause(msg);
 }
 
