@@ -53,10 +53,14 @@ void refuseBeforeBody(SoupServerMessage* msg, const std::string& body) {
 
 // A reply that may come after the handler returned: the message stays
 // referenced until then, and is not touched once the client went away.
+// Everything the completion reads lives here, never on the handler's stack:
+// an async command completes after the handler returned.
 struct PendingReply {
   SoupServerMessage* msg;
   bool finished = false;
   gulong handler = 0;
+  bool synchronous = true;
+  bool answered = false;
 };
 
 void onFinished(SoupServerMessage*, gpointer data) {
@@ -251,7 +255,8 @@ void LoopbackServer::serveWrite(SoupServerMessage* msg) {
   const char* query = g_uri_get_query(uri);
   GHashTable* form = query ? g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr) : nullptr;
   const char* rel = form ? static_cast<const char*>(g_hash_table_lookup(form, "rel")) : nullptr;
-  Outcome outcome = Outcome::failure("invalid args `rel` for command `vault_write`: missing required key rel");
+  Outcome outcome =
+      Outcome::failure("invalid args `rel` for command `vault_write`: missing required key rel");
   if (rel) {
     GBytes* bytes = soup_message_body_flatten(soup_server_message_get_request_body(msg));
     gsize size = 0;
@@ -280,28 +285,26 @@ void LoopbackServer::serveInvoke(SoupServerMessage* msg) {
   auto* pending = new PendingReply{msg};
   g_object_ref(msg);
   pending->handler = g_signal_connect(msg, "finished", G_CALLBACK(onFinished), pending);
-  bool synchronous = true;
-  bool answered = false;
-  host_.registry.dispatchMessage(text, host_, [pending, &synchronous, &answered](Outcome outcome) {
+  host_.registry.dispatchMessage(text, host_, [pending](Outcome outcome) {
     if (!pending->finished) {
       answerOutcome(pending->msg, outcome);
-      if (!synchronous) soup_server_message_unpause(pending->msg);
+      if (!pending->synchronous) soup_server_message_unpause(pending->msg);
     }
-    answered = true;
-    if (!synchronous) {
+    pending->answered = true;
+    if (!pending->synchronous) {
       g_signal_handler_disconnect(pending->msg, pending->handler);
       g_object_unref(pending->msg);
       delete pending;
     }
   });
   g_bytes_unref(bytes);
-  if (answered) {
+  if (pending->answered) {
     g_signal_handler_disconnect(msg, pending->handler);
     g_object_unref(msg);
     delete pending;
     return;
   }
-  synchronous = false;
+  pending->synchronous = false;
   soup_server_message_pause(msg);
 }
 
