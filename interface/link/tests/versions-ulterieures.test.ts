@@ -9,8 +9,12 @@ import { catalogueLien, type TransportJournal } from "../contrats";
 import { operationAdmise, operationDUneVersionUlterieure } from "../controle";
 import { CLE_LUS, CLE_REPORTES } from "../fenetres";
 import { DeviceLink } from "../lien-appareil";
+import type { Ligne, WriteOp } from "../operations";
+import { lireInstant } from "../versions";
+import { Alea } from "./alea";
 import { CATALOGUE_ESSAI } from "./catalogue-essai";
 import { DossierJournal } from "./dossier-journal";
+import { ecarts, etatDeLaBase, etatOracle } from "./oracle";
 
 const T0 = Date.UTC(2026, 0, 5, 8);
 const iso = (t: number) => new Date(t).toISOString();
@@ -145,5 +149,87 @@ describe("un appareil plus ancien reçoit les paquets d'un plus récent", () => 
     });
     expect(await ancien.compacter()).toBe(0);
     expect(dossier.noms("O")).toEqual(noms);
+  });
+});
+
+// Random runs: two devices on the later version, one on the older version that
+// is updated at the end. Every device must then hold what the greatest time
+// decided, the rows only the later version could read included.
+describe("des appareils de deux versions finissent égaux à l'oracle une fois tous mis à jour", () => {
+  async function simuler(graine: number): Promise<string[]> {
+    const alea = new Alea(graine);
+    dossier = new DossierJournal();
+    let temps = T0;
+    const bases = new Map(["N1", "N2", "O"].map((id) => [id, new BaseEnMemoire(CATALOGUE_SUIVANT)]));
+    const creer = (id: string, catalogue: typeof CATALOGUE_ESSAI) => {
+      dossier.inscrire(id);
+      return new DeviceLink({
+        moi: { id, nom: id },
+        transport: dossier.transport(id),
+        base: bases.get(id)!,
+        catalogue,
+        presence: false,
+        maintenant: () => temps,
+        seuilCompaction: 6,
+      });
+    };
+    const liens = new Map([
+      ["N1", creer("N1", CATALOGUE_SUIVANT)],
+      ["N2", creer("N2", CATALOGUE_SUIVANT)],
+      ["O", creer("O", CATALOGUE_ESSAI)],
+    ]);
+    const ecrire = async (id: string, op: WriteOp) => {
+      bases.get(id)!.appliquerEnMemoire([op]);
+      await liens.get(id)!.noterEcritures([op]);
+    };
+    for (let pas = 0; pas < 120; pas++) {
+      temps += alea.entier(3);
+      const id = alea.choisir(["N1", "N2", "O"]);
+      const base = bases.get(id)!;
+      const recent = id !== "O";
+      const table = recent && alea.piece(0.3) ? "etiquettes" : "notes";
+      const cle = `${table[0]}${alea.entier(5)}`;
+      const avant = lireInstant(base.ligne(table, cle)?.updated_at) ?? 0;
+      const version = iso(Math.max(temps, avant + 1));
+      switch (alea.entier(6)) {
+        case 0:
+        case 1: {
+          const row: Ligne =
+            table === "etiquettes"
+              ? { id: cle, nom: `n${alea.entier(9)}`, updated_at: version }
+              : { id: cle, deck_id: `d${alea.entier(9)}`, updated_at: version };
+          if (recent && table === "notes" && alea.piece()) row.couleur = alea.choisir(["bleu", "rouge"]);
+          await ecrire(id, { kind: "put", table, row });
+          break;
+        }
+        case 2: {
+          const vu = base.ligne(table, cle)?.updated_at;
+          if (typeof vu === "string") await ecrire(id, { kind: "delete", table, id: cle, vu });
+          break;
+        }
+        case 3:
+          await liens.get(id)!.vider();
+          break;
+        case 4:
+          await liens.get(id)!.tirer();
+          break;
+        default:
+          if (id === "O") liens.set("O", creer("O", CATALOGUE_ESSAI));
+          else await liens.get(id)!.compacter();
+      }
+    }
+    for (const lien of liens.values()) await lien.vider();
+    liens.set("O", creer("O", CATALOGUE_SUIVANT));
+    for (let tour = 0; tour < 2; tour++) for (const lien of liens.values()) await lien.tirer();
+    const attendu = etatOracle(dossier.journalDesOps.map((x) => x.op));
+    return [...bases].flatMap(([id, base]) =>
+      ecarts(attendu, etatDeLaBase(base, CATALOGUE_SUIVANT)).map((e) => `graine ${graine} ${id} ${e}`),
+    );
+  }
+
+  it("sur 60 graines", async () => {
+    const echecs: string[] = [];
+    for (let graine = 1; graine <= 60; graine++) echecs.push(...(await simuler(graine)));
+    expect(echecs.slice(0, 10)).toEqual([]);
   });
 });
