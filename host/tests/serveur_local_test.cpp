@@ -259,6 +259,14 @@ TEST_F(ProgrammeServi, FichiersServisParPlagesSousUnPrefixeSecret) {
   }
   // Outside the scope, or without the secret prefix, nothing is served.
   EXPECT_EQ(obtenir(prefixe + "/etc/hostname", "").statut, 403);
+  // A link inside the scope that points out of it does not widen it.
+  std::filesystem::create_symlink("/etc", temp_->chemin() / "lien-etc");
+  EXPECT_EQ(obtenir(prefixe + (temp_->chemin() / "lien-etc" / "hostname").string(), "").statut, 403);
+  r = appel(Json{{"cmd", "adresse_fichier"},
+                 {"args", {{"chemin", (temp_->chemin() / "lien-etc" / "hostname").string()}}}}
+                .dump(),
+            jeton_, hoteLocal());
+  EXPECT_EQ(r.corps.rfind(R"({"err":"fichier hors de portée : )", 0), 0u) << r.corps;
   EXPECT_EQ(obtenir(prefixe + (temp_->chemin() / ".." / "x").string(), "").statut, 403);
   const auto cheminEncode = adresse.substr(prefixe.size());
   EXPECT_EQ(obtenir("/__fichiers/" + std::string(64, '0') + cheminEncode, "").statut, 404);
