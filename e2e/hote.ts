@@ -15,11 +15,16 @@ export interface HoteLance {
 
 const programme = process.env.ORBILANE_PROGRAMME ?? resolve(__dirname, "../build/orbilane");
 
-export async function lancerHote(): Promise<{ hote: HoteLance; arreter: () => Promise<void> }> {
+// `environnement` adds variables for this run; it may prepare folders in
+// the temporary home it is given.
+export async function lancerHote(
+  environnement: (maison: string) => Record<string, string> = () => ({}),
+): Promise<{ hote: HoteLance; arreter: () => Promise<void> }> {
   const maison = mkdtempSync(join(tmpdir(), "orbilane-e2e-"));
   const processus: ChildProcess = spawn(programme, ["--serve"], {
     env: {
       ...process.env,
+      ...environnement(maison),
       HOME: maison,
       XDG_CONFIG_HOME: join(maison, ".config"),
       XDG_DATA_HOME: join(maison, ".local/share"),
@@ -43,7 +48,10 @@ export async function lancerHote(): Promise<{ hote: HoteLance; arreter: () => Pr
     }
     rmSync(maison, { recursive: true, force: true });
   };
-  return { hote: { adresse, origine: new URL(adresse).origin, maison }, arreter };
+  return {
+    hote: { adresse, origine: new URL(adresse).origin, maison },
+    arreter,
+  };
 }
 
 export const test = base.extend<{ hote: HoteLance }>({

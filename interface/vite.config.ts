@@ -7,6 +7,7 @@ import { fileURLToPath } from "node:url";
 // end-to-end tests can drive the very code the page runs.
 const ENTREES_NOMMEES: Record<string, string> = {
   "rendu-carte": fileURLToPath(new URL("./cards/notes/affichage.ts", import.meta.url)),
+  "ecrans-cartes": fileURLToPath(new URL("./cards/ecrans/index.tsx", import.meta.url)),
 };
 
 export default defineConfig({

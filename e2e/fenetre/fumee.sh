@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# The real window under Xvfb: starts Orbilane with a fresh HOME, waits for a
-# visible effect of the page calling the host (the answer panel turns green),
-# checks the window's title and size, and keeps a screenshot.
+# The real window under Xvfb, twice with a fresh HOME:
+#  1. nothing remembered: the page asks the host for a vault, finds none and
+#     shows the vault set-up screen (its accent-coloured button is looked
+#     for on screen); the window's title and size are checked;
+#  2. a prepared memo file names a vault folder (with the empty database
+#     file that marks a vault): the page opens it through the host and the
+#     store creates the vault's 29 tables and "_meta".
+# A screenshot of each is kept.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 programme=${ORBILANE_PROGRAMME:-$PWD/build/orbilane}
@@ -12,11 +17,18 @@ if [ -z "${ORBILANE_DANS_XVFB:-}" ]; then
   ORBILANE_DANS_XVFB=1 exec xvfb-run -a -s "-screen 0 1440x1000x24" "$0" "$@"
 fi
 
-maison=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$maison"' EXIT
-HOME=$maison XDG_CONFIG_HOME=$maison/.config XDG_DATA_HOME=$maison/.local/share \
-  dbus-run-session -- "$programme" > "$sortie/orbilane.log" 2>&1 &
-pid=$!
+pid=""
+maison=""
+arreter() {
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
+  pid=""
+  [ -n "$maison" ] && rm -rf "$maison"
+  maison=""
+}
+trap arreter EXIT
 
 echec() {
   echo "fenetre: $1"
@@ -25,21 +37,61 @@ echec() {
   exit 1
 }
 
-# The answer panel's colour (#1f8f4e) appears only once the host answered.
-vert=0
+lancer() {
+  HOME=$maison XDG_CONFIG_HOME=$maison/.config XDG_DATA_HOME=$maison/.local/share \
+    dbus-run-session -- "$programme" > "$sortie/orbilane.log" 2>&1 &
+  pid=$!
+}
+
+# Pixels of the set-up screen's accent (light or dark theme).
+pixels_accent() {
+  convert "$1" -fill black +opaque "#3d54c4" -fill white -opaque "#3d54c4" "$1.clair.png" 2>/dev/null
+  convert "$1" -fill black +opaque "#8b9bff" -fill white -opaque "#8b9bff" "$1.sombre.png" 2>/dev/null
+  local clair sombre
+  clair=$(convert "$1.clair.png" -format "%[fx:int(mean*w*h)]" info: 2>/dev/null || echo 0)
+  sombre=$(convert "$1.sombre.png" -format "%[fx:int(mean*w*h)]" info: 2>/dev/null || echo 0)
+  rm -f "$1.clair.png" "$1.sombre.png"
+  echo $((${clair:-0} > ${sombre:-0} ? ${clair:-0} : ${sombre:-0}))
+}
+
+# 1. A fresh home: the vault set-up screen.
+maison=$(mktemp -d)
+lancer
+accent=0
 for _ in $(seq 1 60); do
   sleep 1
   kill -0 "$pid" 2>/dev/null || echec "le programme s'est arrêté"
-  import -window root "$sortie/ecran.png" 2>/dev/null || continue
-  vert=$(convert "$sortie/ecran.png" -fill black +opaque "#1f8f4e" -fill white -opaque "#1f8f4e" \
-    -format "%[fx:int(mean*w*h)]" info: 2>/dev/null || echo 0)
-  [ "${vert:-0}" -gt 5000 ] && break
+  import -window root "$sortie/ecran-mise-en-place.png" 2>/dev/null || continue
+  accent=$(pixels_accent "$sortie/ecran-mise-en-place.png")
+  [ "${accent:-0}" -gt 5000 ] && break
 done
-[ "${vert:-0}" -gt 5000 ] || echec "la page n'a pas montré la réponse de l'hôte (pixels verts : ${vert:-0})"
-
+[ "${accent:-0}" -gt 5000 ] || echec "l'écran de mise en place n'est pas apparu (pixels d'accent : ${accent:-0})"
 fenetre=$(xdotool search --onlyvisible --name '^Orbilane$' | head -n 1)
 [ -n "$fenetre" ] || echec "aucune fenêtre « Orbilane »"
 eval "$(xdotool getwindowgeometry --shell "$fenetre")"
 [ "$WIDTH" -ge 900 ] && [ "$HEIGHT" -ge 600 ] || echec "fenêtre trop petite : ${WIDTH}x${HEIGHT}"
-echo "fenetre: réponse de l'hôte visible, fenêtre ${WIDTH}x${HEIGHT}, capture dans $sortie/ecran.png"
-echo "fenetre: 1 passed, 0 failed"
+echo "fenetre: écran de mise en place visible, fenêtre ${WIDTH}x${HEIGHT}, capture dans $sortie/ecran-mise-en-place.png"
+arreter
+
+# 2. A remembered vault folder: the page opens it and creates its tables.
+maison=$(mktemp -d)
+coffre=$maison/Orbilane
+mkdir -p "$coffre" "$maison/.config/fr.orbilane.app"
+: > "$coffre/orbilane.db"
+printf '%s' "$coffre" > "$maison/.config/fr.orbilane.app/dernier-coffre.txt"
+lancer
+tables=0
+for _ in $(seq 1 60); do
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || echec "le programme s'est arrêté"
+  tables=$(sqlite3 "$coffre/orbilane.db" \
+    "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name <> '_meta')
+          + 100 * (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '_meta')" 2>/dev/null || echo 0)
+  [ "${tables:-0}" -eq 129 ] && break
+done
+[ "${tables:-0}" -eq 129 ] || echec "le coffre n'a pas reçu ses tables (code ${tables:-0}, attendu 129 : 29 tables et _meta)"
+sleep 3
+import -window root "$sortie/ecran-coffre-ouvert.png" 2>/dev/null
+for dossier in Cours Decks; do [ -d "$coffre/$dossier" ] || echec "le coffre n'a pas de dossier $dossier"; done
+echo "fenetre: coffre ouvert depuis le mémo, 29 tables et _meta créées, capture dans $sortie/ecran-coffre-ouvert.png"
+echo "fenetre: 2 passed, 0 failed"

@@ -54,10 +54,10 @@ for (const sansCsp of [false, true]) {
       }) => {
         const coffre = await ouvrirCoffre(hote);
         await page.goto(hote.adresse);
-        await expect(page.getByTestId("reponse-hote")).toHaveAttribute(
-          "data-etat",
-          "reponse",
-        );
+        // The page reached the host: its store opened the vault.
+        await expect(
+          page.getByRole("navigation", { name: "Navigation" }),
+        ).toBeVisible();
         // A string, so that the test runner's module transform leaves the import alone.
         await page.evaluate(
           `import("/assets/rendu-carte.js").then((m) => { window.renduCarte = m; })`,

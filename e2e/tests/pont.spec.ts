@@ -1,24 +1,26 @@
 import { expect, test } from "../hote";
 
-test("la page reçoit la réponse de l'hôte par le pont local", async ({ page, hote }) => {
+test("la page parle à l'hôte par le pont local", async ({ page, hote }) => {
   await page.goto(hote.adresse);
-  const reponse = page.getByTestId("reponse-hote");
-  await expect(reponse).toHaveAttribute("data-etat", "reponse");
-  await expect(reponse).toContainText("Réponse de l'hôte : ");
-  await expect(page.getByText("Transport : local")).toBeVisible();
+  // With a fresh home the host remembers no vault: the page asked it, and
+  // shows the set-up screen.
+  await expect(page.getByRole("heading", { name: "Où ranger tes cours ?" })).toBeVisible();
   // The token leaves the address bar but stays for reloads of this tab.
   expect(new URL(page.url()).hash).not.toContain("jeton");
   await page.reload();
-  await expect(page.getByTestId("reponse-hote")).toHaveAttribute("data-etat", "reponse");
+  await expect(page.getByRole("heading", { name: "Où ranger tes cours ?" })).toBeVisible();
 });
 
 test("une route de l'interface charge la page unique", async ({ page, hote }) => {
   const reponse = await page.goto(`${hote.origine}/planning`);
   expect(reponse?.status()).toBe(200);
   expect(reponse?.headers()["content-security-policy"]).toContain("object-src 'none'");
-  await expect(page.locator("#root")).toBeAttached();
-  // Without the token the page has no host to talk to.
-  await expect(page.getByTestId("reponse-hote")).toContainText("hôte indisponible");
+  // Without the token the page has no host to hold a vault: it keeps its
+  // data in the browser, and a route without its screen leads home, which
+  // is the first screen built (the decks) while the dashboard is not.
+  await expect(page.getByRole("navigation", { name: "Navigation" })).toBeVisible();
+  await expect(page.getByRole("heading", { name: "Où ranger tes cours ?" })).toHaveCount(0);
+  await expect(page).toHaveURL(`${hote.origine}/flashcards`);
 });
 
 test("une page d'une autre origine ne peut pas appeler l'hôte", async ({ page, hote }) => {
@@ -29,7 +31,10 @@ test("une page d'une autre origine ne peut pas appeler l'hôte", async ({ page, 
       try {
         const r = await fetch(`${origine}/__invoke`, {
           method: "POST",
-          headers: { "Content-Type": "application/json", "X-Orbilane-Jeton": jeton },
+          headers: {
+            "Content-Type": "application/json",
+            "X-Orbilane-Jeton": jeton,
+          },
           body: JSON.stringify({ cmd: "db_batch", args: { stmts: [] } }),
         });
         return `statut ${r.status}`;

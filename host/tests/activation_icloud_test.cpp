@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 #include "lib/dossiers.hpp"
 #include "support/banc_icloud.hpp"
@@ -123,6 +124,33 @@ TEST_F(Activation, AFailedCopyLeavesTheOldVaultOpen) {
   EXPECT_TRUE(fs::is_directory(coffre / "Cours"));
   EXPECT_EQ(reussir("db_query", {{"sql", "SELECT nom FROM marque"}, {"params", Json::array()}}),
             Json::parse(R"([{"nom":"premier"}])"));
+}
+
+}  // namespace
+}  // namespace orbilane::essai
+
+namespace orbilane::essai {
+namespace {
+
+// The activation holds the vault lock for its whole copy: a read issued
+// meanwhile waits for it, then reads from the container.
+TEST_F(Activation, AReadIssuedDuringTheCopyWaitsAndSeesTheContainer) {
+  conteneurEssai(nuage);
+  for (int i = 0; i < 40; ++i)
+    ecrireFichier(coffre / "Cours" / ("f" + std::to_string(i)), std::string(1 << 20, 'x'));
+  ecrireFichier(coffre / "Cours" / "L1" / "poly.pdf", "pdf");
+  std::optional<Outcome> activation;
+  hote->registry.dispatch("icloud_activer", Json::object(), *hote,
+                          [&](Outcome o) { activation = std::move(o); });
+  // The copy has begun (and holds the lock) once its first files appear.
+  while (!fs::exists(nuage / "Cours")) std::this_thread::yield();
+  auto lu = hote->call("vault_read", {{"rel", "Cours/L1/poly.pdf"}});
+  ASSERT_TRUE(lu.ok) << lu.value;
+  EXPECT_EQ(lu.value, "[112,100,102]");
+  EXPECT_EQ(reussir("vault_path", {{"rel", "Cours/L1/poly.pdf"}}),
+            (nuage / "Cours" / "L1" / "poly.pdf").string());
+  while (!activation) g_main_context_iteration(hote->execution.context(), TRUE);
+  EXPECT_TRUE(activation->ok) << activation->value;
 }
 
 }  // namespace

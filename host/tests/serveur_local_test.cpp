@@ -142,6 +142,19 @@ TEST_F(ProgrammeServi, RepondAvecLeJeton) {
   EXPECT_EQ(r.statut, 200);
 }
 
+// Async commands answer after the handler returned: the late reply must
+// still reach the client, call after call.
+TEST_F(ProgrammeServi, LesCommandesAsynchronesRepondentPlusTard) {
+  for (int i = 0; i < 5; ++i) {
+    auto r = appel(R"({"cmd":"icloud_etat","args":{}})", jeton_, hoteLocal());
+    EXPECT_EQ(r.statut, 200);
+    EXPECT_EQ(r.corps,
+              R"({"ok":{"disponible":false,"conteneur":null,"actif":false,"donneesPresentes":false}})");
+    r = appel(R"({"cmd":"vault_taille","args":{}})", jeton_, hoteLocal());
+    EXPECT_EQ(r.corps, R"({"err":"vault non ouvert"})");
+  }
+}
+
 TEST_F(ProgrammeServi, RefuseSansJetonAvecUnFauxJetonOuUnAutreHote) {
   const std::string corps = R"({"cmd":"db_query","args":{"sql":"SELECT 1","params":[]}})";
   struct {
@@ -259,6 +272,14 @@ TEST_F(ProgrammeServi, FichiersServisParPlagesSousUnPrefixeSecret) {
   }
   // Outside the scope, or without the secret prefix, nothing is served.
   EXPECT_EQ(obtenir(prefixe + "/etc/hostname", "").statut, 403);
+  // A link inside the scope that points out of it does not widen it.
+  std::filesystem::create_symlink("/etc", temp_->chemin() / "lien-etc");
+  EXPECT_EQ(obtenir(prefixe + (temp_->chemin() / "lien-etc" / "hostname").string(), "").statut, 403);
+  r = appel(Json{{"cmd", "adresse_fichier"},
+                 {"args", {{"chemin", (temp_->chemin() / "lien-etc" / "hostname").string()}}}}
+                .dump(),
+            jeton_, hoteLocal());
+  EXPECT_EQ(r.corps.rfind(R"({"err":"fichier hors de portée : )", 0), 0u) << r.corps;
   EXPECT_EQ(obtenir(prefixe + (temp_->chemin() / ".." / "x").string(), "").statut, 403);
   const auto cheminEncode = adresse.substr(prefixe.size());
   EXPECT_EQ(obtenir("/__fichiers/" + std::string(64, '0') + cheminEncode, "").statut, 404);

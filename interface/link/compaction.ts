@@ -23,7 +23,11 @@ export async function compacter(noyau: NoyauLien): Promise<number> {
     if (lecture.genre === "illisible") throw new Error(`paquet illisible : ${fichier.nom}`);
     // A packet of another format version is left as it is.
     if (lecture.genre === "autre-version") continue;
-    for (const op of noyau.admettre(lecture.ops).ops) {
+    const { ops, inconnues } = noyau.admettre(lecture.ops);
+    // Written here by a later version of the program before this one came
+    // back: rewriting the journal would drop what this version cannot read.
+    if (inconnues > 0) throw new Error(`paquet d'une version ultérieure : ${fichier.nom}`);
+    for (const op of ops) {
       const cle = cleDOperation(op);
       const avant = gardees.get(cle);
       // At equal standing the later file wins.

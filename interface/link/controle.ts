@@ -2,7 +2,7 @@
 // checked before it can touch the store; one that fails is skipped and counted.
 
 import type { CatalogueLien } from "./contrats";
-import { entreeAdmise, META_JOURNALISEES } from "./meta-journalisee";
+import { entreeAdmise, ENTREES_REFUSEES, META_JOURNALISEES } from "./meta-journalisee";
 import {
   operationDel,
   operationMeta,
@@ -11,6 +11,7 @@ import {
   type Operation,
   type ValeurJson,
 } from "./operations";
+import { jsonCanonique } from "./json-canonique";
 import { estInstantAdmis, ligneAuVersion } from "./versions";
 
 function estObjet(x: unknown): x is Record<string, unknown> {
@@ -51,4 +52,62 @@ export function operationAdmise(brute: unknown, catalogue: CatalogueLien): Opera
     default:
       return null;
   }
+}
+
+// Whether a refused operation is well formed but names what this catalogue
+// does not know: a table, a column, a journalled meta key or a kind of
+// operation added by a later version of the program. Such an operation is
+// not garbage: it is kept for the version that will understand it.
+export function operationDUneVersionUlterieure(brute: unknown, catalogue: CatalogueLien): boolean {
+  if (!estObjet(brute) || !estInstantAdmis(brute.at) || typeof brute.t !== "string") return false;
+  switch (brute.t) {
+    case "put": {
+      if (typeof brute.table !== "string" || ENTREES_REFUSEES.has(brute.table)) return false;
+      const row = brute.row;
+      if (!estObjet(row) || Object.getPrototypeOf(row) !== Object.prototype) return false;
+      if (typeof row.id !== "string") return false;
+      const colonnes = Object.keys(row);
+      if (colonnes.some((c) => ENTREES_REFUSEES.has(c))) return false;
+      const connues = catalogue.get(brute.table);
+      return connues === undefined || colonnes.some((c) => !connues.has(c));
+    }
+    case "del":
+      return (
+        typeof brute.table === "string" &&
+        !ENTREES_REFUSEES.has(brute.table) &&
+        !catalogue.has(brute.table) &&
+        typeof brute.id === "string"
+      );
+    case "meta":
+      return (
+        typeof brute.cle === "string" &&
+        !META_JOURNALISEES.has(brute.cle) &&
+        !brute.cle.startsWith("lien.") &&
+        typeof brute.entree === "string" &&
+        !ENTREES_REFUSEES.has(brute.entree) &&
+        Object.hasOwn(brute, "valeur")
+      );
+    default:
+      return true;
+  }
+}
+
+// A short text that changes whenever the catalogue or the journalled meta keys
+// do, that is, when the program was updated: packets held back for a later
+// version are read again then.
+export function empreinteDuCatalogue(catalogue: CatalogueLien): string {
+  const texte = jsonCanonique({
+    tables: Object.fromEntries([...catalogue].map(([table, colonnes]) => [table, [...colonnes].sort()])),
+    meta: Object.fromEntries(META_JOURNALISEES),
+  });
+  let h1 = 0xdeadbeef;
+  let h2 = 0x41c6ce57;
+  for (let i = 0; i < texte.length; i++) {
+    const c = texte.charCodeAt(i);
+    h1 = Math.imul(h1 ^ c, 2654435761);
+    h2 = Math.imul(h2 ^ c, 1597334677);
+  }
+  h1 = Math.imul(h1 ^ (h1 >>> 16), 2246822507) ^ Math.imul(h2 ^ (h2 >>> 13), 3266489909);
+  h2 = Math.imul(h2 ^ (h2 >>> 16), 2246822507) ^ Math.imul(h1 ^ (h1 >>> 13), 3266489909);
+  return (4294967296 * (2097151 & h2) + (h1 >>> 0)).toString(36);
 }

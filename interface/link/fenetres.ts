@@ -8,6 +8,9 @@ export const CLE_HORLOGES = "lien.horloges";
 export const CLE_FENETRES = "lien.fenetres";
 export const CLE_LUS = "lien.lus";
 export const CLE_INSTANTANE = "lien.instantane";
+// Packets whose operations are partly of a later version, with the catalogue
+// they were read under.
+export const CLE_REPORTES = "lien.reportes";
 
 export function cleTampon(fenetre?: string): string {
   return fenetre ? `${CLE_TAMPON}.${fenetre}` : CLE_TAMPON;

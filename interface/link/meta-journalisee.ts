@@ -23,7 +23,7 @@ export const ENTREE_ENTIERE = "*";
 
 // Map keys that would reach an object's prototype machinery in code that
 // copies maps carelessly; an entry under one of them is never taken in.
-const ENTREES_REFUSEES = new Set(["__proto__", "constructor", "prototype"]);
+export const ENTREES_REFUSEES: ReadonlySet<string> = new Set(["__proto__", "constructor", "prototype"]);
 
 export interface Entree {
   entree: string;

@@ -3,7 +3,7 @@
 // Only the engine's serial queue calls into it.
 
 import type { BaseLien, CatalogueLien, TransportJournal } from "./contrats";
-import { operationAdmise } from "./controle";
+import { operationAdmise, operationDUneVersionUlterieure } from "./controle";
 import { cleTampon, inscrireFenetre } from "./fenetres";
 import { cleDOperation } from "./fusion";
 import { HorlogeLogique } from "./horloge-logique";
@@ -76,16 +76,20 @@ export class NoyauLien {
     return this.fenetre !== undefined;
   }
 
-  // Checked operations of a stored or received list, and how many were not.
-  admettre(brutes: unknown): { ops: Operation[]; invalides: number } {
+  // Checked operations of a stored or received list, and how many were not:
+  // malformed ones, and well-formed ones naming what only a later version
+  // of the program knows.
+  admettre(brutes: unknown): { ops: Operation[]; invalides: number; inconnues: number } {
     const ops: Operation[] = [];
     let invalides = 0;
+    let inconnues = 0;
     for (const brute of Array.isArray(brutes) ? brutes : []) {
       const op = operationAdmise(brute, this.catalogue);
       if (op) ops.push(op);
+      else if (operationDUneVersionUlterieure(brute, this.catalogue)) inconnues++;
       else invalides++;
     }
-    return { ops, invalides };
+    return { ops, invalides, inconnues };
   }
 
   // Takes a buffer of operations stored by some engine: their times are

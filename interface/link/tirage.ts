@@ -1,12 +1,21 @@
 // Pulling: read the other devices' new packets and merge them in.
 
-import { CLE_LUS } from "./fenetres";
+import { empreinteDuCatalogue } from "./controle";
+import { CLE_LUS, CLE_REPORTES } from "./fenetres";
 import { fusionnerPaquet } from "./fusion";
 import { appliquerEntrees, META_JOURNALISEES } from "./meta-journalisee";
 import type { NoyauLien } from "./noyau";
 import { journaliser } from "./noyau";
 import type { Presence, ValeurJson } from "./operations";
-import { enTelechargement, lirePaquet, lirePresence, NOM_PRESENCE, textePresence } from "./paquets";
+import type { FichierJournal } from "./contrats";
+import {
+  enTelechargement,
+  lirePaquet,
+  lirePresence,
+  NOM_PRESENCE,
+  textePresence,
+  type LecturePaquet,
+} from "./paquets";
 import { isoDe } from "./versions";
 
 export const PAQUETS_ENTRE_SAUVEGARDES = 20;
@@ -23,11 +32,14 @@ export interface BilanTirage {
   illisibles: number;
   // Operations refused by the checks on received packets.
   invalides: number;
+  // Operations naming what only a later version of the program knows: their
+  // packets are read again once the program is updated.
+  inconnues: number;
   appareils: Presence[];
 }
 
 export function bilanVide(): BilanTirage {
-  return { appliquees: 0, lus: 0, enAttente: 0, illisibles: 0, invalides: 0, appareils: [] };
+  return { appliquees: 0, lus: 0, enAttente: 0, illisibles: 0, invalides: 0, inconnues: 0, appareils: [] };
 }
 
 function lireMarques(valeur: ValeurJson | undefined): Map<string, string[]> {
@@ -43,12 +55,20 @@ function lireMarques(valeur: ValeurJson | undefined): Map<string, string[]> {
   return marques;
 }
 
+// Packets held back under another catalogue are read again: the program was
+// updated since.
+function lireReportes(valeur: ValeurJson | undefined, empreinte: string): Map<string, string[]> {
+  if (valeur === null || typeof valeur !== "object" || Array.isArray(valeur)) return new Map();
+  if (valeur.empreinte !== empreinte) return new Map();
+  return lireMarques(valeur.appareils);
+}
+
 // Merges one packet's operations; the number that took effect.
 export async function fusionnerOperations(
   noyau: NoyauLien,
   brutes: unknown[],
-): Promise<{ appliquees: number; invalides: number }> {
-  const { ops, invalides } = noyau.admettre(brutes);
+): Promise<{ appliquees: number; invalides: number; inconnues: number }> {
+  const { ops, invalides, inconnues } = noyau.admettre(brutes);
   const horloges = await noyau.horloges.charger();
   for (const op of ops) noyau.horloge.observer(op.at);
   const meta = new Map<string, ValeurJson | undefined>();
@@ -73,7 +93,25 @@ export async function fusionnerOperations(
     }
   }
   for (const [cle, t] of resultat.horloges) horloges.lever(cle, t);
-  return { appliquees: resultat.appliquees, invalides };
+  return { appliquees: resultat.appliquees, invalides, inconnues };
+}
+
+type LectureDUnPaquet = LecturePaquet | { genre: "en-attente" };
+
+// Never rejects: a failure is one of the outcomes a pull counts.
+async function lireUnPaquet(
+  noyau: NoyauLien,
+  appareil: string,
+  fichier: FichierJournal,
+): Promise<LectureDUnPaquet> {
+  if (!fichier.pret) return { genre: "en-attente" };
+  let texte: string;
+  try {
+    texte = await noyau.transport.lire(appareil, fichier.nom);
+  } catch (raison) {
+    return enTelechargement(raison) ? { genre: "en-attente" } : { genre: "illisible" };
+  }
+  return lirePaquet(texte);
 }
 
 export class Tirage {
@@ -88,6 +126,9 @@ export class Tirage {
     await noyau.restaurer();
     const journaux = await noyau.transport.lister();
     const marques = lireMarques(await noyau.base.getMeta(CLE_LUS));
+    const empreinte = empreinteDuCatalogue(noyau.catalogue);
+    const reportesStockes = await noyau.base.getMeta(CLE_REPORTES);
+    const reportes = lireReportes(reportesStockes, empreinte);
     await noyau.horloges.rafraichir();
 
     // Clocks first: read marks saved without the clocks they depend on would
@@ -95,6 +136,8 @@ export class Tirage {
     const sauvegarder = async () => {
       await noyau.horloges.sauver();
       await noyau.base.setMetaBrut(CLE_LUS, Object.fromEntries(marques));
+      if (reportes.size > 0 || reportesStockes !== undefined)
+        await noyau.base.setMetaBrut(CLE_REPORTES, { empreinte, appareils: Object.fromEntries(reportes) });
     };
 
     let depuisSauvegarde = 0;
@@ -110,29 +153,30 @@ export class Tirage {
       }
       const listes = new Set(journal.fichiers.map((f) => f.nom));
       const lus = (marques.get(journal.appareil) ?? []).filter((nom) => listes.has(nom));
-      const dejaLus = new Set(lus);
+      const tenus = (reportes.get(journal.appareil) ?? []).filter((nom) => listes.has(nom));
+      const dejaLus = new Set([...lus, ...tenus]);
       marques.set(journal.appareil, lus);
-      for (const fichier of journal.fichiers) {
-        if (fichier.nom === NOM_PRESENCE || dejaLus.has(fichier.nom)) continue;
-        if (!fichier.pret) {
+      if (tenus.length > 0) reportes.set(journal.appareil, tenus);
+      else reportes.delete(journal.appareil);
+      const aLire = journal.fichiers.filter((f) => f.nom !== NOM_PRESENCE && !dejaLus.has(f.nom));
+      // The next packet is read and parsed while the current one's writes
+      // reach the database; merges themselves stay one after the other.
+      let suivante = aLire[0] ? lireUnPaquet(noyau, journal.appareil, aLire[0]) : null;
+      for (const [rang, fichier] of aLire.entries()) {
+        const courante = suivante;
+        const apres = aLire[rang + 1];
+        suivante = apres ? lireUnPaquet(noyau, journal.appareil, apres) : null;
+        const lecture = await courante!;
+        if (lecture.genre === "en-attente") {
           bilan.enAttente++;
           continue;
         }
-        let texte: string;
-        try {
-          texte = await noyau.transport.lire(journal.appareil, fichier.nom);
-        } catch (raison) {
-          if (enTelechargement(raison)) bilan.enAttente++;
-          else bilan.illisibles++;
-          continue;
-        }
-        const lecture = lirePaquet(texte);
         if (lecture.genre === "illisible") {
           bilan.illisibles++;
           continue;
         }
         if (lecture.genre === "autre-version") continue;
-        const { appliquees, invalides } = await fusionnerOperations(noyau, lecture.ops);
+        const { appliquees, invalides, inconnues } = await fusionnerOperations(noyau, lecture.ops);
         if (invalides > 0) {
           journaliser(
             "paquet",
@@ -141,9 +185,21 @@ export class Tirage {
         }
         bilan.appliquees += appliquees;
         bilan.invalides += invalides;
-        lus.push(fichier.nom);
-        dejaLus.add(fichier.nom);
-        bilan.lus++;
+        bilan.inconnues += inconnues;
+        if (inconnues > 0) {
+          // The rest of the packet took effect; the whole of it is read
+          // again by the version that knows these operations. Merging is
+          // idempotent, so reading its other operations twice changes nothing.
+          journaliser(
+            "paquet",
+            `${inconnues} opération(s) d'une version ultérieure gardée(s) dans ${journal.appareil}/${fichier.nom}`,
+          );
+          tenus.push(fichier.nom);
+          reportes.set(journal.appareil, tenus);
+        } else {
+          lus.push(fichier.nom);
+          bilan.lus++;
+        }
         if (++depuisSauvegarde >= PAQUETS_ENTRE_SAUVEGARDES) {
           depuisSauvegarde = 0;
           await sauvegarder();

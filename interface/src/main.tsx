@@ -1,12 +1,4 @@
-import { StrictMode } from "react";
-import { createRoot } from "react-dom/client";
-import { PremierePage } from "./PremierePage";
+import { demarrer } from "../shell/demarrage";
 
 const racine = document.getElementById("root");
-if (racine) {
-  createRoot(racine).render(
-    <StrictMode>
-      <PremierePage />
-    </StrictMode>,
-  );
-}
+if (racine) void demarrer(racine);

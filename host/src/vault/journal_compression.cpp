@@ -63,16 +63,19 @@ std::string decompresserJournal(std::string_view octets, std::uint64_t limite) {
   std::vector<char> morceau(ZSTD_DStreamOutSize());
   ZSTD_inBuffer entree{octets.data(), octets.size(), 0};
   std::string out;
-  std::size_t reste = 0;
+  // The decoder takes in the whole (small) input at once and may still hold
+  // many blocks of output: go on until it reports the frame complete, and
+  // call the input truncated only when a call makes no progress at all.
   for (;;) {
     ZSTD_outBuffer sortie{morceau.data(), morceau.size(), 0};
-    reste = ZSTD_decompressStream(ctx.get(), &sortie, &entree);
+    const std::size_t avant = entree.pos;
+    const std::size_t reste = ZSTD_decompressStream(ctx.get(), &sortie, &entree);
     if (ZSTD_isError(reste)) throw CommandError(ZSTD_getErrorName(reste));
     if (out.size() + sortie.pos > limite) tropVolumineux(limite);
     out.append(morceau.data(), sortie.pos);
-    if (entree.pos == entree.size && sortie.pos < sortie.size) break;
+    if (reste == 0 && entree.pos == entree.size) break;
+    if (sortie.pos == 0 && entree.pos == avant) throw CommandError("trame zstd tronquée");
   }
-  if (reste != 0) throw CommandError("trame zstd tronquée");
   return out;
 }
 

@@ -1,15 +1,19 @@
 #include "serveur_local.hpp"
 
+#include <fcntl.h>
 #include <glib-unix.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 
+#include "icloud/chemins.hpp"
 #include "lib/fichiers_servis.hpp"
 #include "lib/jeton.hpp"
 #include "lib/ressources.hpp"
+#include "vault/ecriture_atomique.hpp"
 #include "vault/fichiers.hpp"
 #include "vault/valeurs_sql.hpp"
 
@@ -62,10 +66,14 @@ void refuseBeforeBody(SoupServerMessage* msg, const std::string& body) {
 
 // A reply that may come after the handler returned: the message stays
 // referenced until then, and is not touched once the client went away.
+// Everything the completion reads lives here, never on the handler's stack:
+// an async command completes after the handler returned.
 struct PendingReply {
   SoupServerMessage* msg;
   bool finished = false;
   gulong handler = 0;
+  bool synchronous = true;
+  bool answered = false;
 };
 
 void onFinished(SoupServerMessage*, gpointer data) {
@@ -174,6 +182,8 @@ void LoopbackServer::onEarly(SoupServer*, SoupServerMessage* msg, const char* pa
       answer(msg, SOUP_STATUS_LENGTH_REQUIRED, "application/json", errorBody("longueur du corps requise"));
     } else if (length > static_cast<goffset>(self->options_.maxBody)) {
       refuseBeforeBody(msg, errorBody("requête trop volumineuse : " + std::to_string(length) + " octets"));
+    } else if (g_strcmp0(path, "/__ecrire") == 0 && g_strcmp0(method, "POST") == 0) {
+      self->beginStreamedWrite(msg);
     }
   }
 }
@@ -253,30 +263,117 @@ void LoopbackServer::serveFile(SoupServerMessage* msg, const char* encoded) {
   soup_message_body_append_bytes(soup_server_message_get_response_body(msg), fichier.corps.get());
 }
 
-// Large files travel as a binary body, not as a JSON list of integers; they
-// land in the same write as vault_write.
-void LoopbackServer::serveWrite(SoupServerMessage* msg) {
-  GUri* uri = soup_server_message_get_uri(msg);
-  const char* query = g_uri_get_query(uri);
+// Large files travel as a binary body, not as a JSON list of integers. The
+// body is not gathered in memory: each chunk goes straight into the target's
+// ".part" sibling as it arrives, and the rename over the target happens once
+// the whole body is in, under the vault lock, as vault_write does.
+namespace {
+
+constexpr const char* kEcritureEnFlux = "orbilane-ecriture";
+
+struct EcritureEnFlux {
+  std::string rel;
+  std::filesystem::path cible, temporaire;
+  int fd = -1;
+  bool terminee = false;
+  std::string erreur;
+
+  ~EcritureEnFlux() {
+    if (fd >= 0) ::close(fd);
+    if (!terminee && !temporaire.empty()) ::unlink(temporaire.c_str());
+  }
+  void echouer(std::string texte) {
+    if (erreur.empty()) erreur = std::move(texte);
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+void onWriteChunk(SoupServerMessage* msg, GBytes* chunk, gpointer) {
+  auto* etat = static_cast<EcritureEnFlux*>(g_object_get_data(G_OBJECT(msg), kEcritureEnFlux));
+  if (etat == nullptr || etat->fd < 0) return;
+  gsize taille = 0;
+  const auto* octets = static_cast<const char*>(g_bytes_get_data(chunk, &taille));
+  while (taille > 0) {
+    const ssize_t n = ::write(etat->fd, octets, taille);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      etat->echouer(std::error_code(errno, std::generic_category()).message());
+      return;
+    }
+    octets += n;
+    taille -= static_cast<gsize>(n);
+  }
+}
+
+std::optional<std::string> relDe(SoupServerMessage* msg) {
+  const char* query = g_uri_get_query(soup_server_message_get_uri(msg));
   GHashTable* form = query ? g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr) : nullptr;
   const char* rel = form ? static_cast<const char*>(g_hash_table_lookup(form, "rel")) : nullptr;
-  Outcome outcome =
-      Outcome::failure("invalid args `rel` for command `vault_write`: missing required key rel");
-  if (rel) {
-    GBytes* bytes = soup_message_body_flatten(soup_server_message_get_request_body(msg));
-    gsize size = 0;
-    const auto* data = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, &size));
-    try {
-      std::string chemin = ecrireDansCoffre(host_, rel, std::span<const std::uint8_t>(data, size));
-      std::string json;
-      appendJsonString(json, chemin);
-      outcome = Outcome::success(json);
-    } catch (const std::exception& e) {
-      outcome = Outcome::failure(e.what());
-    }
-    g_bytes_unref(bytes);
-  }
+  std::optional<std::string> out;
+  if (rel) out = rel;
   if (form) g_hash_table_unref(form);
+  return out;
+}
+
+}  // namespace
+
+void LoopbackServer::beginStreamedWrite(SoupServerMessage* msg) {
+  auto etat = std::make_unique<EcritureEnFlux>();
+  auto rel = relDe(msg);
+  if (!rel) {
+    etat->echouer("invalid args `rel` for command `vault_write`: missing required key rel");
+  } else {
+    etat->rel = *rel;
+    try {
+      etat->cible = host_.vault.withVault([&](Inner& inner) { return safeJoin(inner.root, etat->rel); });
+      etat->temporaire = cheminTemporaire(etat->cible);
+      std::error_code ec;
+      std::filesystem::create_directories(etat->cible.parent_path(), ec);
+      if (ec) throw CommandError(ec.message());
+      etat->fd = ::open(etat->temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (etat->fd < 0) throw CommandError(std::error_code(errno, std::generic_category()).message());
+    } catch (const std::exception& e) {
+      etat->echouer(e.what());
+    }
+  }
+  soup_message_body_set_accumulate(soup_server_message_get_request_body(msg), FALSE);
+  g_signal_connect(msg, "got-chunk", G_CALLBACK(onWriteChunk), nullptr);
+  g_object_set_data_full(G_OBJECT(msg), kEcritureEnFlux, etat.release(),
+                         [](gpointer p) { delete static_cast<EcritureEnFlux*>(p); });
+}
+
+void LoopbackServer::serveWrite(SoupServerMessage* msg) {
+  auto* etat = static_cast<EcritureEnFlux*>(g_object_get_data(G_OBJECT(msg), kEcritureEnFlux));
+  Outcome outcome = Outcome::failure("écriture interrompue");
+  if (etat == nullptr) {
+    answerOutcome(msg, outcome);
+    return;
+  }
+  if (etat->erreur.empty() && ::close(etat->fd) != 0)
+    etat->echouer(std::error_code(errno, std::generic_category()).message());
+  etat->fd = -1;
+  if (!etat->erreur.empty()) {
+    answerOutcome(msg, Outcome::failure(etat->erreur));
+    return;
+  }
+  try {
+    auto chemin = host_.vault.withVault([&](Inner& inner) {
+      // The vault may have moved while the body came in.
+      if (safeJoin(inner.root, etat->rel) != etat->cible)
+        throw CommandError("le coffre a changé pendant l'écriture");
+      std::error_code ec;
+      std::filesystem::rename(etat->temporaire, etat->cible, ec);
+      if (ec) throw CommandError(ec.message());
+      etat->terminee = true;
+      return etat->cible.string();
+    });
+    std::string json;
+    appendJsonString(json, chemin);
+    outcome = Outcome::success(json);
+  } catch (const std::exception& e) {
+    outcome = Outcome::failure(e.what());
+  }
   answerOutcome(msg, std::move(outcome));
 }
 
@@ -290,28 +387,26 @@ void LoopbackServer::serveInvoke(SoupServerMessage* msg) {
   auto* pending = new PendingReply{msg};
   g_object_ref(msg);
   pending->handler = g_signal_connect(msg, "finished", G_CALLBACK(onFinished), pending);
-  bool synchronous = true;
-  bool answered = false;
-  host_.registry.dispatchMessage(text, host_, [pending, &synchronous, &answered](Outcome outcome) {
+  host_.registry.dispatchMessage(text, host_, [pending](Outcome outcome) {
     if (!pending->finished) {
       answerOutcome(pending->msg, std::move(outcome));
-      if (!synchronous) soup_server_message_unpause(pending->msg);
+      if (!pending->synchronous) soup_server_message_unpause(pending->msg);
     }
-    answered = true;
-    if (!synchronous) {
+    pending->answered = true;
+    if (!pending->synchronous) {
       g_signal_handler_disconnect(pending->msg, pending->handler);
       g_object_unref(pending->msg);
       delete pending;
     }
   });
   g_bytes_unref(bytes);
-  if (answered) {
+  if (pending->answered) {
     g_signal_handler_disconnect(msg, pending->handler);
     g_object_unref(msg);
     delete pending;
     return;
   }
-  synchronous = false;
+  pending->synchronous = false;
   soup_server_message_pause(msg);
 }
 

@@ -54,6 +54,7 @@ class LoopbackServer : public ServicesShell {
   void serveResource(SoupServerMessage* msg, const char* path);
   void serveInvoke(SoupServerMessage* msg);
   void serveWrite(SoupServerMessage* msg);
+  void beginStreamedWrite(SoupServerMessage* msg);
   void serveFile(SoupServerMessage* msg, const char* path);
 
   Host& host_;

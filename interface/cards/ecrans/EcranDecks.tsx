@@ -1,0 +1,606 @@
+// The decks screen: counters, decks grouped by subject with their colours,
+// badges and figures, the deck menu (rename, subject, badge, cards, delete),
+// reordering and filing by drag, and the deck browser.
+
+import { Link } from "react-router";
+import { useCallback, useEffect, useRef, useState, type PointerEvent as PointerEventReact } from "react";
+import { api, type ResumeDeck } from "../../shell/api";
+import { hasOwnStudySettings } from "../local/reglages";
+import { DialogueMaudites } from "./DialogueMaudites";
+import { DialogueReglages } from "./DialogueReglages";
+import { NavigateurDeck } from "./NavigateurDeck";
+import { accorder, traduire } from "../../src/lib/i18n/traduire";
+import {
+  filtrerParNom,
+  matieresDeLArbre,
+  PALETTE_MATIERES,
+  reordonner,
+  sansAccents,
+  sections,
+  type MatiereConnue,
+} from "./sectionsDecks";
+
+const REPLIS = "vantrel.decks.replis";
+const lireReplis = (): string[] => {
+  try {
+    const v: unknown = JSON.parse(localStorage.getItem(REPLIS) ?? "[]");
+    return Array.isArray(v) ? v.filter((x): x is string => typeof x === "string") : [];
+  } catch {
+    return [];
+  }
+};
+
+interface Totaux {
+  total: number;
+  due: number;
+  fresh: number;
+  leeches: number;
+}
+
+interface Glisse {
+  id: string;
+  x: number;
+  y: number;
+  actif: boolean;
+}
+
+export function EcranDecks() {
+  const [decks, setDecks] = useState<ResumeDeck[]>([]);
+  const [matieres, setMatieres] = useState<MatiereConnue[]>([]);
+  const [totaux, setTotaux] = useState<Totaux>({ total: 0, due: 0, fresh: 0, leeches: 0 });
+  const [charge, setCharge] = useState(false);
+  const [filtre, setFiltre] = useState("");
+  const [groupe, setGroupe] = useState(true);
+  const [replis, setReplis] = useState<string[]>(lireReplis);
+  const [creation, setCreation] = useState<string | null>(null);
+  const [creant, setCreant] = useState(false);
+  const [ouvert, setOuvert] = useState<string | null>(null);
+  const [glisse, setGlisse] = useState<Glisse | null>(null);
+  const [maudites, setMaudites] = useState(false);
+  const [reglages, setReglages] = useState<{ deck: ResumeDeck | null } | null>(null);
+
+  const recharger = useCallback(async () => {
+    const [liste, arbre, stats] = await Promise.all([api.listDecks(), api.tree(), api.stats()]);
+    setDecks(liste.decks);
+    setMatieres(matieresDeLArbre(arbre as Parameters<typeof matieresDeLArbre>[0]));
+    setTotaux(stats as Totaux);
+    setCharge(true);
+  }, []);
+  useEffect(() => void recharger(), [recharger]);
+
+  // Every change shows at once; the write follows, and a failure reloads the stored truth.
+  const ecrire = (travail: Promise<unknown>) =>
+    void travail.catch(() => undefined).finally(() => void recharger());
+
+  const basculerRepli = (cle: string) => {
+    const suivants = replis.includes(cle) ? replis.filter((c) => c !== cle) : [...replis, cle];
+    setReplis(suivants);
+    localStorage.setItem(REPLIS, JSON.stringify(suivants));
+  };
+
+  const creer = async () => {
+    const nom = (creation ?? "").trim();
+    if (nom === "") return;
+    setCreant(true);
+    try {
+      await api.createDeck(nom, null);
+      setCreation(null);
+      await recharger();
+    } finally {
+      setCreant(false);
+    }
+  };
+
+  const visibles = filtrerParNom(decks, filtre);
+  const lesSections = sections(visibles, matieres, groupe, glisse?.actif === true);
+  const matiereDe = (deck: ResumeDeck) => matieres.find((m) => m.id === deck.subjectId) ?? null;
+
+  const deposer = (id: string, cleSection: string, cibleDeck: string | null) => {
+    const deck = decks.find((d) => d.id === id);
+    if (!deck) return;
+    const section = lesSections.find((s) => s.cle === cleSection);
+    if (!section) return;
+    const dansLaSection = section.decks.some((d) => d.id === id);
+    if (dansLaSection && cibleDeck && cibleDeck !== id) {
+      const ordre = reordonner(
+        decks.map((d) => d.id),
+        section.decks.map((d) => d.id),
+        id,
+        cibleDeck,
+      );
+      setDecks(ordre.map((x) => decks.find((d) => d.id === x) as ResumeDeck));
+      ecrire(api.reorderDecks(ordre));
+    } else if (!dansLaSection && groupe) {
+      const subjectId = section.matiere?.id ?? null;
+      setDecks(decks.map((d) => (d.id === id ? { ...d, subjectId } : d)));
+      ecrire(api.updateDeck(id, { subjectId }));
+    }
+  };
+
+  useEffect(() => {
+    if (!glisse) return;
+    const bouger = (e: PointerEvent) => {
+      if (!glisse.actif && Math.hypot(e.clientX - glisse.x, e.clientY - glisse.y) >= 6)
+        setGlisse({ ...glisse, actif: true });
+    };
+    const lacher = (e: PointerEvent) => {
+      if (glisse.actif) {
+        const sous = document.elementFromPoint(e.clientX, e.clientY);
+        const tuile = sous?.closest<HTMLElement>("[data-deck]");
+        const section = sous?.closest<HTMLElement>("[data-section]");
+        if (section?.dataset.section)
+          deposer(glisse.id, section.dataset.section, tuile?.dataset.deck ?? null);
+      }
+      setGlisse(null);
+    };
+    window.addEventListener("pointermove", bouger);
+    window.addEventListener("pointerup", lacher);
+    return () => {
+      window.removeEventListener("pointermove", bouger);
+      window.removeEventListener("pointerup", lacher);
+    };
+  });
+
+  const deckOuvert = decks.find((d) => d.id === ouvert) ?? null;
+  return (
+    <div className="ecran-decks">
+      <header className="entete">
+        <div>
+          <h1>{traduire("Flashcards")}</h1>
+          <p className="discret">
+            {accorder(decks.length, "{n} deck", "{n} decks")} ·{" "}
+            {accorder(totaux.total, "{n} carte", "{n} cartes")}
+          </p>
+        </div>
+        <div className="actions">
+          <button type="button" onClick={() => setCreation("")}>
+            {traduire("Nouveau deck")}
+          </button>
+          <button type="button" onClick={() => setReglages({ deck: null })}>
+            {traduire("Réglages d'étude")}
+          </button>
+          <Link className="lien-bouton principal" to="/flashcards/mix">
+            {traduire(totaux.due > 0 ? "Réviser" : "Revoir")}
+          </Link>
+        </div>
+      </header>
+      <div className="compteurs">
+        <Link
+          to="/flashcards/mix"
+          className={totaux.due > 0 ? "compteur vif" : "compteur"}
+          title={traduire("Réviser les cartes dues de tous les decks")}
+        >
+          <strong>{totaux.due}</strong>
+          <span>{traduire("Dues aujourd'hui")}</span>
+        </Link>
+        <div className="compteur">
+          <strong>{totaux.fresh}</strong>
+          <span>{traduire("Nouvelles")}</span>
+        </div>
+        <div className="compteur">
+          <strong>{totaux.total}</strong>
+          <span>{traduire("Cartes au total")}</span>
+        </div>
+        <button
+          type="button"
+          className={totaux.leeches > 0 ? "compteur alerte" : "compteur"}
+          title={traduire("Voir et traiter les cartes difficiles")}
+          onClick={() => setMaudites(true)}
+        >
+          <strong>{totaux.leeches}</strong>
+          <span>{traduire("Cartes difficiles")}</span>
+        </button>
+      </div>
+      {creation !== null && (
+        <form
+          className="creation"
+          onSubmit={(e) => (e.preventDefault(), void creer())}
+          onKeyDown={(e) => e.key === "Escape" && setCreation(null)}
+        >
+          <input
+            autoFocus
+            placeholder={traduire("Nom du deck (ex. Anatomie — Foie)")}
+            value={creation}
+            onChange={(e) => setCreation(e.target.value)}
+          />
+          <button type="submit" className="principal" disabled={creant || creation.trim() === ""}>
+            {traduire(creant ? "Création…" : "Créer")}
+          </button>
+          <button type="button" onClick={() => setCreation(null)}>
+            {traduire("Annuler")}
+          </button>
+        </form>
+      )}
+      <section className="panneau">
+        <div className="panneau-barre">
+          <h2>{traduire("Mes decks")}</h2>
+          <input
+            type="search"
+            placeholder={traduire("Filtrer par nom")}
+            value={filtre}
+            onChange={(e) => setFiltre(e.target.value)}
+            onKeyDown={(e) => e.key === "Escape" && setFiltre("")}
+          />
+          {sections(decks, matieres, true).length > 1 && (
+            <span className="bascule">
+              <button type="button" aria-pressed={groupe} onClick={() => setGroupe(true)}>
+                {traduire("Par matière")}
+              </button>
+              <button type="button" aria-pressed={!groupe} onClick={() => setGroupe(false)}>
+                {traduire("À plat")}
+              </button>
+            </span>
+          )}
+        </div>
+        {charge && decks.length === 0 && (
+          <p className="vide">{traduire("Aucun deck. Crée-en un pour commencer.")}</p>
+        )}
+        {decks.length > 0 && visibles.length === 0 && (
+          <p className="vide">{traduire("Aucun deck ne contient « {texte} ».", { texte: filtre })}</p>
+        )}
+        {visibles.length > 0 &&
+          lesSections.map((section) => {
+            const replie = replis.includes(section.cle) && filtre === "";
+            const cartes = section.decks.reduce((s, d) => s + d.total, 0);
+            const dues = section.decks.reduce((s, d) => s + d.due, 0);
+            return (
+              <div className="section" key={section.cle} data-section={section.cle}>
+                <div className="section-tete">
+                  <button type="button" className="repli" onClick={() => basculerRepli(section.cle)}>
+                    {traduire(replie ? "Déplier" : "Replier")}
+                  </button>
+                  <span
+                    className="point-couleur"
+                    style={{ background: section.matiere?.color ?? "var(--neutre)" }}
+                  />
+                  <h3>{section.matiere ? section.nom : traduire(section.nom)}</h3>
+                  <span className="discret">
+                    {section.decks.length} · {accorder(cartes, "{n} carte", "{n} cartes")}
+                    {dues > 0 && ` · ${accorder(dues, "{n} due", "{n} dues")}`}
+                  </span>
+                </div>
+                {!replie && (
+                  <div className="grille">
+                    {section.decks.length === 0 && glisse?.actif && (
+                      <p className="depot">
+                        {traduire("Déposer ici pour ranger dans « {nom} »", {
+                          nom: section.matiere ? section.nom : traduire(section.nom),
+                        })}
+                      </p>
+                    )}
+                    {section.decks.map((deck) => (
+                      <TuileDeck
+                        key={deck.id}
+                        deck={deck}
+                        matiere={matiereDe(deck)}
+                        plat={!groupe}
+                        matieres={matieres}
+                        glissee={glisse?.actif === true && glisse.id === deck.id}
+                        onSaisir={(e) => setGlisse({ id: deck.id, x: e.clientX, y: e.clientY, actif: false })}
+                        onOuvrir={() => setOuvert(deck.id)}
+                        onReglages={() => setReglages({ deck })}
+                        onRenommer={(name) => {
+                          setDecks(decks.map((d) => (d.id === deck.id ? { ...d, name } : d)));
+                          ecrire(api.renameDeck(deck.id, name));
+                        }}
+                        onChanger={(changements) => {
+                          setDecks(decks.map((d) => (d.id === deck.id ? { ...d, ...changements } : d)));
+                          ecrire(api.updateDeck(deck.id, changements));
+                        }}
+                        onSupprimer={() => {
+                          setDecks(decks.filter((d) => d.id !== deck.id));
+                          ecrire(api.deleteDeck(deck.id));
+                        }}
+                      />
+                    ))}
+                  </div>
+                )}
+              </div>
+            );
+          })}
+      </section>
+      {maudites && (
+        <DialogueMaudites onFermer={() => setMaudites(false)} onChangement={() => void recharger()} />
+      )}
+      {reglages && (
+        <DialogueReglages deck={reglages.deck} onFermer={() => (setReglages(null), void recharger())} />
+      )}
+      {deckOuvert && (
+        <NavigateurDeck
+          deck={deckOuvert}
+          decks={decks}
+          onFermer={() => setOuvert(null)}
+          onChangement={() => void recharger()}
+        />
+      )}
+    </div>
+  );
+}
+
+type Tiroir = null | "menu" | "matiere" | "badge" | "supprimer";
+
+interface PropsTuile {
+  deck: ResumeDeck;
+  matiere: MatiereConnue | null;
+  matieres: readonly MatiereConnue[];
+  plat: boolean;
+  glissee: boolean;
+  onSaisir: (e: PointerEventReact) => void;
+  onOuvrir: () => void;
+  onReglages: () => void;
+  onRenommer: (nom: string) => void;
+  onChanger: (c: { subjectId?: string | null; badge?: string | null; badgeCouleur?: string | null }) => void;
+  onSupprimer: () => void;
+}
+
+function TuileDeck(p: PropsTuile) {
+  const { deck, matiere } = p;
+  const [tiroir, setTiroir] = useState<Tiroir>(null);
+  const [renomme, setRenomme] = useState<string | null>(null);
+  const boite = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    if (tiroir === null) return;
+    const dehors = (e: MouseEvent) => {
+      if (boite.current && !boite.current.contains(e.target as Node)) setTiroir(null);
+    };
+    const echap = (e: KeyboardEvent) => {
+      if (e.key === "Escape") setTiroir(tiroir === "menu" ? null : "menu");
+    };
+    document.addEventListener("mousedown", dehors);
+    document.addEventListener("keydown", echap);
+    return () => {
+      document.removeEventListener("mousedown", dehors);
+      document.removeEventListener("keydown", echap);
+    };
+  }, [tiroir]);
+
+  const validerNom = () => {
+    const nom = (renomme ?? "").trim();
+    if (nom !== "" && nom !== deck.name) p.onRenommer(nom);
+    setRenomme(null);
+  };
+
+  return (
+    <div
+      className={p.glissee ? "tuile glissee" : "tuile"}
+      data-deck={deck.id}
+      aria-label={deck.name}
+      onPointerDown={(e) => {
+        if (e.button === 0 && !(e.target as HTMLElement).closest("button, input, a, .menu")) p.onSaisir(e);
+      }}
+    >
+      <span
+        className="rail"
+        style={{ background: matiere?.color ?? "var(--neutre)" }}
+        title={traduire(matiere ? "Matière" : "Non rattaché à une matière")}
+      />
+      <div className="tuile-corps">
+        <div className="tuile-tete">
+          <span className="grip" title={traduire("Glisser pour réordonner")}>
+            ⋮⋮
+          </span>
+          {renomme !== null ? (
+            <input
+              autoFocus
+              aria-label={traduire("Nom du deck")}
+              value={renomme}
+              onChange={(e) => setRenomme(e.target.value)}
+              onBlur={validerNom}
+              onKeyDown={(e) => {
+                if (e.key === "Enter") validerNom();
+                if (e.key === "Escape") setRenomme(null);
+              }}
+            />
+          ) : (
+            <button
+              type="button"
+              className="nom"
+              title={traduire("Voir et modifier les cartes")}
+              onClick={p.onOuvrir}
+            >
+              {deck.name}
+            </button>
+          )}
+          {deck.badge && (
+            <span className="etiquette-badge" title={traduire("Partie : {nom}", { nom: deck.badge })}>
+              <span
+                className="point-couleur"
+                style={{ background: deck.badgeCouleur ?? PALETTE_MATIERES[0] }}
+              />
+              {deck.badge}
+            </span>
+          )}
+          <button
+            type="button"
+            className="menu-bouton"
+            aria-label={traduire("Actions sur « {nom} »", { nom: deck.name })}
+            title={traduire("Actions sur « {nom} »", { nom: deck.name })}
+            onClick={() => setTiroir(tiroir ? null : "menu")}
+          >
+            ⋯
+          </button>
+        </div>
+        {p.plat && (
+          <span className="tag" title={matiere ? undefined : traduire("Non rattaché à une matière")}>
+            {matiere ? traduire("Matière : {nom}", { nom: matiere.name }) : traduire("Sans matière")}
+          </span>
+        )}
+        <div className="chiffres">
+          <span className={deck.due > 0 ? "vif" : ""}>
+            <strong>{deck.due}</strong> {traduire("dues")}
+          </span>
+          <span>
+            <strong>{deck.fresh}</strong> {traduire("nouvelles")}
+          </span>
+          <span>
+            <strong>{deck.total}</strong> {traduire("cartes")}
+          </span>
+          <Link className="lien-bouton" to={`/flashcards/${encodeURIComponent(deck.id)}/review`}>
+            {traduire(deck.due > 0 ? "Réviser" : "Revoir")}
+          </Link>
+        </div>
+      </div>
+      {tiroir !== null && (
+        <div className="menu" ref={boite} role="menu">
+          {tiroir === "menu" && (
+            <>
+              <button type="button" role="menuitem" onClick={() => (setTiroir(null), setRenomme(deck.name))}>
+                {traduire("Renommer")}
+              </button>
+              <button type="button" role="menuitem" onClick={() => setTiroir("matiere")}>
+                {traduire("Changer de matière")}{" "}
+                <span className="indice">{matiere?.name ?? traduire("aucune")}</span>
+              </button>
+              <button type="button" role="menuitem" onClick={() => setTiroir("badge")}>
+                {traduire("Badge du paquet")}{" "}
+                <span className="indice">{deck.badge ?? traduire("aucun")}</span>
+              </button>
+              <button type="button" role="menuitem" onClick={() => (setTiroir(null), p.onOuvrir())}>
+                {traduire("Voir les cartes")}
+              </button>
+              <button type="button" role="menuitem" onClick={() => (setTiroir(null), p.onReglages())}>
+                {traduire("Réglages d'étude")}{" "}
+                {hasOwnStudySettings(deck.id) && <span className="indice">●</span>}
+              </button>
+              <hr />
+              <button type="button" role="menuitem" className="danger" onClick={() => setTiroir("supprimer")}>
+                {traduire("Supprimer le deck")}
+              </button>
+            </>
+          )}
+          {tiroir === "matiere" && (
+            <TiroirMatiere
+              matieres={p.matieres}
+              onRetour={() => setTiroir("menu")}
+              onChoisir={(subjectId) => (setTiroir(null), p.onChanger({ subjectId }))}
+            />
+          )}
+          {tiroir === "badge" && (
+            <TiroirBadge
+              deck={deck}
+              onRetour={() => setTiroir("menu")}
+              onPoser={(badge, badgeCouleur) => (setTiroir(null), p.onChanger({ badge, badgeCouleur }))}
+            />
+          )}
+          {tiroir === "supprimer" && (
+            <div className="confirmation" role="alertdialog">
+              <strong>{traduire("Supprimer le deck « {nom} » ?", { nom: deck.name })}</strong>
+              <p>
+                {accorder(
+                  deck.total,
+                  "Ce deck et ses {n} carte seront supprimés définitivement. Action irréversible.",
+                  "Ce deck et ses {n} cartes seront supprimés définitivement. Action irréversible.",
+                )}
+              </p>
+              <button type="button" onClick={() => setTiroir("menu")}>
+                {traduire("Annuler")}
+              </button>
+              <button type="button" className="danger" onClick={() => (setTiroir(null), p.onSupprimer())}>
+                {traduire("Supprimer définitivement")}
+              </button>
+            </div>
+          )}
+        </div>
+      )}
+    </div>
+  );
+}
+
+function TiroirMatiere({
+  matieres,
+  onRetour,
+  onChoisir,
+}: {
+  matieres: readonly MatiereConnue[];
+  onRetour: () => void;
+  onChoisir: (id: string | null) => void;
+}) {
+  const [cherche, setCherche] = useState("");
+  const trouvees = matieres.filter((m) => sansAccents(m.name).includes(sansAccents(cherche.trim())));
+  const groupes = [...new Set(trouvees.map((m) => m.groupe))];
+  return (
+    <div className="tiroir">
+      <button type="button" className="retour" onClick={onRetour}>
+        ‹ {traduire("Retour au menu")}
+      </button>
+      <strong>{traduire("Matière du paquet")}</strong>
+      {matieres.length >= 9 && (
+        <input
+          autoFocus
+          placeholder={traduire("Chercher…")}
+          value={cherche}
+          onChange={(e) => setCherche(e.target.value)}
+        />
+      )}
+      {trouvees.length === 0 && cherche !== "" && <p className="vide">{traduire("Rien à ce nom.")}</p>}
+      {groupes.map((g) => (
+        <div key={g}>
+          <div className="etiquette">{g}</div>
+          {trouvees
+            .filter((m) => m.groupe === g)
+            .map((m) => (
+              <button type="button" key={m.id} onClick={() => onChoisir(m.id)}>
+                <span className="point-couleur" style={{ background: m.color }} /> {m.name}
+              </button>
+            ))}
+        </div>
+      ))}
+      <button type="button" onClick={() => onChoisir(null)}>
+        {traduire("Sans matière")}
+      </button>
+    </div>
+  );
+}
+
+function TiroirBadge({
+  deck,
+  onRetour,
+  onPoser,
+}: {
+  deck: ResumeDeck;
+  onRetour: () => void;
+  onPoser: (badge: string | null, couleur: string | null) => void;
+}) {
+  const [texte, setTexte] = useState(deck.badge ?? "");
+  const [couleur, setCouleur] = useState<string>(deck.badgeCouleur ?? PALETTE_MATIERES[0]);
+  const poser = () => (texte.trim() === "" ? onPoser(null, null) : onPoser(texte.trim(), couleur));
+  return (
+    <div className="tiroir">
+      <button type="button" className="retour" onClick={onRetour}>
+        ‹ {traduire("Retour au menu")}
+      </button>
+      <strong>{traduire("Partie de la matière")}</strong>
+      <input
+        autoFocus
+        placeholder={traduire("cardio, neuro, pneumo…")}
+        value={texte}
+        onChange={(e) => setTexte(e.target.value)}
+        onKeyDown={(e) => e.key === "Enter" && poser()}
+      />
+      <div className="nuancier" role="radiogroup" aria-label={traduire("Couleur du badge")}>
+        {PALETTE_MATIERES.map((c) => (
+          <button
+            type="button"
+            key={c}
+            role="radio"
+            aria-checked={c === couleur}
+            aria-label={c}
+            className="nuance"
+            style={{ background: c }}
+            onClick={() => setCouleur(c)}
+          />
+        ))}
+      </div>
+      {texte.trim() !== "" && (
+        <span className="etiquette-badge">
+          <span className="point-couleur" style={{ background: couleur }} />
+          {texte.trim()}
+        </span>
+      )}
+      <button type="button" className="principal" onClick={poser}>
+        {traduire(texte.trim() === "" ? "Retirer" : "Poser")}
+      </button>
+    </div>
+  );
+}

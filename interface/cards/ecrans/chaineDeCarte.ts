@@ -1,0 +1,61 @@
+// The beads of a card's chain: one per passage, coloured by its rating, the
+// link before it as long as the gap; a hollow last bead for the next return.
+
+import type { Vie } from "../leeches";
+import { duree } from "./reglagesEtude";
+
+export type Ton = "faible" | "moyen" | "bon" | "creux" | "coupe";
+
+export interface Perle {
+  ton: Ton;
+  titre: string;
+  lien: string | null; // the gap shown on the link before the bead
+  longueur: number | null; // the link's length in pixels
+}
+
+const NOTES = ["", "Encore", "Difficile", "Bien", "Facile"];
+
+export const longueurDeLien = (jours: number) => 14 + 17 * Math.min(6, Math.sqrt(Math.max(0, jours)));
+const ecart = (jours: number) => (jours === 0 ? "même jour" : duree(jours));
+
+function jourCourt(iso: string): string {
+  return new Intl.DateTimeFormat("fr-FR", { day: "numeric", month: "short" }).format(new Date(iso));
+}
+
+export function perles(vie: Vie, suspendue: boolean): Perle[] {
+  const liste: Perle[] = [];
+  if (vie.coupes > 0)
+    liste.push({
+      ton: "coupe",
+      titre: vie.coupes === 1 ? "1 passage plus ancien" : `${vie.coupes} passages plus anciens`,
+      lien: null,
+      longueur: null,
+    });
+  vie.passages.forEach((p, i) => {
+    const ton: Ton = p.note === 1 ? "faible" : p.note === 2 ? "moyen" : "bon";
+    const montreEcart = p.ecartJours !== null && !(i === 0 && vie.coupes > 0);
+    liste.push({
+      ton,
+      titre: `${NOTES[p.note ?? 0] ?? ""} — le ${jourCourt(p.le)}`,
+      lien: montreEcart && p.ecartJours !== null ? ecart(p.ecartJours) : null,
+      longueur: montreEcart && p.ecartJours !== null ? longueurDeLien(p.ecartJours) : null,
+    });
+  });
+  if (!suspendue && vie.prochainJours !== null) {
+    const j = vie.prochainJours;
+    liste.push({
+      ton: "creux",
+      titre:
+        j < 0
+          ? `Revient en retard de ${duree(-j)}`
+          : j === 0
+            ? "Revient aujourd'hui"
+            : j === 1
+              ? "Revient demain"
+              : `Revient dans ${duree(j)}`,
+      lien: j <= 0 ? "due" : duree(j),
+      longueur: longueurDeLien(Math.max(0, j)),
+    });
+  }
+  return liste;
+}

@@ -1,0 +1,228 @@
+import { describe, expect, it } from "vitest";
+import type { ResumeDeck } from "../../shell/api";
+import {
+  ajouterTag,
+  groupesAffiches,
+  rectangleTrace,
+  cartesDOcclusion,
+  champsOcclusion,
+  champsTexte,
+  champVide,
+  listeAutomatique,
+  numeroDeDepart,
+  renumeroter,
+  texteDeLigne,
+  trouAutour,
+} from "./champsEditeur";
+import { filtrerParNom, matieresDeLArbre, reordonner, sections } from "./sectionsDecks";
+
+const deck = (id: string, name: string, subjectId: string | null): ResumeDeck => ({
+  id,
+  name,
+  subjectId,
+  chapterId: null,
+  badge: null,
+  badgeCouleur: null,
+  total: 0,
+  due: 0,
+  fresh: 0,
+});
+
+describe("decks screen sections", () => {
+  it("gives subjects their stored colour, else the palette's by rank in the semester", () => {
+    const arbre = [
+      {
+        id: "p1",
+        label: "P1",
+        semesters: [
+          {
+            id: "s1",
+            label: "S1",
+            subjects: [
+              { id: "a", name: "A", color: "#123456", chapters: [] },
+              { id: "b", name: "B", color: null, chapters: [] },
+            ],
+          },
+        ],
+      },
+    ];
+    expect(matieresDeLArbre(arbre)).toEqual([
+      { id: "a", name: "A", color: "#123456", groupe: "P1 · S1" },
+      { id: "b", name: "B", color: "#8e24aa", groupe: "P1 · S1" },
+    ]);
+  });
+
+  const matieres = [
+    { id: "physio", name: "Physiologie", color: "#f00", groupe: "P1 · S1" },
+    { id: "anat", name: "Anatomie", color: "#8e24aa", groupe: "P1 · S1" },
+  ];
+  const decks = [
+    deck("a", "Cœur", "anat"),
+    deck("b", "Rein", "physio"),
+    deck("c", "Divers", "perdue"),
+    deck("d", "Foie", null),
+  ];
+
+  it("groups in tree order, empty subjects hidden, unknown subjects with the orphans last", () => {
+    expect(sections(decks, matieres, true).map((s) => [s.nom, s.decks.map((d) => d.id)])).toEqual([
+      ["Physiologie", ["b"]],
+      ["Anatomie", ["a"]],
+      ["Sans matière", ["c", "d"]],
+    ]);
+    expect(sections([decks[0]!], matieres, true, true).map((s) => s.nom)).toEqual([
+      "Physiologie",
+      "Anatomie",
+      "Sans matière",
+    ]);
+    expect(sections(decks, matieres, false)).toEqual([
+      { cle: "tous", nom: "Tous les decks", matiere: null, decks },
+    ]);
+  });
+
+  it("filters names ignoring accents and case", () => {
+    expect(filtrerParNom(decks, " COEUR").map((d) => d.id)).toEqual(["a"]);
+    expect(filtrerParNom(decks, "")).toHaveLength(4);
+  });
+
+  it.each([
+    [
+      "forward within a section, other sections' slots untouched",
+      ["a", "x", "b", "c"],
+      ["a", "b", "c"],
+      "a",
+      "c",
+      ["b", "x", "c", "a"],
+    ],
+    ["backward", ["a", "x", "b", "c"], ["a", "b", "c"], "c", "a", ["c", "x", "a", "b"]],
+    ["onto itself", ["a", "b"], ["a", "b"], "a", "a", ["a", "b"]],
+  ])("reorders %s", (_, tous, section, deplace, cible, attendu) => {
+    expect(reordonner(tous, section, deplace, cible)).toEqual(attendu);
+  });
+});
+
+describe("cloze tools", () => {
+  it("starts at the highest hole number, or 1", () => {
+    expect(numeroDeDepart("rien")).toBe(1);
+    expect(numeroDeDepart("{{c1::a}} {{c3::b}} {{c2::c}}")).toBe(3);
+  });
+
+  it("finds the hole around the caret and renumbers it in place", () => {
+    const texte = "Le {{c1::cœur}} et le {{c2::foie}}";
+    expect(trouAutour(texte, 3)).toBeNull();
+    expect(trouAutour(texte, 10)).toEqual({ debut: 3, fin: 15, n: 1 });
+    expect(trouAutour(texte, 15)).toBeNull();
+    expect(renumeroter(texte, 30, 5)).toBe("Le {{c1::cœur}} et le {{c5::foie}}");
+    expect(renumeroter(texte, 0, 5)).toBe(texte);
+  });
+
+  it.each([
+    ["-", { balise: "ul" }],
+    ["•", { balise: "ul" }],
+    ["12)", { balise: "ol", type: "1" }],
+    ["b.", { balise: "ol", type: "a" }],
+    ["C)", { balise: "ol", type: "A" }],
+    ["100.", null],
+    ["0.", null],
+    ["ab.", null],
+  ])("automatic list after %s", (debut, attendu) => {
+    expect(listeAutomatique(debut)).toEqual(attendu);
+  });
+});
+
+describe("fields written by the editors", () => {
+  it("keeps a formula's latex, a title and imported fields when a text card is edited", () => {
+    const ancien = {
+      latex: "e^{i\\pi}",
+      title: "Euler",
+      front: "vieux",
+      extra: "x",
+      tags: ["a"],
+      sourceNoteId: "n0",
+    };
+    expect(
+      champsTexte(ancien, {
+        champs: { front: "<b>nouveau</b>", extra: "<br>&nbsp;" },
+        typein: false,
+        tags: [],
+        context: [
+          { label: " Source ", html: "" },
+          { label: "", html: "<br>" },
+        ],
+      }),
+    ).toEqual({
+      latex: "e^{i\\pi}",
+      title: "Euler",
+      front: "<b>nouveau</b>",
+      sourceNoteId: "n0",
+      context: [{ label: "Source", html: "" }],
+    });
+  });
+
+  it("keeps extra, title and tags when the masks are saved", () => {
+    const champs = champsOcclusion(
+      { extra: "légende", title: "Cœur", tags: ["anki"], imageKey: "img:a" },
+      "img:b",
+      "group",
+      [{ id: "m1", x: 0.1, y: 0.1, w: 0.2, h: 0.2, g: 2 }],
+    );
+    expect(champs).toEqual({
+      extra: "légende",
+      title: "Cœur",
+      tags: ["anki"],
+      imageKey: "img:b",
+      mode: "group",
+      occlusions: [{ id: "m1", x: 0.1, y: 0.1, w: 0.2, h: 0.2, answer: "", hint: "", g: 2 }],
+    });
+  });
+
+  it("counts one card per mask, or per group", () => {
+    const masques = [{ g: 1 }, { g: 1 }, { g: 2 }];
+    expect(cartesDOcclusion("group", masques)).toBe(2);
+    expect(cartesDOcclusion("hideAll", masques)).toBe(3);
+  });
+
+  it.each([
+    ["<br>&nbsp;", true],
+    ['<img data-mkey="img:a">', false],
+    ["<ul><li></li></ul>", false],
+    ["<b>x</b>", false],
+  ])("blank field %s → %s", (html, vide) => expect(champVide(html)).toBe(vide));
+
+  it("shows the browser's row text", () => {
+    expect(texteDeLigne("cloze", { text: "Le {{c1::cœur::organe}}&nbsp;&amp; <b>le</b>   foie" })).toBe(
+      "Le cœur & le foie",
+    );
+    expect(texteDeLigne("basic", { front: "", back: "<i>verso</i>" })).toBe("verso");
+    expect(texteDeLigne("basic", {})).toBe("—");
+    expect(
+      texteDeLigne("image_occlusion", { occlusions: [{ answer: "VG" }, { answer: " " }, { answer: "OD" }] }),
+    ).toBe("VG · OD");
+    expect(texteDeLigne("image_occlusion", { occlusions: [{}] })).toBe("Schéma — 1 zone");
+  });
+
+  it("adds tags trimmed, without trailing comma or duplicates", () => {
+    expect(ajouterTag(["a"], " b, ")).toEqual(["a", "b"]);
+    expect(ajouterTag(["a"], "a")).toEqual(["a"]);
+    expect(ajouterTag([], " , ")).toEqual([]);
+  });
+});
+
+describe("occlusion drawing", () => {
+  it.each([
+    ["dragged up-left", [0.5, 0.5, 0.2, 0.1], { x: 0.2, y: 0.1, w: 0.3, h: 0.4 }],
+    ["clamped to the image", [-0.2, 0.9, 0.3, 1.4], { x: 0, y: 0.9, w: 0.3, h: 0.1 }],
+    ["too thin", [0.1, 0.1, 0.105, 0.6], null],
+  ] as const)("%s", (_, [a, b, c, d], attendu) => {
+    const rect = rectangleTrace(a, b, c, d);
+    if (attendu === null) expect(rect).toBeNull();
+    else for (const cle of ["x", "y", "w", "h"] as const) expect(rect?.[cle]).toBeCloseTo(attendu[cle], 10);
+  });
+
+  it("lists the groups in use and the current one with their counts", () => {
+    expect(groupesAffiches([{ g: 3 }, { g: 1 }, { g: 3 }, { g: 0 }], 2)).toEqual([
+      { g: 1, n: 1 },
+      { g: 2, n: 0 },
+      { g: 3, n: 2 },
+    ]);
+  });
+});

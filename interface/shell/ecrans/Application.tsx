@@ -1,0 +1,36 @@
+// The application's frame: what the window shows for each state of the
+// store.
+
+import { useState } from "react";
+import { BrowserRouter } from "react-router";
+import { useEtatMagasin } from "../abonnements";
+import { estFenetreSecondaire } from "../fenetres";
+import { useTravauxDeFond } from "../travauxDeFond";
+import { Chargement } from "./Chargement";
+import { EcranCoffre } from "./EcranCoffre";
+import { EcranErreurBase } from "./EcranErreurBase";
+import { Itineraire } from "./Itineraire";
+
+export function Application() {
+  const etat = useEtatMagasin();
+  // Once asked for a folder, the set-up screen stays until the vault is
+  // open and its arrival played: its own errors show on it.
+  const [miseEnPlace, setMiseEnPlace] = useState(false);
+  if (etat.status === "needs-vault" && !miseEnPlace) setMiseEnPlace(true);
+  useTravauxDeFond(etat.status === "ready" && !miseEnPlace, estFenetreSecondaire());
+
+  if (miseEnPlace) return <EcranCoffre onArrivee={() => setMiseEnPlace(false)} />;
+  switch (etat.status) {
+    case "loading":
+    case "needs-vault":
+      return <Chargement />;
+    case "error":
+      return <EcranErreurBase message={etat.message} />;
+    case "ready":
+      return (
+        <BrowserRouter>
+          <Itineraire />
+        </BrowserRouter>
+      );
+  }
+}

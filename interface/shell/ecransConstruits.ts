@@ -1,0 +1,13 @@
+// The screens that exist, each loaded on first use. A screen joins the
+// application by adding its loader here; until then its routes lead to "/".
+
+import type { ComponentType } from "react";
+import type { NomEcran } from "./tableDesRoutes";
+
+export type ChargeurEcran = () => Promise<{ default: ComponentType }>;
+
+export const ECRANS_CONSTRUITS: Partial<Record<NomEcran, ChargeurEcran>> = {
+  Decks: () => import("../cards/ecrans/routeDecks"),
+};
+
+export const NOMS_CONSTRUITS: ReadonlySet<NomEcran> = new Set(Object.keys(ECRANS_CONSTRUITS) as NomEcran[]);

@@ -1,0 +1,3 @@
+// English for the course library and documents. Entries join as those screens are written.
+
+export const bibliotheque: Record<string, string> = {};

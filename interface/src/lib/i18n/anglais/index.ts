@@ -1,0 +1,30 @@
+// The English dictionary: the union of one module per area of the
+// interface, each a map from the French text to its English text.
+
+import { atelier } from "./atelier";
+import { bibliotheque } from "./bibliotheque";
+import { decks } from "./decks";
+import { lib } from "./lib";
+import { natif } from "./natif";
+import { parametres } from "./parametres";
+import { planning } from "./planning";
+import { qcm } from "./qcm";
+import { reglages } from "./reglages";
+import { studio } from "./studio";
+
+export const MODULES_ANGLAIS: Readonly<Record<string, Readonly<Record<string, string>>>> = {
+  atelier,
+  bibliotheque,
+  decks,
+  lib,
+  natif,
+  parametres,
+  planning,
+  qcm,
+  reglages,
+  studio,
+};
+
+export const ANGLAIS: ReadonlyMap<string, string> = new Map(
+  Object.values(MODULES_ANGLAIS).flatMap((module) => Object.entries(module)),
+);
