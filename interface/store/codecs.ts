@@ -68,12 +68,23 @@ export function decoderLignesCompactes(
   // each is made in one allocation.
   const gabarit: Record<string, Valeur> = {};
   for (const colonne of colonnes) gabarit[colonne] = null;
-  const n = colonnes.length;
-  const total = n > 0 ? valeurs[0]!.length : 0;
+  const total = colonnes.length > 0 ? valeurs[0]!.length : 0;
+  // Columns null in every row (deleted_at, row_version and other columns
+  // never written) keep the template's null.
+  const cles: string[] = [];
+  const listes: (readonly Valeur[])[] = [];
+  colonnes.forEach((colonne, k) => {
+    const liste = valeurs[k]!;
+    if (liste.some((valeur) => valeur !== null)) {
+      cles.push(colonne);
+      listes.push(liste);
+    }
+  });
+  const n = cles.length;
   const lignes: Row[] = new Array(total);
   for (let r = 0; r < total; r++) {
     const ligne: Record<string, Valeur> = { ...gabarit };
-    for (let k = 0; k < n; k++) ligne[colonnes[k]!] = valeurs[k]![r]!;
+    for (let k = 0; k < n; k++) ligne[cles[k]!] = listes[k]![r]!;
     lignes[r] = decoderLigne(spec, ligne);
   }
   return lignes;

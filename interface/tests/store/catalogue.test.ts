@@ -77,11 +77,11 @@ describe("value codecs", () => {
   });
 
   it("makes compact rows into the objects of the row form, keys in the same order", () => {
-    const colonnes = ["ai_generated", "en_plus", "fields", "id", "type"];
+    const colonnes = ["ai_generated", "en_plus", "fields", "id", "row_version", "type"];
     const lignes = [
-      [1, "gardé", '{"front":"a"}', "n1", "basic"],
-      [0, null, "{pas du json", 7, null],
-      [null, 2.5, null, null, "cloze"],
+      [1, "gardé", '{"front":"a"}', "n1", null, "basic"],
+      [0, null, "{pas du json", 7, null, null],
+      [null, 2.5, null, null, null, "cloze"],
     ];
     const attendues = lignes.map((v) =>
       decoderLigne(notes, Object.fromEntries(colonnes.map((c, k) => [c, v[k] ?? null]))),
@@ -92,6 +92,6 @@ describe("value codecs", () => {
     expect(obtenues.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
     expect(obtenues[1]).toMatchObject({ id: "7", ai_generated: false, fields: "{pas du json" });
     expect(obtenues[2]!.id).toBe("");
-    expect(decoderLignesCompactes(notes, colonnes, [[], [], [], [], []])).toEqual([]);
+    expect(decoderLignesCompactes(notes, colonnes, [[], [], [], [], [], []])).toEqual([]);
   });
 });
