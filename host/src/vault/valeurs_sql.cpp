@@ -8,6 +8,8 @@
 #include <cmath>
 #include <map>
 
+#include "vault/utf8.hpp"
+
 namespace orbilane {
 
 namespace {
@@ -47,24 +49,6 @@ void bindOne(sqlite3_stmt* stmt, int index, const Json& v) {
     }
   }
   if (rc != SQLITE_OK) throw CommandError(sqlite3_errmsg(sqlite3_db_handle(stmt)));
-}
-
-void appendCodePoint(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
 }
 
 void appendNumber(std::string& out, double d) {
@@ -214,7 +198,7 @@ void appendJsonString(std::string& out, std::string_view s) {
       if (c == 0xF0) lo = 0x90;
       if (c == 0xF4) hi = 0x8F;
     } else {
-      appendCodePoint(out, 0xFFFD);
+      ajouterUtf8(out, 0xFFFD);
       ++i;
       continue;
     }
@@ -230,7 +214,7 @@ void appendJsonString(std::string& out, std::string_view s) {
       out.append(reinterpret_cast<const char*>(p + i), need + 1);
       i += need + 1;
     } else {
-      appendCodePoint(out, 0xFFFD);
+      ajouterUtf8(out, 0xFFFD);
       i += j;
     }
   }

@@ -5,14 +5,9 @@
 import { estVivante, nouvelId, type CardRow, type Ecriture } from "../lignes";
 import { templateIndexesFor } from "./templates";
 
-export function nouvelleCarte(
-  noteId: string,
-  templateIndex: number,
-  maintenant: Date,
-): Record<string, unknown> {
+// The scheduling state of a card that was never studied, due now.
+export function etatNeuf(maintenant: Date): Record<string, unknown> {
   return {
-    note_id: noteId,
-    template_index: templateIndex,
     state: "new",
     due: maintenant.toISOString(),
     stability: null,
@@ -25,6 +20,14 @@ export function nouvelleCarte(
     is_leech: false,
     suspended: false,
   };
+}
+
+export function nouvelleCarte(
+  noteId: string,
+  templateIndex: number,
+  maintenant: Date,
+): Record<string, unknown> {
+  return { note_id: noteId, template_index: templateIndex, ...etatNeuf(maintenant) };
 }
 
 function ecritureCarte(noteId: string, templateIndex: number, maintenant: Date): Ecriture {
