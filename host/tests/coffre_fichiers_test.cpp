@@ -7,6 +7,7 @@
 #include <utime.h>
 
 #include "support/coffre_essai.hpp"
+#include "support/ecrivain_interrompu.hpp"
 #include "vault/ecriture_atomique.hpp"
 
 namespace fs = std::filesystem;
@@ -94,30 +95,13 @@ TEST_F(Fichiers, AKilledWriterLeavesTheOldOrTheNewContentNeverAMix) {
   const std::string a(taille, 'a'), b(taille, 'b');
   const Json contenus[2] = {{{"rel", "gros.bin"}, {"text", b}}, {{"rel", "gros.bin"}, {"text", a}}};
   ecrire(racine / "gros.bin", a);
-  for (int essai = 0; essai < 12; ++essai) {
-    int tube[2];
-    ASSERT_EQ(::pipe(tube), 0);
-    pid_t enfant = ::fork();
-    ASSERT_GE(enfant, 0);
-    if (enfant == 0) {
-      ::close(tube[0]);
-      Host hote(std::make_unique<PlateformeEssai>());
-      registerCommands(hote);
-      hote.call("vault_open", {{"root", racine.string()}});
-      (void)!::write(tube[1], "1", 1);
-      for (int i = 0;; ++i) hote.call("vault_write_text", contenus[i % 2]);
-    }
-    ::close(tube[1]);
-    char pret;
-    ASSERT_EQ(::read(tube[0], &pret, 1), 1);
-    ::usleep(static_cast<useconds_t>(3000 + 7919 * essai % 40000));
-    ::kill(enfant, SIGKILL);
-    ::waitpid(enfant, nullptr, 0);
-    ::close(tube[0]);
-    const auto contenu = lire(racine / "gros.bin");
-    EXPECT_TRUE(contenu == a || contenu == b)
-        << "mixed content after kill " << essai << " (" << contenu.size() << " bytes)";
-  }
+  tuerUnEcrivain(
+      racine, 12, 3000, 40000, [&](Host& hote, int i) { hote.call("vault_write_text", contenus[i % 2]); },
+      [&](int essai) {
+        const auto contenu = lire(racine / "gros.bin");
+        EXPECT_TRUE(contenu == a || contenu == b)
+            << "mixed content after kill " << essai << " (" << contenu.size() << " bytes)";
+      });
 }
 
 TEST_F(Fichiers, ReadsPassTheSystemsTexts) {

@@ -1,11 +1,9 @@
 // A journal writer killed at any moment: readers (other devices) must see the
 // old packet or the new one, whole, never a part of one.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "support/coffre_essai.hpp"
+#include "support/ecrivain_interrompu.hpp"
 
 namespace orbilane::essai {
 namespace {
@@ -25,38 +23,22 @@ TEST_F(JournalInterrompu, UnLecteurVoitLAncienOuLeNouveauPaquetJamaisUnMorceau) 
   ouvrir(racine);
   const std::string a = paquet('A', 6u << 20), b = paquet('B', 6u << 20);
   ok("journal_ecrire", {{"appareil", "mac"}, {"nom", "0001.zst"}, {"texte", a}});
-  ASSERT_EQ(ok("journal_lire", {{"appareil", "mac"}, {"nom", "0001.zst"}, {"conteneur", false}}), a);
-  for (int essai = 0; essai < 10; ++essai) {
-    int tube[2];
-    ASSERT_EQ(::pipe(tube), 0);
-    pid_t enfant = ::fork();
-    ASSERT_GE(enfant, 0);
-    if (enfant == 0) {
-      ::close(tube[0]);
-      Host hote(std::make_unique<PlateformeEssai>());
-      registerCommands(hote);
-      hote.call("vault_open", {{"root", racine.string()}});
-      (void)!::write(tube[1], "1", 1);
-      for (int i = 0;; ++i)
+  ASSERT_TRUE(ok("journal_lire", {{"appareil", "mac"}, {"nom", "0001.zst"}, {"conteneur", false}}) == a);
+  tuerUnEcrivain(
+      racine, 10, 5000, 60000,
+      [&](Host& hote, int i) {
         hote.call("journal_ecrire", {{"appareil", "mac"}, {"nom", "0001.zst"}, {"texte", i % 2 ? a : b}});
-    }
-    ::close(tube[1]);
-    char pret;
-    ASSERT_EQ(::read(tube[0], &pret, 1), 1);
-    ::usleep(static_cast<useconds_t>(5000 + 7919 * essai % 60000));
-    ::kill(enfant, SIGKILL);
-    ::waitpid(enfant, nullptr, 0);
-    ::close(tube[0]);
-
-    auto lu = appel("journal_lire", {{"appareil", "mac"}, {"nom", "0001.zst"}, {"conteneur", false}});
-    ASSERT_TRUE(lu.ok) << "essai " << essai << " : " << lu.value;
-    const auto texte = Json::parse(lu.value).get<std::string>();
-    EXPECT_TRUE(texte == a || texte == b)
-        << "paquet mêlé après l'essai " << essai << " (" << texte.size() << " octets)";
-    // A temporary left by the killed writer is never listed.
-    EXPECT_EQ(ok("journal_lister", {{"conteneur", false}}),
-              Json::parse(R"([{"appareil":"mac","fichiers":[{"nom":"0001.zst","pret":true}]}])"));
-  }
+      },
+      [&](int essai) {
+        auto lu = appel("journal_lire", {{"appareil", "mac"}, {"nom", "0001.zst"}, {"conteneur", false}});
+        ASSERT_TRUE(lu.ok) << "essai " << essai << " : " << lu.value.substr(0, 200);
+        const auto texte = Json::parse(lu.value).get<std::string>();
+        EXPECT_TRUE(texte == a || texte == b)
+            << "paquet mêlé après l'essai " << essai << " (" << texte.size() << " octets)";
+        // A temporary left by the killed writer is never listed.
+        EXPECT_EQ(ok("journal_lister", {{"conteneur", false}}),
+                  Json::parse(R"([{"appareil":"mac","fichiers":[{"nom":"0001.zst","pret":true}]}])"));
+      });
 }
 
 }  // namespace
