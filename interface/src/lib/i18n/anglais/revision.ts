@@ -31,4 +31,12 @@ export const revision: Record<string, string> = {
   Échap: "Esc",
   Suppr: "Del",
   "Maj+": "Shift+",
+  // Shortcut editor.
+  "Raccourcis clavier": "Keyboard shortcuts",
+  "Clique une combinaison puis appuie sur la ou les touches voulues.":
+    "Click a combination, then press the key or keys you want.",
+  "Appuie sur une touche…": "Press a key…",
+  Réinitialiser: "Reset",
+  "Tout réinitialiser": "Reset all",
+  Fermer: "Close",
 };
