@@ -1,6 +1,6 @@
 // A batch size: a few presets, or any number from 1 to 500.
 
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { tailleSaisie, TAILLE_MAX, TAILLE_MIN } from "../autotest/adresses";
 
 export function ChoixDeLaTaille({
@@ -14,21 +14,16 @@ export function ChoixDeLaTaille({
   taille: number;
   onChange: (taille: number) => void;
 }) {
-  // What is typed stays as typed until the field is left.
-  const [saisie, setSaisie] = useState(String(taille));
-  useEffect(() => setSaisie(String(taille)), [taille]);
+  // What is typed stays as typed until the field is left or the size
+  // changes by other means.
+  const [saisie, setSaisie] = useState({ texte: String(taille), pour: taille });
+  const affichee = saisie.pour === taille ? saisie.texte : String(taille);
   return (
     <section className="choix-taille" role="group" aria-label={titre}>
       <h2>{titre}</h2>
       <div className="actions">
         {presets.map((n) => (
-          <button
-            type="button"
-            key={n}
-            aria-pressed={taille === n}
-            className={taille === n ? "principal" : undefined}
-            onClick={() => onChange(n)}
-          >
+          <button type="button" key={n} aria-pressed={taille === n} onClick={() => onChange(n)}>
             {n}
           </button>
         ))}
@@ -37,13 +32,13 @@ export function ChoixDeLaTaille({
           aria-label={titre}
           min={TAILLE_MIN}
           max={TAILLE_MAX}
-          value={saisie}
+          value={affichee}
           onChange={(e) => {
-            setSaisie(e.target.value);
             const n = tailleSaisie(e.target.value, taille);
+            setSaisie({ texte: e.target.value, pour: n });
             if (n !== taille) onChange(n);
           }}
-          onBlur={() => setSaisie(String(taille))}
+          onBlur={() => setSaisie({ texte: String(taille), pour: taille })}
         />
       </div>
     </section>

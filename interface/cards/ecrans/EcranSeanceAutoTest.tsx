@@ -241,7 +241,9 @@ export function EcranSeanceAutoTest() {
   return (
     <div className="seance-autotest">
       <header className="barre-seance">
-        <Link to="/flashcards/autotest">{traduire("Quitter")}</Link>
+        <Link className="lien-bouton" to="/flashcards/autotest">
+          {traduire("Quitter")}
+        </Link>
       </header>
       {contenu}
     </div>
