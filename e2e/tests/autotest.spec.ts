@@ -186,33 +186,61 @@ test("a self-test by keyboard, its mark, its history; then an exam mix", async (
     ]);
   expect(dumpDesCartes(coffre)).toBe(avant);
 
+  // A second batch, answered with the mouse; drawn and finished in the same
+  // instant, so it has no duration.
+  await page.clock.setFixedTime(new Date("2026-03-29T08:05:00.000Z"));
+  await page.getByRole("button", { name: "Refaire un tirage" }).click();
+  await expect(page.getByText("1 / 5", { exact: true })).toBeVisible();
+  await expect(page.getByText("0 juste", { exact: true })).toBeVisible();
+  for (let i = 0; i < 5; i++) {
+    await page.getByRole("button", { name: "Afficher la réponse" }).click();
+    await page.getByRole("button", { name: "Je savais" }).click();
+  }
+  await expect(page.locator(".note-finale")).toHaveText("20 / 20");
+  await expect(page.getByText("excellent", { exact: true })).toBeVisible();
+  await expect(page.getByText("5 justes sur 5 · 100 %")).toBeVisible();
+
   await page.getByRole("link", { name: "Voir l'historique" }).click();
   await expect(page).toHaveURL(/\/flashcards\/autotest\?onglet=historique$/);
   await expect(page.getByRole("tab", { name: "Historique" })).toHaveAttribute(
     "aria-selected",
     "true",
   );
-  const seance = page.locator(".seance-passee");
-  await expect(seance).toHaveCount(1);
-  await expect(seance.locator(".note")).toHaveText("12/20");
-  await expect(seance.locator(".note")).toHaveAttribute("title", "60 %");
-  await expect(seance).toContainText("3 / 5");
-  await expect(seance).toContainText("29 mars à 03:30");
-  await expect(seance).toContainText("3 min");
-  await expect(seance).toContainText("Cœur, Foie");
+  // Each batch saved exactly once, newest first.
+  const seances = page.locator(".seance-passee");
+  await expect(seances).toHaveCount(2);
+  const [recente, premiere] = [seances.nth(0), seances.nth(1)];
+  await expect(recente.locator(".note")).toHaveText("20/20");
+  await expect(recente).toContainText("29 mars à 10:05");
+  await expect(recente).not.toContainText("min");
+  await expect(premiere.locator(".note")).toHaveText("12/20");
+  await expect(premiere.locator(".note")).toHaveAttribute("title", "60 %");
+  await expect(premiere).toContainText("3 / 5");
+  await expect(premiere).toContainText("29 mars à 03:30");
+  await expect(premiere).toContainText("3 min");
+  await expect(premiere).toContainText("Cœur, Foie");
   await page.screenshot({ path: test.info().outputPath("historique.png") });
-  await seance.getByRole("button", { name: "Oublier cette séance" }).click();
+  expect(lignes(coffre, "SELECT count(*) AS n FROM autotests")[0]?.n).toBe(2);
+
+  for (const restantes of [1, 0]) {
+    await seances
+      .first()
+      .getByRole("button", { name: "Oublier cette séance" })
+      .click();
+    await expect(seances).toHaveCount(restantes);
+    if (restantes === 1)
+      await expect(seances.first().locator(".note")).toHaveText("12/20");
+    await expect
+      .poll(
+        () =>
+          lignes(
+            coffre,
+            "SELECT count(*) AS n FROM autotests WHERE deleted_at IS NULL",
+          )[0]?.n,
+      )
+      .toBe(restantes);
+  }
   await expect(page.getByText(/^Aucune séance pour l'instant\./)).toBeVisible();
-  await expect
-    .poll(
-      () =>
-        lignes(
-          coffre,
-          "SELECT count(*) AS n FROM autotests WHERE deleted_at IS NULL",
-        )[0]?.n,
-    )
-    .toBe(0);
-  expect(lignes(coffre, "SELECT count(*) AS n FROM autotests")[0]?.n).toBe(0);
   expect(dumpDesCartes(coffre)).toBe(avant);
 
   // The exam mix: the review screen runs it; only its address is checked here.
