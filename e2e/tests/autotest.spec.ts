@@ -271,3 +271,45 @@ test("a self-test by keyboard, its mark, its history; then an exam mix", async (
     )
     .toBe(`/flashcards/mix?decks=${coeur},${foie}&size=100`);
 });
+
+test("a self-test run of no card, and of an occlusion card", async ({
+  page,
+  hote,
+}) => {
+  await ouvrirCoffre(hote);
+  await monter(page, hote);
+  await allerA(page, "/flashcards/autotest/seance?decks=inconnu&size=10");
+  await expect(
+    page.getByText(
+      "Aucune carte dans les paquets choisis. Les cartes mises de côté ne comptent pas.",
+    ),
+  ).toBeVisible();
+
+  // Two masks, the second tested; its image is not in the vault, so the
+  // masks show over an empty frame.
+  const schemas =
+    await page.evaluate(`import("/assets/ecrans-cartes.js").then(async (m) => {
+    const deck = await m.api.createDeck("Schémas");
+    await m.api.createNote(deck.id, "image_occlusion", {
+      imageKey: "img:0f8fad5b-d9cb-469f-a165-70867728950e.png",
+      mode: "hideAll",
+      occlusions: [
+        { id: "m1", x: 0.1, y: 0.1, w: 0.2, h: 0.2, answer: "aorte" },
+        { id: "m2", x: 0.5, y: 0.5, w: 0.2, h: 0.2, answer: "veine cave" },
+      ],
+    });
+    return deck.id;
+  })`);
+  await allerA(page, `/flashcards/autotest/seance?decks=${schemas}&size=1`);
+  await expect(page.getByText("1 / 1", { exact: true })).toBeVisible();
+  const masques = page.locator(".vue-occlusion .masque");
+  await expect(masques).toHaveCount(2);
+  await expect(masques.filter({ hasText: /aorte|veine cave/ })).toHaveCount(0);
+  await page.keyboard.press("Space");
+  await expect(masques.filter({ hasText: /./ })).toHaveCount(1);
+  const ouvert = (await masques.filter({ hasText: /./ }).textContent()) ?? "";
+  expect(["aorte", "veine cave"]).toContain(ouvert);
+  await page.keyboard.press("KeyF");
+  await expect(page.locator(".note-finale")).toHaveText("0 / 20");
+  await expect(page.getByText("à reprendre", { exact: true })).toBeVisible();
+});
