@@ -5,12 +5,15 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "lib/dossiers.hpp"
 #include "lib/fichiers_servis.hpp"
 #include "lib/ressources.hpp"
+#include "vault/ecriture_en_flux.hpp"
 #include "vault/fichiers.hpp"
 #include "vault/valeurs_sql.hpp"
 
@@ -93,67 +96,76 @@ void repondreJson(WebKitURISchemeRequest* request, const Outcome& outcome) {
 }
 
 // Large files travel as the binary body of a POST to "/__ecrire?rel=…",
-// read without blocking the window, then written as vault_write writes.
+// read without blocking the window in large blocks (the engine hands the body
+// over as a stream) and written as they come into the target's ".part"
+// sibling, then renamed as vault_write does.
+constexpr gsize kBlocEcriture = 4 * 1024 * 1024;
+
 struct EcritureEnCours {
-  Host& host;
   WebKitURISchemeRequest* request;
-  std::string rel;
-  GOutputStream* memoire;
-};
+  GInputStream* corps;
+  EcritureEnFlux ecriture;
+  std::vector<std::uint8_t> bloc;
 
-void ecrireTermine(EcritureEnCours* en, bool ecrire);
-
-void ecrireCorps(Host& host, WebKitURISchemeRequest* request, const std::string& rel) {
-  GInputStream* corps = webkit_uri_scheme_request_get_http_body(request);
-  if (corps == nullptr) {
-    ecrireTermine(new EcritureEnCours{host, WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), rel,
-                                      g_memory_output_stream_new_resizable()},
-                  true);
-    return;
+  EcritureEnCours(Host& host, WebKitURISchemeRequest* r, GInputStream* c, std::string rel)
+      : request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(r))),
+        corps(c),
+        ecriture(host, std::move(rel)),
+        bloc(kBlocEcriture) {}
+  ~EcritureEnCours() {
+    if (corps) g_object_unref(corps);
+    g_object_unref(request);
   }
-  auto* en = new EcritureEnCours{host, WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), rel,
-                                 g_memory_output_stream_new_resizable()};
-  g_output_stream_splice_async(
-      en->memoire, corps,
-      static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE |
-                                            G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
-      G_PRIORITY_DEFAULT, nullptr,
-      +[](GObject* source, GAsyncResult* resultat, gpointer data) {
-        auto* en = static_cast<EcritureEnCours*>(data);
-        GError* erreur = nullptr;
-        g_output_stream_splice_finish(G_OUTPUT_STREAM(source), resultat, &erreur);
-        if (erreur) {
-          repondreJson(en->request, Outcome::failure(erreur->message));
-          g_error_free(erreur);
-          ecrireTermine(en, false);
-          return;
-        }
-        ecrireTermine(en, true);
-      },
-      en);
-  g_object_unref(corps);
-}
+  EcritureEnCours(const EcritureEnCours&) = delete;
+  EcritureEnCours& operator=(const EcritureEnCours&) = delete;
 
-void ecrireTermine(EcritureEnCours* en, bool ecrire) {
-  std::unique_ptr<EcritureEnCours> fin(en);
-  if (ecrire) {
-    auto* memoire = G_MEMORY_OUTPUT_STREAM(en->memoire);
-    const auto* donnees = static_cast<const std::uint8_t*>(g_memory_output_stream_get_data(memoire));
-    const gsize taille = g_memory_output_stream_get_data_size(memoire);
+  void terminer() {
     Outcome outcome = Outcome::failure("");
     try {
-      std::string chemin =
-          ecrireDansCoffre(en->host, en->rel, std::span<const std::uint8_t>(donnees, taille));
       std::string json;
-      appendJsonString(json, chemin);
+      appendJsonString(json, ecriture.terminer());
       outcome = Outcome::success(json);
     } catch (const std::exception& e) {
       outcome = Outcome::failure(e.what());
     }
-    repondreJson(en->request, outcome);
+    repondreJson(request, outcome);
   }
-  g_object_unref(en->memoire);
-  g_object_unref(en->request);
+};
+
+void lireLaSuite(std::unique_ptr<EcritureEnCours> en) {
+  GInputStream* corps = en->corps;
+  void* tampon = en->bloc.data();
+  const gsize taille = en->bloc.size();
+  g_input_stream_read_async(
+      corps, tampon, taille, G_PRIORITY_DEFAULT, nullptr,
+      +[](GObject* source, GAsyncResult* resultat, gpointer data) {
+        std::unique_ptr<EcritureEnCours> en(static_cast<EcritureEnCours*>(data));
+        GError* erreur = nullptr;
+        const gssize lus = g_input_stream_read_finish(G_INPUT_STREAM(source), resultat, &erreur);
+        if (lus < 0) {
+          en->ecriture.abandonner(erreur ? erreur->message : "écriture interrompue");
+          g_clear_error(&erreur);
+          en->terminer();
+          return;
+        }
+        if (lus == 0) {
+          en->terminer();
+          return;
+        }
+        en->ecriture.ajouter(std::span<const std::uint8_t>(en->bloc.data(), static_cast<std::size_t>(lus)));
+        lireLaSuite(std::move(en));
+      },
+      en.release());
+}
+
+void ecrireCorps(Host& host, WebKitURISchemeRequest* request, const std::string& rel) {
+  auto en =
+      std::make_unique<EcritureEnCours>(host, request, webkit_uri_scheme_request_get_http_body(request), rel);
+  if (en->corps == nullptr) {
+    en->terminer();  // an empty body writes an empty file
+    return;
+  }
+  lireLaSuite(std::move(en));
 }
 
 void ShellFenetre::servirApp(WebKitURISchemeRequest* request, gpointer data) {

@@ -7,13 +7,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 
 #include "icloud/chemins.hpp"
 #include "lib/fichiers_servis.hpp"
 #include "lib/jeton.hpp"
 #include "lib/ressources.hpp"
-#include "vault/ecriture_atomique.hpp"
+#include "vault/ecriture_en_flux.hpp"
 #include "vault/fichiers.hpp"
 #include "vault/valeurs_sql.hpp"
 
@@ -271,39 +273,12 @@ namespace {
 
 constexpr const char* kEcritureEnFlux = "orbilane-ecriture";
 
-struct EcritureEnFlux {
-  std::string rel;
-  std::filesystem::path cible, temporaire;
-  int fd = -1;
-  bool terminee = false;
-  std::string erreur;
-
-  ~EcritureEnFlux() {
-    if (fd >= 0) ::close(fd);
-    if (!terminee && !temporaire.empty()) ::unlink(temporaire.c_str());
-  }
-  void echouer(std::string texte) {
-    if (erreur.empty()) erreur = std::move(texte);
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
-};
-
 void onWriteChunk(SoupServerMessage* msg, GBytes* chunk, gpointer) {
-  auto* etat = static_cast<EcritureEnFlux*>(g_object_get_data(G_OBJECT(msg), kEcritureEnFlux));
-  if (etat == nullptr || etat->fd < 0) return;
+  auto* ecriture = static_cast<EcritureEnFlux*>(g_object_get_data(G_OBJECT(msg), kEcritureEnFlux));
+  if (ecriture == nullptr) return;
   gsize taille = 0;
-  const auto* octets = static_cast<const char*>(g_bytes_get_data(chunk, &taille));
-  while (taille > 0) {
-    const ssize_t n = ::write(etat->fd, octets, taille);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      etat->echouer(std::error_code(errno, std::generic_category()).message());
-      return;
-    }
-    octets += n;
-    taille -= static_cast<gsize>(n);
-  }
+  const auto* octets = static_cast<const std::uint8_t*>(g_bytes_get_data(chunk, &taille));
+  ecriture->ajouter(std::span<const std::uint8_t>(octets, taille));
 }
 
 std::optional<std::string> relDe(SoupServerMessage* msg) {
@@ -319,57 +294,25 @@ std::optional<std::string> relDe(SoupServerMessage* msg) {
 }  // namespace
 
 void LoopbackServer::beginStreamedWrite(SoupServerMessage* msg) {
-  auto etat = std::make_unique<EcritureEnFlux>();
   auto rel = relDe(msg);
-  if (!rel) {
-    etat->echouer("invalid args `rel` for command `vault_write`: missing required key rel");
-  } else {
-    etat->rel = *rel;
-    try {
-      etat->cible = host_.vault.withVault([&](Inner& inner) { return safeJoin(inner.root, etat->rel); });
-      etat->temporaire = cheminTemporaire(etat->cible);
-      std::error_code ec;
-      std::filesystem::create_directories(etat->cible.parent_path(), ec);
-      if (ec) throw CommandError(ec.message());
-      etat->fd = ::open(etat->temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      if (etat->fd < 0) throw CommandError(std::error_code(errno, std::generic_category()).message());
-    } catch (const std::exception& e) {
-      etat->echouer(e.what());
-    }
-  }
+  auto ecriture = std::make_unique<EcritureEnFlux>(host_, rel.value_or(""));
+  if (!rel) ecriture->abandonner("invalid args `rel` for command `vault_write`: missing required key rel");
   soup_message_body_set_accumulate(soup_server_message_get_request_body(msg), FALSE);
   g_signal_connect(msg, "got-chunk", G_CALLBACK(onWriteChunk), nullptr);
-  g_object_set_data_full(G_OBJECT(msg), kEcritureEnFlux, etat.release(),
+  g_object_set_data_full(G_OBJECT(msg), kEcritureEnFlux, ecriture.release(),
                          [](gpointer p) { delete static_cast<EcritureEnFlux*>(p); });
 }
 
 void LoopbackServer::serveWrite(SoupServerMessage* msg) {
-  auto* etat = static_cast<EcritureEnFlux*>(g_object_get_data(G_OBJECT(msg), kEcritureEnFlux));
-  Outcome outcome = Outcome::failure("écriture interrompue");
-  if (etat == nullptr) {
-    answerOutcome(msg, outcome);
+  auto* ecriture = static_cast<EcritureEnFlux*>(g_object_get_data(G_OBJECT(msg), kEcritureEnFlux));
+  if (ecriture == nullptr) {
+    answerOutcome(msg, Outcome::failure("écriture interrompue"));
     return;
   }
-  if (etat->erreur.empty() && ::close(etat->fd) != 0)
-    etat->echouer(std::error_code(errno, std::generic_category()).message());
-  etat->fd = -1;
-  if (!etat->erreur.empty()) {
-    answerOutcome(msg, Outcome::failure(etat->erreur));
-    return;
-  }
+  Outcome outcome = Outcome::failure("");
   try {
-    auto chemin = host_.vault.withVault([&](Inner& inner) {
-      // The vault may have moved while the body came in.
-      if (safeJoin(inner.root, etat->rel) != etat->cible)
-        throw CommandError("le coffre a changé pendant l'écriture");
-      std::error_code ec;
-      std::filesystem::rename(etat->temporaire, etat->cible, ec);
-      if (ec) throw CommandError(ec.message());
-      etat->terminee = true;
-      return etat->cible.string();
-    });
     std::string json;
-    appendJsonString(json, chemin);
+    appendJsonString(json, ecriture->terminer());
     outcome = Outcome::success(json);
   } catch (const std::exception& e) {
     outcome = Outcome::failure(e.what());

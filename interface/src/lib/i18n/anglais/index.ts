@@ -2,6 +2,7 @@
 // interface, each a map from the French text to its English text.
 
 import { atelier } from "./atelier";
+import { autotest } from "./autotest";
 import { bibliotheque } from "./bibliotheque";
 import { decks } from "./decks";
 import { lib } from "./lib";
@@ -15,6 +16,7 @@ import { studio } from "./studio";
 
 export const MODULES_ANGLAIS: Readonly<Record<string, Readonly<Record<string, string>>>> = {
   atelier,
+  autotest,
   bibliotheque,
   decks,
   lib,

@@ -1,0 +1,103 @@
+#include "ecriture_en_flux.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+#include "icloud/chemins.hpp"
+#include "lib/commande.hpp"
+#include "lib/hote.hpp"
+#include "vault/ecriture_atomique.hpp"
+
+namespace orbilane {
+
+namespace {
+
+std::string texteErrno() {
+  return std::error_code(errno, std::generic_category()).message();
+}
+
+}  // namespace
+
+EcritureEnFlux::EcritureEnFlux(Host& host, std::string rel) : host_(host), rel_(std::move(rel)) {
+  try {
+    cible_ = host_.vault.withVault([&](Inner& inner) { return safeJoin(inner.root, rel_); });
+    temporaire_ = cheminTemporaire(cible_);
+    std::error_code ec;
+    std::filesystem::create_directories(cible_.parent_path(), ec);
+    if (ec) throw CommandError(ec.message());
+    fd_ = ::open(temporaire_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) throw CommandError(texteErrno());
+  } catch (const std::exception& e) {
+    echouer(e.what());
+  }
+}
+
+EcritureEnFlux::~EcritureEnFlux() {
+  if (fd_ >= 0) ::close(fd_);
+  retirerTemporaire();
+}
+
+void EcritureEnFlux::echouer(std::string texte) {
+  if (erreur_.empty()) erreur_ = std::move(texte);
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void EcritureEnFlux::abandonner(std::string texte) {
+  echouer(std::move(texte));
+}
+
+void EcritureEnFlux::ajouter(std::span<const std::uint8_t> octets) {
+  while (fd_ >= 0 && !octets.empty()) {
+    const ssize_t n = ::write(fd_, octets.data(), octets.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      echouer(texteErrno());
+      return;
+    }
+    octets = octets.subspan(static_cast<std::size_t>(n));
+  }
+}
+
+std::string EcritureEnFlux::terminer() {
+  if (erreur_.empty() && fd_ >= 0 && ::close(fd_) != 0) {
+    fd_ = -1;
+    echouer(texteErrno());
+  }
+  fd_ = -1;
+  // On failure the temporary file goes at once: the caller may keep this
+  // object for a while, and the target must not gain a stray sibling.
+  if (!erreur_.empty()) {
+    retirerTemporaire();
+    throw CommandError(erreur_);
+  }
+  try {
+    return renommer();
+  } catch (...) {
+    retirerTemporaire();
+    throw;
+  }
+}
+
+void EcritureEnFlux::retirerTemporaire() {
+  if (!terminee_ && !temporaire_.empty()) ::unlink(temporaire_.c_str());
+  temporaire_.clear();
+}
+
+std::string EcritureEnFlux::renommer() {
+  return host_.vault.withVault([&](Inner& inner) {
+    // The vault may have moved while the body came in.
+    if (safeJoin(inner.root, rel_) != cible_) throw CommandError("le coffre a changé pendant l'écriture");
+    std::error_code ec;
+    std::filesystem::rename(temporaire_, cible_, ec);
+    if (ec) throw CommandError(ec.message());
+    terminee_ = true;
+    return cible_.string();
+  });
+}
+
+}  // namespace orbilane
