@@ -57,14 +57,24 @@ function plusPetitPlafond(
   return plafond;
 }
 
-// How many late cards each day takes. Passes of one card per day under the
-// cap fill the days evenly, the first days taking the remainder: the same
-// counts come out of this closed form.
-export function repartition(enRetard: number, jours: number, plafond: number | null): number[] {
-  const placees = plafond === null ? enRetard : Math.min(enRetard, plafond * jours);
-  const base = Math.floor(placees / jours);
-  const reste = placees % jours;
-  return Array.from({ length: jours }, (_, j) => base + (j < reste ? 1 : 0));
+// How many late cards each day takes: passes that give one card to every day
+// still below its capacity, first day first, until the cards run out or a
+// pass places none. `places` is each day's room (null: no limit).
+export function repartition(enRetard: number, places: readonly (number | null)[]): number[] {
+  const comptes = places.map(() => 0);
+  let reste = enRetard;
+  while (reste > 0) {
+    let posees = 0;
+    for (let j = 0; j < places.length && reste > 0; j++) {
+      const place = places[j];
+      if (place !== null && place !== undefined && comptes[j]! >= place) continue;
+      comptes[j]!++;
+      posees++;
+      reste--;
+    }
+    if (posees === 0) break;
+  }
+  return comptes;
 }
 
 export function avancerAvant(
@@ -85,6 +95,14 @@ export function avancerAvant(
 
   let neuves = 0;
   const enRetard: { id: string; due: number }[] = [];
+  // Reviews of these decks already due on each day left count against its
+  // cap: a day filled by an earlier run has no room for the cards it refused.
+  const charges = Array.from({ length: joursRestants }, () => 0);
+  const demain = new Date(
+    maintenant.getFullYear(),
+    maintenant.getMonth(),
+    maintenant.getDate() + 1,
+  ).getTime();
   parcourirLaPortee(donnees, { deckIds: decks }, (carte) => {
     if (carte.suspended === true) return;
     if (difficultyBand(carte) === "nouvelle") {
@@ -93,11 +111,15 @@ export function avancerAvant(
     }
     const due = instant(posees.get(carte.id) ?? carte.due);
     if (due > finDuButoir.getTime()) enRetard.push({ id: carte.id, due });
+    else if (due >= demain) charges[joursLocauxEntre(maintenant, new Date(due)) - 1]!++;
   });
   // The card that would come back last is brought back first.
   enRetard.sort((a, b) => b.due - a.due || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0));
 
-  const parJourCompte = repartition(enRetard.length, joursRestants, plafondRevisions);
+  const places = charges.map((charge) =>
+    plafondRevisions === null ? null : Math.max(0, plafondRevisions - charge),
+  );
+  const parJourCompte = repartition(enRetard.length, places);
   let k = 0;
   parJourCompte.forEach((compte, j) => {
     const jour = new Date(maintenant.getFullYear(), maintenant.getMonth(), maintenant.getDate() + j + 1, 4);

@@ -122,6 +122,25 @@ describe("pullForwardBefore", () => {
     },
   );
 
+  it("counts reviews already due on a day against its cap, so a second run places none of the refused cards", () => {
+    const d = donnees();
+    ajouterReglages(d, { reviews_per_day: 2 });
+    const deck = ajouterDeck(d);
+    enRetard(d, deck.id, 10);
+    // Already due on Saturday (and one due today, which is no day left).
+    const samedi = ajouterCarte(d, ajouterNote(d, deck.id).id, carteRevue("2026-03-28T16:00:00.000Z"));
+    ajouterCarte(d, ajouterNote(d, deck.id).id, carteRevue("2026-03-26T20:00:00.000Z"));
+    const premier = pullForwardBefore(d, [deck.id], "2026-03-29", MAINTENANT);
+    expect(premier.resultat).toMatchObject({ avancees: 5, refusees: 5, parJour: 2 });
+    expect(Object.values(dues(premier.ecritures)).filter((due) => due === SAMEDI)).toHaveLength(1);
+    expect(dues(premier.ecritures)[samedi.id]).toBeUndefined();
+    appliquer(d, premier.ecritures);
+    expect(pullForwardBefore(d, [deck.id], "2026-03-29", MAINTENANT)).toEqual({
+      resultat: { ...premier.resultat, avancees: 0, parJour: 0 },
+      ecritures: [],
+    });
+  });
+
   it("without any review cap: 4, 3 and 3, the four latest-due cards on the first day", () => {
     const d = donnees();
     ajouterReglages(d, { reviews_per_day: null, new_per_day: null });
