@@ -5,7 +5,11 @@
 import { Link } from "react-router";
 import { useCallback, useEffect, useRef, useState, type PointerEvent as PointerEventReact } from "react";
 import { api, type ResumeDeck } from "../../shell/api";
+import { CalendarClock } from "lucide-react";
 import { hasOwnStudySettings } from "../local/reglages";
+import { deckDeadlineDates } from "../local/echeances";
+import { etiquetteDEcheance } from "../echeances/messages";
+import { BulleDateButoir, PanneauDateButoir } from "./DateButoir";
 import { DialogueMaudites } from "./DialogueMaudites";
 import { DialogueReglages } from "./DialogueReglages";
 import { NavigateurDeck } from "./NavigateurDeck";
@@ -142,6 +146,7 @@ export function EcranDecks() {
   });
 
   const deckOuvert = decks.find((d) => d.id === ouvert) ?? null;
+  const echeances = deckDeadlineDates();
   return (
     <div className="ecran-decks">
       <header className="entete">
@@ -279,6 +284,8 @@ export function EcranDecks() {
                         onSaisir={(e) => setGlisse({ id: deck.id, x: e.clientX, y: e.clientY, actif: false })}
                         onOuvrir={() => setOuvert(deck.id)}
                         onReglages={() => setReglages({ deck })}
+                        echeance={echeances.get(deck.id) ?? null}
+                        onEcheance={() => void recharger()}
                         onRenommer={(name) => {
                           setDecks(decks.map((d) => (d.id === deck.id ? { ...d, name } : d)));
                           ecrire(api.renameDeck(deck.id, name));
@@ -317,7 +324,7 @@ export function EcranDecks() {
   );
 }
 
-type Tiroir = null | "menu" | "matiere" | "badge" | "supprimer";
+type Tiroir = null | "menu" | "matiere" | "badge" | "date" | "supprimer";
 
 interface PropsTuile {
   deck: ResumeDeck;
@@ -328,6 +335,8 @@ interface PropsTuile {
   onSaisir: (e: PointerEventReact) => void;
   onOuvrir: () => void;
   onReglages: () => void;
+  echeance: string | null;
+  onEcheance: () => void;
   onRenommer: (nom: string) => void;
   onChanger: (c: { subjectId?: string | null; badge?: string | null; badgeCouleur?: string | null }) => void;
   onSupprimer: () => void;
@@ -337,6 +346,7 @@ function TuileDeck(p: PropsTuile) {
   const { deck, matiere } = p;
   const [tiroir, setTiroir] = useState<Tiroir>(null);
   const [renomme, setRenomme] = useState<string | null>(null);
+  const [bulle, setBulle] = useState(false);
   const boite = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
@@ -413,10 +423,29 @@ function TuileDeck(p: PropsTuile) {
           )}
           <button
             type="button"
+            className="menu-bouton bouton-butoir"
+            aria-label={
+              p.echeance
+                ? traduire("À savoir pour le {date}", { date: p.echeance })
+                : traduire("Se fixer une date pour ce paquet")
+            }
+            title={
+              p.echeance
+                ? traduire("À savoir pour le {date}", { date: p.echeance })
+                : traduire("Se fixer une date pour ce paquet")
+            }
+            aria-expanded={bulle}
+            onMouseDown={(e) => e.stopPropagation()}
+            onClick={() => (setTiroir(null), setBulle(!bulle))}
+          >
+            <CalendarClock size={15} aria-hidden />
+          </button>
+          <button
+            type="button"
             className="menu-bouton"
             aria-label={traduire("Actions sur « {nom} »", { nom: deck.name })}
             title={traduire("Actions sur « {nom} »", { nom: deck.name })}
-            onClick={() => setTiroir(tiroir ? null : "menu")}
+            onClick={() => (setBulle(false), setTiroir(tiroir ? null : "menu"))}
           >
             ⋯
           </button>
@@ -424,6 +453,14 @@ function TuileDeck(p: PropsTuile) {
         {p.plat && (
           <span className="tag" title={matiere ? undefined : traduire("Non rattaché à une matière")}>
             {matiere ? traduire("Matière : {nom}", { nom: matiere.name }) : traduire("Sans matière")}
+          </span>
+        )}
+        {p.echeance && (
+          <span
+            className="tag"
+            title={traduire("Ce paquet est à savoir pour le {date}", { date: p.echeance })}
+          >
+            {etiquetteDEcheance(p.echeance)}
           </span>
         )}
         <div className="chiffres">
@@ -441,6 +478,14 @@ function TuileDeck(p: PropsTuile) {
           </Link>
         </div>
       </div>
+      {bulle && (
+        <BulleDateButoir
+          deckId={deck.id}
+          date={p.echeance}
+          onChangement={p.onEcheance}
+          onFermer={() => setBulle(false)}
+        />
+      )}
       {tiroir !== null && (
         <div className="menu" ref={boite} role="menu">
           {tiroir === "menu" && (
@@ -463,6 +508,9 @@ function TuileDeck(p: PropsTuile) {
                 {traduire("Réglages d'étude")}{" "}
                 {hasOwnStudySettings(deck.id) && <span className="indice">●</span>}
               </button>
+              <button type="button" role="menuitem" onClick={() => setTiroir("date")}>
+                {traduire("Date butoir")} {p.echeance && <span className="indice">{traduire("posée")}</span>}
+              </button>
               <hr />
               <button type="button" role="menuitem" className="danger" onClick={() => setTiroir("supprimer")}>
                 {traduire("Supprimer le deck")}
@@ -482,6 +530,14 @@ function TuileDeck(p: PropsTuile) {
               onRetour={() => setTiroir("menu")}
               onPoser={(badge, badgeCouleur) => (setTiroir(null), p.onChanger({ badge, badgeCouleur }))}
             />
+          )}
+          {tiroir === "date" && (
+            <div className="tiroir">
+              <button type="button" className="retour" onClick={() => setTiroir("menu")}>
+                ‹ {traduire("Retour au menu")}
+              </button>
+              <PanneauDateButoir deckId={deck.id} date={p.echeance} onChangement={p.onEcheance} />
+            </div>
           )}
           {tiroir === "supprimer" && (
             <div className="confirmation" role="alertdialog">
