@@ -4,15 +4,14 @@
 import { api } from "../../shell/api";
 import { estVivante } from "../lignes";
 import { nextDueLocal, suspendCardLocal } from "../local/cartes";
+import { applyAllDeadlines } from "../local/echeances";
 import { cartesDeLaNote } from "../local/donnees";
 import { buryNoteForToday, unburyNote } from "../local/enterrees";
 import { buildStudyQueue, comptesParTranche, plafondsDuJour } from "../local/file";
 import { reviewCardLocal, undoReviewLocal } from "../local/revision";
 import type { DependancesSeance } from "./controleur";
 
-export function dependancesDuMagasin(
-  applyAllDeadlines: DependancesSeance["applyAllDeadlines"],
-): DependancesSeance {
+export function dependancesDuMagasin(): DependancesSeance {
   return {
     applyAllDeadlines,
     buildStudyQueue,

@@ -7,7 +7,6 @@ import feuilleKatex from "katex/dist/katex.min.css?inline";
 import feuille from "./revision.css?inline";
 import type { Tranche } from "../tranches";
 import { dependancesDuMagasin } from "./dependances";
-import { applyAllDeadlines } from "./echeancesDesDecks";
 import { EcranRevision } from "./EcranRevision";
 import { adresseAvecFiltre, filtreDeLAdresse, porteeDeLAdresse } from "./portee";
 
@@ -19,7 +18,7 @@ function poserLaFeuille(): void {
   document.head.append(style);
 }
 
-const dependances = () => dependancesDuMagasin(applyAllDeadlines);
+const dependances = dependancesDuMagasin;
 
 export default function RouteRevision() {
   poserLaFeuille();
