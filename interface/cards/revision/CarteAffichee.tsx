@@ -2,7 +2,7 @@
 // field, and with the answer the back, `extra`, the context fields and the
 // tags. A click on an image (outside an occlusion) asks for the light box.
 
-import { useEffect, useRef, type MouseEvent } from "react";
+import { useEffect, useLayoutEffect, useRef, type MouseEvent } from "react";
 import { traduire } from "../../src/lib/i18n/traduire";
 import { expectedTypeIn } from "../notes/faces";
 import type { ResolveurImage } from "../notes/media";
@@ -10,6 +10,7 @@ import { typeInDiff } from "../notes/typein";
 import { kindDisplay, noteKind } from "../notes/types";
 import type { QueueItem } from "../queue/items";
 import type { FacesPreparees } from "./preparation";
+import { marquer } from "./marques";
 import { VueOcclusion } from "./VueOcclusion";
 
 export function etiquettesDe(item: QueueItem): string[] {
@@ -50,6 +51,12 @@ export function CarteAffichee({
   const attendue = expectedTypeIn(item.noteType, item.fields);
   const occlusion = item.noteType === "image_occlusion";
   const refSaisie = useRef<HTMLInputElement>(null);
+
+  useLayoutEffect(() => {
+    marquer("revision:carte");
+    const image = requestAnimationFrame(() => marquer("revision:image"));
+    return () => cancelAnimationFrame(image);
+  }, [item.cardId]);
 
   useEffect(() => {
     if (attendue !== undefined && !reponseVisible) refSaisie.current?.focus();

@@ -20,6 +20,7 @@ import { PucesTranches } from "./PucesTranches";
 import { carteCourante, estTerminee } from "./seance";
 import { QuestionSuppression, Visionneuse } from "./Surcouches";
 import { fractionDeProgression, texteDuFlash } from "./textes";
+import { marquer } from "./marques";
 import { gesteDeLaTouche } from "./touches";
 import { useSeance } from "./useSeance";
 
@@ -109,6 +110,7 @@ export function EcranRevision({
         case "contextes":
           return session.basculerTousLesContextes(contextes);
         case "noter":
+          marquer("revision:note");
           return session.noter(geste.note);
       }
     };

@@ -11,6 +11,8 @@ import type { ReviewResult, UndoRecord } from "../rating";
 import type { Note } from "../scheduler";
 import type { Tranche } from "../tranches";
 import { deckDuRapport, estPartiels, optionsDuLot, type PorteeSeance } from "./portee";
+import { apresLImage } from "./apresLImage";
+import { marquer } from "./marques";
 import * as S from "./seance";
 
 export interface ComptesTranches {
@@ -57,6 +59,7 @@ export class SeanceDeRevision {
   private lotEnCours = false;
   private readonly enVol = new Set<Promise<unknown>>();
   private finDemandee = false;
+  private recompteEnAttente = false;
 
   constructor(
     readonly portee: PorteeSeance,
@@ -86,7 +89,7 @@ export class SeanceDeRevision {
     const terminee = S.estTerminee(seance);
     this.publier({ seance, ...(terminee ? {} : { fin: null }) });
     if (!terminee) this.finDemandee = false;
-    if (S.fautIlUnAutreLot(seance, this.lotEnCours)) void this.chercherLot(false);
+    if (S.fautIlUnAutreLot(seance, this.lotEnCours)) this.lotPlusTard();
     if (terminee) this.demanderLaFin();
   }
 
@@ -111,6 +114,18 @@ export class SeanceDeRevision {
     return {};
   }
 
+  // Counting every card of the scope takes a while on a large vault: after
+  // the frame, and once for gestures that come together.
+  private recompteAttendu(): void {
+    if (this.recompteEnAttente) return;
+    this.recompteEnAttente = true;
+    const ouverture = this.ouverture;
+    apresLImage(() => {
+      this.recompteEnAttente = false;
+      if (ouverture === this.ouverture) this.recompterTranches();
+    });
+  }
+
   recompterTranches(): void {
     try {
       this.publier({ comptes: this.d.comptesParTranche(this.porteeDesComptes) });
@@ -120,6 +135,7 @@ export class SeanceDeRevision {
   }
 
   async ouvrir(): Promise<void> {
+    marquer("revision:ouverture");
     const ouverture = ++this.ouverture;
     this.lotEnCours = false;
     this.finDemandee = false;
@@ -129,15 +145,27 @@ export class SeanceDeRevision {
       fin: null,
     };
     this.publier({});
-    this.recompterTranches();
     try {
       await this.suivre(this.d.applyAllDeadlines(this.d.maintenant()));
     } catch (raison) {
       console.warn("[revision] échéances des decks", raison);
     }
     if (ouverture !== this.ouverture) return;
-    this.recompterTranches();
+    this.recompteAttendu();
     await this.chercherLot(true);
+  }
+
+  // A further batch, once the current card is drawn; none is asked twice.
+  private lotPlusTard(): void {
+    if (this.lotEnCours) return;
+    this.lotEnCours = true;
+    const lotFrais = this.lotFrais;
+    const ouverture = this.ouverture;
+    apresLImage(() => {
+      if (ouverture !== this.ouverture || lotFrais !== this.lotFrais) return;
+      this.lotEnCours = false;
+      void this.chercherLot(false);
+    });
   }
 
   private async chercherLot(frais: boolean): Promise<void> {
@@ -211,10 +239,10 @@ export class SeanceDeRevision {
             S.noteEnregistree(this.seance, avant.position, item.noteId, resultat.undo, resultat.misDeCote),
           );
         }
-        this.recompterTranches();
+        this.recompteAttendu();
         // Cards newly due and not yet seen join an exhausted session; an
         // exam mix keeps the size it was asked for.
-        if (this.seance.epuisee && !estPartiels(this.portee)) void this.chercherLot(false);
+        if (this.seance.epuisee && !estPartiels(this.portee)) this.lotPlusTard();
       },
       (raison: unknown) => console.warn("[revision] note non enregistrée", raison),
     );
@@ -243,14 +271,14 @@ export class SeanceDeRevision {
     const cartes = this.d.cartesVivantesDeLaNote(noteId);
     const ouverture = this.ouverture;
     this.maj(S.supprimerLaNote(this.seance, noteId, cartes, this.d.maintenant()));
-    this.recompterTranches();
+    this.recompteAttendu();
     try {
       await this.suivre(this.d.deleteNote(noteId));
     } catch (raison) {
       console.warn("[revision] suppression", raison);
       if (ouverture === this.ouverture) this.maj(S.suppressionEchouee(this.seance));
     }
-    if (ouverture === this.ouverture) this.recompterTranches();
+    if (ouverture === this.ouverture) this.recompteAttendu();
   }
 
   // Waits for the ratings still on their way, so the last one is the one
@@ -266,7 +294,7 @@ export class SeanceDeRevision {
     else if (entree.kind === "suspend") travail = this.d.suspendCardLocal(entree.item.cardId, false);
     else travail = this.d.unburyNote(entree.noteId);
     await this.suivre(travail).catch(() => undefined);
-    if (entree.kind === "review") this.recompterTranches();
+    if (entree.kind === "review") this.recompteAttendu();
   }
 
   // "Réviser à nouveau" / "Remélanger".
