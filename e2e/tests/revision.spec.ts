@@ -83,19 +83,27 @@ async function preparer(page: Page): Promise<string> {
   return deckId;
 }
 
-// The general study settings, set in their dialog: writing order, 12 new
-// cards and 3 reviews a day.
-async function regler(page: Page) {
+// The general study settings, set in their dialog: writing order, and by
+// default 12 new cards and 3 reviews a day.
+async function regler(
+  page: Page,
+  nouvelles = "12",
+  revisions = "3",
+  uneParNotion = true,
+) {
   await allerA(page, "/flashcards");
   await page.getByRole("button", { name: "Réglages d'étude" }).first().click();
   const dialogue = page.getByRole("dialog", { name: "Réglages d'étude" });
   await dialogue.getByLabel(/^Ordre de passage/).selectOption("redaction");
   await dialogue
     .getByRole("spinbutton", { name: "Nouvelles cartes par jour", exact: true })
-    .fill("12");
+    .fill(nouvelles);
   await dialogue
     .getByRole("spinbutton", { name: "Révisions par jour", exact: true })
-    .fill("3");
+    .fill(revisions);
+  await dialogue
+    .getByRole("checkbox", { name: "Une seule carte par notion et par jour" })
+    .setChecked(uneParNotion);
   await dialogue.getByRole("button", { name: "Fermer" }).click();
 }
 
@@ -344,4 +352,154 @@ test("a review session by keyboard, read back from the database", async ({
     .poll(nombre(coffre, "SELECT count(*) AS n FROM review_logs"))
     .toBe(15);
   expect(carte("inv1")).toMatchObject({ state: "review", notes: "1,3" });
+});
+
+const PNG_BASE64 =
+  "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+
+test("type-in, context fields, light box, math, band chips and the exam mix", async ({
+  page,
+  hote,
+}) => {
+  test.setTimeout(90_000);
+  const coffre = await ouvrirCoffre(hote);
+  await page.clock.setFixedTime(T0 - 10 * MIN);
+  await page.goto(hote.adresse);
+  const choix = page.getByRole("dialog", {
+    name: "Qu'est-ce que tu viens faire ici ?",
+  });
+  await choix.getByRole("button", { name: "Terminé" }).click();
+  const cle = (await page.evaluate(
+    (png) =>
+      import("/assets/rendu-carte.js" as string).then(
+        (m: { enregistrerImage: (b: Blob, t: string) => Promise<string> }) =>
+          m.enregistrerImage(
+            new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))], {
+              type: "image/png",
+            }),
+            "image/png",
+          ),
+      ),
+    PNG_BASE64,
+  )) as string;
+  const deckId = (await page.evaluate(
+    `import("/assets/ecrans-cartes.js").then((m) => m.api.createDeck("Pharmaco")).then((d) => d.id)`,
+  )) as string;
+  const creer = async (minute: number, type: string, champs: object) => {
+    await page.clock.setFixedTime(T0 - minute * MIN);
+    await page.evaluate(
+      ([deck, t, c]) =>
+        import("/assets/ecrans-cartes.js" as string).then(
+          (m: {
+            api: {
+              createNote: (d: string, t: string, c: object) => Promise<unknown>;
+            };
+          }) => m.api.createNote(deck, t, c),
+        ),
+      [deckId, type, champs] as const,
+    );
+  };
+  await creer(9, "basic", {
+    front: "Dose max de paracétamol",
+    back: "4 g",
+    typein: true,
+    extra: `<p>Boîte : <img data-mkey="${cle}" src="" style="max-width:100%"></p>`,
+    tags: ["pharmaco", "antalgique", "palier1"],
+    context: [
+      { label: "Source", html: "<b>HAS 2024</b>" },
+      { label: "", html: "<i>piège du poids</i>" },
+    ],
+  });
+  await creer(8, "basic", { front: "Aire : $x^2$", back: "un carré" });
+  await page.clock.setFixedTime(T0);
+  await expect.poll(nombre(coffre, "SELECT count(*) AS n FROM cards")).toBe(2);
+  // Without sibling burying, so the exam mix below serves the card rated
+  // today too.
+  await regler(page, "20", "200", false);
+
+  await allerA(page, `/flashcards/${deckId}/review`);
+  const carte = page.locator(".revision-carte");
+  await expect(carte.locator(".entete")).toContainText("Saisie");
+  await expect(carte.locator(".entete")).toContainText("pharmaco · antalgique");
+  await expect(carte.locator(".entete")).toContainText("carte 1");
+  // In the field, digits are typed, not ratings; Ctrl+Backspace still asks.
+  const saisie = page.getByRole("textbox", { name: "Tape la réponse…" });
+  await expect(saisie).toBeFocused();
+  await page.keyboard.type("4 mg 1");
+  await expect(saisie).toHaveValue("4 mg 1");
+  await page.keyboard.press("Control+Backspace");
+  const question = page.getByRole("alertdialog", {
+    name: "Supprimer cette carte ?",
+  });
+  await expect(question).toContainText(
+    "Cette carte sera supprimée définitivement.",
+  );
+  await page.keyboard.press("Escape");
+  await expect(question).toBeHidden();
+  await saisie.press("Enter");
+  await expect(carte.locator(".diff .d-ok")).toHaveText(["4", " ", "g"]);
+  await expect(carte.locator(".diff .d-bad")).toHaveText(["m", " ", "1"]);
+  await expect(carte.locator(".revision-etiquettes")).toHaveText(
+    "#pharmaco#antalgique#palier1",
+  );
+
+  // H opens every context field, then closes them all.
+  await expect(carte.getByRole("button", { name: "▸ Source" })).toBeVisible();
+  await page.keyboard.press("h");
+  await expect(carte.getByRole("button", { name: "▾ Source" })).toBeVisible();
+  await expect(carte.getByText("HAS 2024")).toBeVisible();
+  await expect(carte.getByRole("button", { name: "▾ Contexte" })).toBeVisible();
+  await page.keyboard.press("h");
+  await expect(carte.getByText("HAS 2024")).toBeHidden();
+
+  // The image of `extra` opens in the light box; keys wait until Escape.
+  const image = carte.locator(".extra img");
+  await expect(image).toHaveAttribute("src", /_Images\/[0-9a-f-]+\.png$/);
+  await image.click();
+  const visionneuse = page.getByRole("dialog", {
+    name: "Clic ou Échap pour fermer",
+  });
+  await expect(visionneuse).toBeVisible();
+  await page.keyboard.press("4");
+  await expect(position(page)).toHaveText("1 / 2");
+  await page.keyboard.press("Escape");
+  await expect(visionneuse).toBeHidden();
+  await expect(page).toHaveURL(new RegExp(`/flashcards/${deckId}/review$`));
+  await page.keyboard.press("4");
+
+  // Math on the second card.
+  await expect(recto(page).locator(".katex")).toBeVisible();
+  await expect(
+    page.getByRole("button", { name: "Annuler la dernière action (Ctrl+Z)" }),
+  ).toBeEnabled();
+
+  // A band chip filters the session through the address; nothing easy is due.
+  await page.getByRole("button", { name: /^Faciles 0\/1/ }).click();
+  await expect(page).toHaveURL(/tranches=facile$/);
+  const fin = page.locator(".revision-fin");
+  await expect(fin).toContainText(
+    "Rien à faire aujourd'hui dans les tranches choisies (faciles).",
+  );
+  await fin.getByRole("button", { name: "Voir toutes les cartes" }).click();
+  await expect(page).toHaveURL(new RegExp(`/flashcards/${deckId}/review$`));
+  await expect(recto(page)).toContainText("Aire");
+
+  // The exam mix serves every card once, due or not, then offers a reshuffle.
+  await allerA(page, `/flashcards/mix?decks=${deckId}&size=5`);
+  await expect(position(page)).toHaveText("1 / 2");
+  // Enter reveals both kinds (Space would be typed into the type-in field).
+  for (let i = 0; i < 2; i++) {
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("3");
+  }
+  await expect(fin).toContainText("2 cartes révisées dans cette session.");
+  await expect(fin).toContainText("Session de révision partiels terminée.");
+  await expect(
+    fin.getByRole("link", { name: "← Choisir d'autres decks" }),
+  ).toHaveAttribute("href", "/flashcards/partiels");
+  await fin.getByRole("button", { name: "Remélanger" }).click();
+  await expect(position(page)).toHaveText("1 / 2");
+  await expect
+    .poll(nombre(coffre, "SELECT count(*) AS n FROM review_logs"))
+    .toBe(3);
 });
