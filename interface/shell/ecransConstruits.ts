@@ -8,6 +8,9 @@ export type ChargeurEcran = () => Promise<{ default: ComponentType }>;
 
 export const ECRANS_CONSTRUITS: Partial<Record<NomEcran, ChargeurEcran>> = {
   Decks: () => import("../cards/ecrans/routeDecks"),
+  Partiels: () => import("../cards/ecrans/routePartiels"),
+  AutoTest: () => import("../cards/ecrans/routeAutoTest"),
+  AutoTestSeance: () => import("../cards/ecrans/routeSeanceAutoTest"),
 };
 
 export const NOMS_CONSTRUITS: ReadonlySet<NomEcran> = new Set(Object.keys(ECRANS_CONSTRUITS) as NomEcran[]);

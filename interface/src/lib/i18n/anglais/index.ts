@@ -2,6 +2,7 @@
 // interface, each a map from the French text to its English text.
 
 import { atelier } from "./atelier";
+import { autotest } from "./autotest";
 import { bibliotheque } from "./bibliotheque";
 import { decks } from "./decks";
 import { lib } from "./lib";
@@ -10,10 +11,12 @@ import { parametres } from "./parametres";
 import { planning } from "./planning";
 import { qcm } from "./qcm";
 import { reglages } from "./reglages";
+import { revision } from "./revision";
 import { studio } from "./studio";
 
 export const MODULES_ANGLAIS: Readonly<Record<string, Readonly<Record<string, string>>>> = {
   atelier,
+  autotest,
   bibliotheque,
   decks,
   lib,
@@ -22,6 +25,7 @@ export const MODULES_ANGLAIS: Readonly<Record<string, Readonly<Record<string, st
   planning,
   qcm,
   reglages,
+  revision,
   studio,
 };
 

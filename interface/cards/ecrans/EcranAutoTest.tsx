@@ -1,0 +1,142 @@
+// The self-test chooser: a new batch (decks and number of questions) or the
+// history of past self-tests.
+
+import { Trash2 } from "lucide-react";
+import { useEffect, useState } from "react";
+import { useNavigate, useSearchParams } from "react-router";
+import { localeCourante } from "../../src/lib/i18n/langue";
+import { accorder, traduire } from "../../src/lib/i18n/traduire";
+import { ecouterChangement } from "../../store/localDB";
+import { adresseDeLaSeance } from "../autotest/adresses";
+import { dateDeSeance, dureeDeSeance, noteSur20 } from "../autotest/affichage";
+import { selection } from "../autotest/choixDesDecks";
+import { forgetSelfTest, listSelfTests, selfTestGrade, type SeancePassee } from "../local/autotest";
+import { ChoixDeLaTaille } from "./ChoixDeLaTaille";
+import { ChoixDesDecks, useGroupesDuChoix } from "./ChoixDesDecks";
+
+const PRESETS = [20, 40, 60, 100] as const;
+
+function NouvelleSeance() {
+  const navigate = useNavigate();
+  const groupes = useGroupesDuChoix();
+  const [choisis, setChoisis] = useState<Set<string>>(new Set());
+  const [taille, setTaille] = useState(40);
+  if (groupes === null) return <p className="discret">{traduire("Chargement…")}</p>;
+  const { ids, cartes } = selection(groupes, choisis);
+  const n = Math.min(taille, cartes);
+  return (
+    <>
+      <ChoixDesDecks groupes={groupes} choisis={choisis} onChange={setChoisis} />
+      <ChoixDeLaTaille
+        titre={traduire("Nombre de questions")}
+        presets={PRESETS}
+        taille={taille}
+        onChange={setTaille}
+      />
+      <footer className="lancement">
+        <button
+          type="button"
+          className="principal"
+          disabled={ids.length === 0 || n === 0}
+          onClick={() => void navigate(adresseDeLaSeance(ids, taille))}
+        >
+          {accorder(n, "Se tester sur {n} carte", "Se tester sur {n} cartes")}
+        </button>
+        <span className="discret">
+          {accorder(ids.length, "{n} paquet", "{n} paquets")} · {traduire("{n} au total", { n: cartes })}
+        </span>
+      </footer>
+    </>
+  );
+}
+
+function useHistorique(): SeancePassee[] {
+  const [seances, setSeances] = useState<SeancePassee[]>(listSelfTests);
+  useEffect(() => {
+    const lire = () => setSeances(listSelfTests());
+    lire();
+    return ecouterChangement(lire);
+  }, []);
+  return seances;
+}
+
+function LigneHistorique({ seance, onOublier }: { seance: SeancePassee; onOublier: () => void }) {
+  const locale = localeCourante();
+  const note = selfTestGrade(seance.justes, seance.total);
+  const quand = dateDeSeance(seance.debut, locale);
+  const duree = dureeDeSeance(seance.dureeMs);
+  return (
+    <li className="seance-passee">
+      <span className="note" title={traduire("{pct} %", { pct: note.pourcent })}>
+        <strong>{noteSur20(note.sur20, locale)}</strong>/20
+      </span>
+      <span>
+        {seance.justes} / {seance.total}
+      </span>
+      {quand && <span>{quand}</span>}
+      {duree && <span className="discret">{duree}</span>}
+      <span className="paquets">{seance.paquets.map((paquet) => paquet.nom).join(", ")}</span>
+      <button
+        type="button"
+        className="icone"
+        title={traduire("Oublier cette séance")}
+        aria-label={traduire("Oublier cette séance")}
+        onClick={onOublier}
+      >
+        <Trash2 size={16} aria-hidden />
+      </button>
+    </li>
+  );
+}
+
+function Historique() {
+  const seances = useHistorique();
+  if (seances.length === 0)
+    return (
+      <p className="vide">
+        {traduire(
+          "Aucune séance pour l'instant. Les notes s'accumulent ici, et elles ne comptent que pour vous : elles n'entrent dans aucune statistique de révision.",
+        )}
+      </p>
+    );
+  // The store drops the row from memory at once and raises its change event.
+  const oublier = (id: string) =>
+    void forgetSelfTest(id).catch((raison: unknown) => console.warn("[autotest] séance non oubliée", raison));
+  return (
+    <ul className="historique">
+      {seances.map((seance) => (
+        <LigneHistorique key={seance.id} seance={seance} onOublier={() => oublier(seance.id)} />
+      ))}
+    </ul>
+  );
+}
+
+export function EcranAutoTest() {
+  const [parametres, setParametres] = useSearchParams();
+  const historique = parametres.get("onglet") === "historique";
+  const montrer = (onglet: "nouvelle" | "historique") =>
+    setParametres(onglet === "historique" ? { onglet } : {}, { replace: true });
+  return (
+    <div className="ecran-choix">
+      <header className="entete">
+        <div>
+          <h1>{traduire("S'auto-tester")}</h1>
+          <p className="discret">
+            {traduire(
+              "Un lot de cartes, vrai ou faux à annoncer, une note à la fin. Rien n'est reprogrammé : ni échéance, ni statistique de révision.",
+            )}
+          </p>
+        </div>
+      </header>
+      <div className="onglets" role="tablist">
+        <button type="button" role="tab" aria-selected={!historique} onClick={() => montrer("nouvelle")}>
+          {traduire("Nouvelle séance")}
+        </button>
+        <button type="button" role="tab" aria-selected={historique} onClick={() => montrer("historique")}>
+          {traduire("Historique")}
+        </button>
+      </div>
+      <div role="tabpanel">{historique ? <Historique /> : <NouvelleSeance />}</div>
+    </div>
+  );
+}

@@ -1,0 +1,42 @@
+// English for the review session and the keyboard shortcuts.
+
+export const revision: Record<string, string> = {
+  // Shortcut actions and key names.
+  "Révéler la réponse": "Reveal the answer",
+  "Révéler le contexte": "Reveal the context",
+  "Note : À revoir": "Rating: Again",
+  "Note : Difficile": "Rating: Hard",
+  "Note : Correct": "Rating: Good",
+  "Note : Facile": "Rating: Easy",
+  "Annuler (la dernière note, le dernier masque)": "Undo (the last rating, the last mask)",
+  "Rétablir ce qu'on vient d'annuler": "Redo what was just undone",
+  "Mettre la carte de côté": "Set the card aside",
+  "Enterrer la notion (revient demain)": "Bury the notion (back tomorrow)",
+  "Supprimer la carte définitivement": "Delete the card for good",
+  "Type : Cloze": "Type: Cloze",
+  "Type : Basique": "Type: Basic",
+  "Type : Inversée": "Type: Reversed",
+  "Type : Saisie": "Type: Type-in",
+  "Type : Occlusion": "Type: Occlusion",
+  "Enregistrer la carte": "Save the card",
+  "Créer un trou (deux fois de suite : numéro suivant)": "Make a hole (twice in a row: next number)",
+  "Trou : numéro suivant": "Hole: next number",
+  "Trou : numéro précédent": "Hole: previous number",
+  "Occlusion : groupe de masques suivant": "Occlusion: next mask group",
+  "Occlusion : groupe de masques précédent": "Occlusion: previous mask group",
+  Révision: "Review",
+  "Studio de création": "Card studio",
+  Entrée: "Enter",
+  Espace: "Space",
+  Échap: "Esc",
+  Suppr: "Del",
+  "Maj+": "Shift+",
+  // Shortcut editor.
+  "Raccourcis clavier": "Keyboard shortcuts",
+  "Clique une combinaison puis appuie sur la ou les touches voulues.":
+    "Click a combination, then press the key or keys you want.",
+  "Appuie sur une touche…": "Press a key…",
+  Réinitialiser: "Reset",
+  "Tout réinitialiser": "Reset all",
+  Fermer: "Close",
+};
