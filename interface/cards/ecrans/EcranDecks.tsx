@@ -347,6 +347,9 @@ function TuileDeck(p: PropsTuile) {
   const [tiroir, setTiroir] = useState<Tiroir>(null);
   const [renomme, setRenomme] = useState<string | null>(null);
   const [bulle, setBulle] = useState(false);
+  const titreButoir = p.echeance
+    ? traduire("À savoir pour le {date}", { date: p.echeance })
+    : traduire("Se fixer une date pour ce paquet");
   const boite = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
@@ -424,16 +427,8 @@ function TuileDeck(p: PropsTuile) {
           <button
             type="button"
             className="menu-bouton bouton-butoir"
-            aria-label={
-              p.echeance
-                ? traduire("À savoir pour le {date}", { date: p.echeance })
-                : traduire("Se fixer une date pour ce paquet")
-            }
-            title={
-              p.echeance
-                ? traduire("À savoir pour le {date}", { date: p.echeance })
-                : traduire("Se fixer une date pour ce paquet")
-            }
+            aria-label={titreButoir}
+            title={titreButoir}
             aria-expanded={bulle}
             onMouseDown={(e) => e.stopPropagation()}
             onClick={() => (setTiroir(null), setBulle(!bulle))}

@@ -22,9 +22,15 @@ import {
   type EntreeEcheance,
   type PorteeEcheance,
 } from "../echeances/entrees";
+import {
+  caseCocheeParDefaut,
+  gesteDExamen,
+  indiceDeLaCaseExamen,
+  type EvenementEnregistre,
+} from "../echeances/examen";
 import { donneesDuMagasin } from "./donnees";
 
-export type { ApplicationDUneDate, EntreeEcheance, PorteeEcheance, ResultatAvancee };
+export type { ApplicationDUneDate, EntreeEcheance, EvenementEnregistre, PorteeEcheance, ResultatAvancee };
 
 // Rows of the store reach these functions as their loosely typed shapes:
 // every reader checks the kind of each value it uses.
@@ -89,4 +95,30 @@ export async function applyAllDeadlines(now: number = Date.now()): Promise<Appli
   const { applications, ecritures } = appliquerToutes(donnees(), new Date(now));
   await appliquerEcritures(ecritures);
   return applications;
+}
+
+// The event form's box "Réviser mes cartes avant l'épreuve" (null: a new event).
+export function caseExamenCochee(evenementId: string | null): boolean {
+  return caseCocheeParDefaut(evenementId, listDeadlines());
+}
+
+export function indiceExamen(subjectId: string, date: string): string {
+  return indiceDeLaCaseExamen(decksOfTarget("matiere", subjectId).length, date);
+}
+
+// After an event is saved: the exam's deadline set and applied, or removed.
+// The result of the cards brought forward, when there was a deadline to set.
+export async function enregistrerEcheanceDExamen(
+  evenement: EvenementEnregistre,
+  cochee: boolean,
+  existait: boolean,
+  now: number = Date.now(),
+): Promise<ResultatAvancee | null> {
+  const geste = gesteDExamen(evenement, cochee, existait);
+  if (geste?.kind === "poser") {
+    await setDeadline("examen", evenement.id, geste.date);
+    return applyDeadlineOf("examen", evenement.id, geste.date, now);
+  }
+  if (geste?.kind === "retirer") await removeDeadline("examen", evenement.id);
+  return null;
 }

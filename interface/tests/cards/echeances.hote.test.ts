@@ -12,7 +12,10 @@ import { upsertFlashNote } from "../../store/notesFlash";
 import { saveStudySettings } from "../../cards/local/reglages";
 import {
   applyAllDeadlines,
+  caseExamenCochee,
   deckDeadlineDates,
+  enregistrerEcheanceDExamen,
+  indiceExamen,
   listDeadlines,
   pullForwardBefore,
   removeDeadline,
@@ -167,5 +170,52 @@ describe("bringing cards forward", () => {
     await applyAllDeadlines();
     await flushLocalWrites();
     expect(cartesEnBase(cartes)).toEqual(apres);
+  });
+});
+
+describe("exam deadlines", () => {
+  it("saving a ticked exam sets and applies its deadline; the deadline follows the exam; unticking removes it", async () => {
+    await saveStudySettings(null, { revisionsParJour: null });
+    const cartes = await deckEnRetard("k", 2);
+    await writeRow("decks", "k", { subject_id: "m" });
+    // Sunday 29 March, 00:30 in Paris.
+    const evenement = { id: "exam", is_exam: true, subject_id: "m", starts_at: "2026-03-28T23:30:00.000Z" };
+    await writeRow("calendar_events", evenement.id, { ...evenement, title: "Partiel" });
+    expect(caseExamenCochee(null)).toBe(true);
+    expect(caseExamenCochee(evenement.id)).toBe(false);
+    expect(indiceExamen("m", "2026-03-29")).toContain("1 paquet qui reviendraient après le 29 mars");
+
+    expect(await enregistrerEcheanceDExamen(evenement, true, false)).toMatchObject({
+      avancees: 2,
+      joursRestants: 3,
+    });
+    await flushLocalWrites();
+    expect(lignesEnBase()).toEqual([
+      expect.objectContaining({
+        deck_id: null,
+        cible_kind: "examen",
+        cible_id: "exam",
+        due_on: "2026-03-29",
+      }),
+    ]);
+    // One a day from tomorrow, the card due last first.
+    expect(cartesEnBase(cartes).map((c) => [c.note_id, c.due])).toEqual([
+      ["k-n0", "2026-03-28T03:00:00.000Z"],
+      ["k-n1", "2026-03-27T03:00:00.000Z"],
+    ]);
+    expect(caseExamenCochee(evenement.id)).toBe(true);
+
+    // Moved to Friday 27 without saving the box again: the next application follows.
+    await writeRow("calendar_events", evenement.id, { starts_at: "2026-03-27T08:00:00.000Z" });
+    await applyAllDeadlines();
+    await flushLocalWrites();
+    expect(cartesEnBase(cartes).map((c) => c.due)).toEqual([
+      "2026-03-27T03:00:00.000Z",
+      "2026-03-27T03:00:00.000Z",
+    ]);
+
+    expect(await enregistrerEcheanceDExamen(evenement, false, true)).toBeNull();
+    await flushLocalWrites();
+    expect(lignesEnBase()).toEqual([]);
   });
 });

@@ -139,4 +139,10 @@ export const decks: Record<string, string> = {
   "À savoir pour le {date}": "To know by {date}",
   "Se fixer une date pour ce paquet": "Set a date for this deck",
   "date butoir illisible": "unreadable deadline date",
+  "Aucun paquet dans cette matière pour l'instant. Ceux que tu y créeras suivront.":
+    "No deck in this subject yet. Those you create there will follow.",
+  "Les cartes de {n} paquet qui reviendraient après le {date} sont ramenées avant, étalées sur les jours qui restent.":
+    "Cards of {n} deck that would come back after {date} are brought back before it, spread over the days left.",
+  "Les cartes de {n} paquets qui reviendraient après le {date} sont ramenées avant, étalées sur les jours qui restent.":
+    "Cards of {n} decks that would come back after {date} are brought back before it, spread over the days left.",
 };
