@@ -503,3 +503,84 @@ test("type-in, context fields, light box, math, band chips and the exam mix", as
     .poll(nombre(coffre, "SELECT count(*) AS n FROM review_logs"))
     .toBe(3);
 });
+
+test("an occlusion card: masks over the fitted image, clicks, the answer and the zoom", async ({
+  page,
+  hote,
+}) => {
+  await ouvrirCoffre(hote);
+  await page.clock.setFixedTime(T0);
+  await page.goto(hote.adresse);
+  const choix = page.getByRole("dialog", {
+    name: "Qu'est-ce que tu viens faire ici ?",
+  });
+  await choix.getByRole("button", { name: "Terminé" }).click();
+  const deckId = (await page.evaluate(
+    (png) =>
+      Promise.all([
+        import("/assets/rendu-carte.js" as string),
+        import("/assets/ecrans-cartes.js" as string),
+      ]).then(async ([rendu, ecrans]) => {
+        const cle = await rendu.enregistrerImage(
+          new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))], {
+            type: "image/png",
+          }),
+          "image/png",
+        );
+        const deck = await ecrans.api.createDeck("Schémas");
+        await ecrans.api.createNote(deck.id, "image_occlusion", {
+          imageKey: cle,
+          mode: "hideAll",
+          occlusions: [
+            {
+              id: "m1",
+              x: 0.1,
+              y: 0.1,
+              w: 0.3,
+              h: 0.2,
+              answer: "aorte",
+              hint: "gros vaisseau",
+            },
+            { id: "m2", x: 0.5, y: 0.6, w: 0.3, h: 0.2, answer: "veine cave" },
+          ],
+          extra: "<p>vue antérieure</p>",
+        });
+        return deck.id as string;
+      }),
+    PNG_BASE64,
+  )) as string;
+  await allerA(page, `/flashcards/${deckId}/review`);
+  const vue = page.locator(".revision-occlusion");
+  const masques = vue.locator(".masque");
+  await expect(masques).toHaveCount(2);
+  await expect(vue.locator("img")).toBeVisible();
+  // Burying serves one card of the note: the first mask is tested.
+  await expect(masques.nth(0)).toHaveClass(/teste/);
+  await expect(masques.nth(0)).toHaveText("gros vaisseau");
+  await expect(masques.nth(0)).toHaveAttribute("title", "Cliquer pour révéler");
+  await masques.nth(1).click();
+  await expect(masques.nth(1)).toHaveClass(/ouvert/);
+  await expect(masques.nth(1)).toHaveText("veine cave");
+  await page.keyboard.press("Space");
+  await expect(masques.nth(0)).toHaveText("aorte");
+  await expect(page.locator(".revision-carte .extra")).toHaveText(
+    "vue antérieure",
+  );
+  // The masks stay on the image as it grows.
+  const avant = await vue.locator(".boite").boundingBox();
+  await vue.getByRole("button", { name: "+" }).click();
+  await expect(vue.getByTitle("Ajuster à l'écran")).toHaveText("125 %");
+  const apres = await vue.locator(".boite").boundingBox();
+  expect(apres!.width).toBeCloseTo(avant!.width * 1.25, 0);
+  await vue.getByTitle("Ajuster à l'écran").click();
+  await expect(vue.getByTitle("Ajuster à l'écran")).toHaveText("100 %");
+  // A click on the occlusion's image opens no light box.
+  await vue.locator("img").click({ position: { x: 1, y: 1 } });
+  await expect(
+    page.getByRole("dialog", { name: "Clic ou Échap pour fermer" }),
+  ).toHaveCount(0);
+  await page.keyboard.press("3");
+  await expect(page.locator(".revision-fin")).toContainText(
+    "1 carte révisée dans cette session.",
+  );
+});
