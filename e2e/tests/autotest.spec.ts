@@ -302,8 +302,9 @@ test("a self-test run of no card, and of an occlusion card", async ({
   })`);
   await allerA(page, `/flashcards/autotest/seance?decks=${schemas}&size=1`);
   await expect(page.getByText("1 / 1", { exact: true })).toBeVisible();
-  const masques = page.locator(".vue-occlusion .masque");
+  const masques = page.locator(".revision-occlusion .masque");
   await expect(masques).toHaveCount(2);
+  await expect(page.getByText("Image introuvable dans le coffre.")).toBeVisible();
   await expect(masques.filter({ hasText: /aorte|veine cave/ })).toHaveCount(0);
   await page.keyboard.press("Space");
   await expect(masques.filter({ hasText: /./ })).toHaveCount(1);

@@ -15,7 +15,7 @@ import { cardFaces } from "../notes/faces";
 import { renderCardFace, renderCardFaceSansImages } from "../notes/rendu";
 import { urlImage } from "../notes/magasinImages";
 import { texteChamp } from "../notes/types";
-import { OcclusionAffichee } from "./OcclusionAffichee";
+import { VueOcclusion } from "../revision/VueOcclusion";
 
 interface Faces {
   front: string;
@@ -80,7 +80,13 @@ function Carte({ item, faces, montree }: { item: ItemAutoTest; faces: Faces; mon
         </span>
       )}
       {occlusion ? (
-        <OcclusionAffichee fields={item.fields} templateIndex={item.templateIndex} reponseVisible={montree} />
+        <VueOcclusion
+          cardId={item.cardId}
+          fields={item.fields}
+          templateIndex={item.templateIndex}
+          reponseVisible={montree}
+          resoudre={urlImage}
+        />
       ) : (
         <div className="face" dangerouslySetInnerHTML={{ __html: faces.front }} />
       )}

@@ -6,6 +6,18 @@ import { traduire } from "../../src/lib/i18n/traduire";
 import { occlusionView } from "../notes/occlusion";
 import type { ResolveurImage } from "../notes/media";
 import { zoomBorne } from "./zoom";
+import feuille from "./occlusion.css?inline";
+
+const CADRE_SANS_IMAGE = { l: 4, h: 3 };
+
+// The view is used by more than one screen: it brings its own rules.
+function poserLaFeuille(): void {
+  if (document.getElementById("occlusion-feuille")) return;
+  const style = document.createElement("style");
+  style.id = "occlusion-feuille";
+  style.textContent = feuille;
+  document.head.append(style);
+}
 
 export function VueOcclusion({
   cardId,
@@ -20,10 +32,14 @@ export function VueOcclusion({
   reponseVisible: boolean;
   resoudre: ResolveurImage;
 }) {
+  poserLaFeuille();
   const [cliques, setCliques] = useState<ReadonlySet<string>>(new Set());
   const [zoom, setZoom] = useState(1);
   const [adresse, setAdresse] = useState<{ cle: string; url: string } | null>(null);
   const [naturelle, setNaturelle] = useState<{ l: number; h: number } | null>(null);
+  // The key whose image could not be had: its masks still show, on a blank
+  // frame, so the card stays answerable.
+  const [absente, setAbsente] = useState<string | null>(null);
   const [cadre, setCadre] = useState<{ l: number; h: number }>({ l: 0, h: 0 });
   const refCadre = useRef<HTMLDivElement>(null);
   const vue = occlusionView(fields, templateIndex, reponseVisible, cliques);
@@ -41,7 +57,10 @@ export function VueOcclusion({
     setNaturelle(null);
     resoudre(cle).then(
       (url) => vivant && setAdresse({ cle, url }),
-      (raison: unknown) => console.warn("[revision] image d'occlusion", raison),
+      (raison: unknown) => {
+        console.warn("[revision] image d'occlusion", raison);
+        if (vivant) setAbsente(cle);
+      },
     );
     return () => void (vivant = false);
   }, [cle, resoudre]);
@@ -71,11 +90,11 @@ export function VueOcclusion({
 
   if (!vue) return <p className="discret">{traduire("Occlusion illisible.")}</p>;
 
-  const image = adresse?.cle === cle ? adresse.url : null;
+  const sansImage = absente !== null && absente === cle;
+  const image = !sansImage && adresse?.cle === cle ? adresse.url : null;
+  const taille = sansImage ? CADRE_SANS_IMAGE : naturelle;
   const echelle =
-    naturelle && cadre.l > 0 && cadre.h > 0
-      ? Math.min(cadre.l / naturelle.l, cadre.h / naturelle.h) * zoom
-      : null;
+    taille && cadre.l > 0 && cadre.h > 0 ? Math.min(cadre.l / taille.l, cadre.h / taille.h) * zoom : null;
   const basculer = (cleMasque: string) =>
     setCliques((avant) => {
       const suivant = new Set(avant);
@@ -102,23 +121,32 @@ export function VueOcclusion({
         </button>
       </div>
       <div className="cadre" ref={refCadre}>
-        {(!image || !echelle) && <p className="discret">{traduire("Chargement de l'image…")}</p>}
-        {image && (
+        {sansImage && <p className="discret">{traduire("Image introuvable dans le coffre.")}</p>}
+        {!sansImage && (!image || !echelle) && (
+          <p className="discret">{traduire("Chargement de l'image…")}</p>
+        )}
+        {(image || sansImage) && (
           <div
             className="boite"
             style={
-              echelle && naturelle
-                ? { width: naturelle.l * echelle, height: naturelle.h * echelle }
+              echelle && taille
+                ? { width: taille.l * echelle, height: taille.h * echelle }
                 : { position: "absolute", visibility: "hidden" }
             }
           >
-            <img
-              src={image}
-              alt=""
-              onLoad={(e) =>
-                setNaturelle({ l: e.currentTarget.naturalWidth || 1, h: e.currentTarget.naturalHeight || 1 })
-              }
-            />
+            {image && (
+              <img
+                src={image}
+                alt=""
+                onLoad={(e) =>
+                  setNaturelle({
+                    l: e.currentTarget.naturalWidth || 1,
+                    h: e.currentTarget.naturalHeight || 1,
+                  })
+                }
+                onError={() => setAbsente(cle)}
+              />
+            )}
             {vue.masques.map((masque) => (
               <div
                 key={masque.cle}

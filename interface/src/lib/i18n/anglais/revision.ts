@@ -84,6 +84,7 @@ export const revision: Record<string, string> = {
   Dézoomer: "Zoom out",
   "Ajuster à l'écran": "Fit to screen",
   "Chargement de l'image…": "Loading the image…",
+  "Image introuvable dans le coffre.": "Image not found in the vault.",
   "Cliquer pour révéler": "Click to reveal",
   "{n} min": "{n} min",
   "{n} h": "{n} h",
