@@ -68,6 +68,9 @@ export interface Magasin {
   backendActuel(): StoreBackend | null;
   charger(backend: StoreBackend): Promise<void>;
   abandonnerBackend(): void;
+  // Drops the back-end and resolves once every write queued for it (rows and
+  // meta values) has been attempted; writes made meanwhile stay in memory.
+  quitterBackend(): Promise<void>;
   brancherPont(): void;
   pontPret(): Promise<void>;
   fermerPont(): void;
@@ -93,6 +96,9 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   let derniereErreur: string | undefined;
   let profondeurMasse = 0;
   let tamponMasse: WriteOp[] = [];
+  // The back-end the buffered operations were made for.
+  let backendMasse: StoreBackend | null = null;
+  let finsDeMasse: (() => void)[] = [];
   let observateurEcritures: ObservateurEcritures | null = null;
   let observateurMeta: { cles: Set<string>; rappel: ObservateurMeta } | null = null;
   let pont: Pont | null = null;
@@ -134,6 +140,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     const cibleEcriture = backend;
     if (!cibleEcriture || ops.length === 0) return;
     if (profondeurMasse > 0) {
+      backendMasse ??= cibleEcriture;
       tamponMasse.push(...ops);
       return;
     }
@@ -153,10 +160,11 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   // windows reload only once the slices are in the database.
   function terminerMasse(): void {
     const ops = tamponMasse;
+    const cibleEcriture = backendMasse;
     tamponMasse = [];
+    backendMasse = null;
     if (ops.length === 0) return;
     journaliser(ops);
-    const cibleEcriture = backend;
     void chaine.ajouter(async () => {
       if (cibleEcriture) {
         for (const tranche of enTranches(ops)) {
@@ -259,11 +267,10 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     tableSync: (table) => lignesDe(table),
     indexSync: (table, cle) => index.groupes(table, lignesDe(table), cle),
     ordreSync: (table, cle) => index.ordre(table, lignesDe(table), cle),
-    getMeta: (cle) =>
-      chainesMeta.ajouter(cle, async () => {
-        const source = backend;
-        return source ? source.getMeta(cle) : undefined;
-      }),
+    getMeta: (cle) => {
+      const source = backend;
+      return chainesMeta.ajouter(cle, async () => (source ? source.getMeta(cle) : undefined));
+    },
     put(table, row) {
       index.poser(table, lignesDe(table), String(row.id), row);
       ecrire([{ kind: "put", table, row }]);
@@ -279,11 +286,12 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
           : { kind: "delete", table, id: cleLigne };
       ecrire([op]);
     },
-    setMeta: (cle, valeur) =>
-      chainesMeta.ajouter(cle, async () => {
-        const source = backend;
+    setMeta: (cle, valeur) => {
+      const source = backend;
+      return chainesMeta.ajouter(cle, async () => {
         if (source) await ecrireMeta(source, cle, valeur);
-      }),
+      });
+    },
   };
 
   return {
@@ -314,7 +322,10 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         return await fn();
       } finally {
         profondeurMasse -= 1;
-        if (profondeurMasse === 0) terminerMasse();
+        if (profondeurMasse === 0) {
+          terminerMasse();
+          for (const fin of finsDeMasse.splice(0)) fin();
+        }
       }
     },
     isBulkWriting: () => profondeurMasse > 0,
@@ -370,31 +381,34 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       notifierChangement();
       if (echec) throw (echec as { raison: unknown }).raison;
     },
-    setMetaDistante: (cle, valeur) =>
-      chainesMeta.ajouter(cle, async () => {
-        const source = backend;
+    setMetaDistante: (cle, valeur) => {
+      const source = backend;
+      return chainesMeta.ajouter(cle, async () => {
         if (!source) return;
         await source.setMeta(cle, valeur);
         prevenirDistants(cle, valeur);
-      }),
-    modifierMeta: (cle, modifier) =>
-      chainesMeta.ajouter(cle, async () => {
-        const source = backend;
+      });
+    },
+    modifierMeta: (cle, modifier) => {
+      const source = backend;
+      return chainesMeta.ajouter(cle, async () => {
         if (!source) return undefined;
         const actuelle = await source.getMeta(cle);
         const nouvelle = modifier(actuelle);
         await ecrireMeta(source, cle, nouvelle, { valeur: actuelle });
         return nouvelle;
-      }),
-    modifierMetaDistante: (cle, modifier) =>
-      chainesMeta.ajouter(cle, async () => {
-        const source = backend;
+      });
+    },
+    modifierMetaDistante: (cle, modifier) => {
+      const source = backend;
+      return chainesMeta.ajouter(cle, async () => {
         if (!source) return undefined;
         const nouvelle = modifier(await source.getMeta(cle));
         await source.setMeta(cle, nouvelle);
         prevenirDistants(cle, nouvelle);
         return nouvelle;
-      }),
+      });
+    },
     ecouterMetaDistante(cle, rappel) {
       let ecouteurs = ecouteursDistants.get(cle);
       if (!ecouteurs) {
@@ -414,6 +428,13 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     },
     abandonnerBackend() {
       backend = null;
+    },
+    async quitterBackend() {
+      backend = null;
+      // A bulk still open wrote its first rows for this back-end: they go to
+      // it when the bulk ends.
+      if (profondeurMasse > 0) await new Promise<void>((fin) => finsDeMasse.push(fin));
+      await Promise.all([chaine.auRepos(), chainesMeta.vider()]);
     },
     brancherPont() {
       pont ??= ouvrirPont(origine, recevoir);

@@ -46,13 +46,19 @@ function reglagesNeufs() {
   });
 }
 
+// A fresh, empty vault folder (a missing one would be taken for a vault
+// that moved).
+function dossierNeuf(): string {
+  numero += 1;
+  const dossier = join(hote.dossier, "coffres", `c${numero}`);
+  mkdirSync(dossier, { recursive: true });
+  return dossier;
+}
+
 // A fresh vault folder, remembered, and the store opened on it.
 async function nouveauCoffre(preparer?: (fichier: string) => void) {
-  numero += 1;
-  coffre = join(hote.dossier, "coffres", `c${numero}`);
+  coffre = dossierNeuf();
   base = join(coffre, "orbilane.db");
-  // The folder exists: a missing one would be taken for a vault that moved.
-  mkdirSync(coffre, { recursive: true });
   preparer?.(base);
   reglagesNeufs();
   setVaultRoot(coffre);
@@ -135,6 +141,28 @@ describe("opening", () => {
     const lignes = (await backend.loadAll()).decks!;
     expect(lignes).toEqual(attendues);
     expect(lignes.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
+  });
+
+  it("lands the writes queued for a vault in it before opening another", async () => {
+    await nouveauCoffre();
+    const premier = base;
+    for (let i = 0; i < 30; i++) localUpsert("decks", `seul${i}`, { name: `${i}` });
+    void withBulkWrites(() => {
+      for (let i = 0; i < 700; i++) localUpsert("review_logs", `masse${i}`, { rating: 3 });
+    });
+    void localDB.setMeta("deckDirs", { k: "Decks/K" });
+    const second = dossierNeuf();
+    setVaultRoot(second);
+    expect(await initLocalDB()).toEqual({ status: "ready", backend: "sqlite" });
+    const compter = (fichier: string) =>
+      sqlite3(
+        fichier,
+        `SELECT (SELECT count(*) FROM decks) AS decks, (SELECT count(*) FROM review_logs) AS logs,
+                (SELECT count(*) FROM _meta WHERE k = 'deckDirs') AS meta`,
+      )[0];
+    expect(compter(premier)).toEqual({ decks: 30, logs: 700, meta: 1 });
+    expect(compter(join(second, "orbilane.db"))).toEqual({ decks: 0, logs: 0, meta: 0 });
+    expect(localDB.getAllSync("decks")).toEqual([]);
   });
 
   it("remembers the vault it opened", async () => {
