@@ -265,15 +265,46 @@ describe("windows", () => {
       row: { id: `${prefixe}${i}`, note_id: "n", updated_at: "2026-01-05T08:00:00.000Z", deleted_at: null },
     }));
 
-  it("sends 200 remote operations as a list and reloads other windows after 201", async () => {
-    sqlite3(base, `INSERT INTO exams (id, title) VALUES ('marqueur', 'posé à la main')`);
+  // Rows put straight into the file show up in the other window only when it
+  // reloads their table.
+  const marquer = (table: string, id: string) => sqlite3(base, `INSERT INTO ${table} (id) VALUES ('${id}')`);
+
+  it("sends 200 remote operations as a list and reloads the other window's tables after 201", async () => {
+    marquer("cards", "marqueur");
+    marquer("exams", "marqueur");
     await appliquerDistant(remote("a", 200));
     await attendreQue(() => autre.localDB.getSync("cards", "a199") !== undefined);
-    expect(autre.localDB.getSync("exams", "marqueur")).toBeUndefined();
+    expect(autre.localDB.getSync("cards", "marqueur")).toBeUndefined();
     await appliquerDistant(remote("b", 201));
-    await attendreQue(() => autre.localDB.getSync("exams", "marqueur") !== undefined);
-    expect(autre.localDB.getAllSync("cards").length).toBe(401);
-    expect(sqlite3(base, `SELECT count(*) AS n FROM cards`)).toEqual([{ n: 401 }]);
+    await attendreQue(() => autre.localDB.getSync("cards", "marqueur") !== undefined);
+    expect(autre.localDB.getAllSync("cards").length).toBe(402);
+    expect(autre.localDB.getSync("exams", "marqueur")).toBeUndefined();
+    expect(sqlite3(base, `SELECT count(*) AS n FROM cards`)).toEqual([{ n: 402 }]);
+  });
+
+  it("sends a small bulk as its rows, and reloads only the tables of a large one", async () => {
+    marquer("review_logs", "marqueur");
+    marquer("decks", "marqueur");
+    let changements = 0;
+    const arreter = autre.ecouterChangement(() => (changements += 1));
+    // A rating: the card and its review log.
+    await withBulkWrites(() => {
+      localUpsert("cards", "notee", { state: "review" });
+      localUpsert("review_logs", "log-note", { card_id: "notee", rating: 3 });
+    });
+    await attendreQue(() => autre.localDB.getSync("review_logs", "log-note") !== undefined);
+    expect(autre.localDB.getSync("cards", "notee")?.state).toBe("review");
+    expect(autre.localDB.getSync("review_logs", "marqueur")).toBeUndefined();
+    expect(changements).toBe(1);
+
+    await withBulkWrites(() => {
+      for (let i = 0; i < 250; i++) localUpsert("review_logs", `lot${i}`, { rating: 2 });
+    });
+    await attendreQue(() => autre.localDB.getSync("review_logs", "marqueur") !== undefined);
+    arreter();
+    expect(autre.localDB.getAllSync("review_logs").length).toBe(252);
+    expect(autre.localDB.getSync("decks", "marqueur")).toBeUndefined();
+    expect(changements).toBe(2);
   });
 
   it("hands single writes to the other window, never back to itself", async () => {
