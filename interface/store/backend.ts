@@ -10,7 +10,8 @@ export type TablesChargees = Partial<Record<TableName, Row[]>>;
 export interface StoreBackend {
   readonly kind: string;
   open(): Promise<void>;
-  loadAll(): Promise<TablesChargees>;
+  // Every catalogue table, or only `tables` when given.
+  loadAll(tables?: readonly TableName[]): Promise<TablesChargees>;
   write(ops: readonly WriteOp[]): Promise<void>;
   getMeta(cle: string): Promise<Valeur | undefined>;
   setMeta(cle: string, valeur: Valeur | undefined): Promise<void>;

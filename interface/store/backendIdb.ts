@@ -83,8 +83,11 @@ export function creerBackendIdb(fabrique: IDBFactory | undefined = fabriqueParDe
       if (!fabrique) throw new Error("IndexedDB indisponible");
       base = await ouvrirEtReparer(fabrique);
     },
-    async loadAll() {
-      const tables = CATALOGUE.map((spec) => spec.table);
+    async loadAll(choisies) {
+      const tables = CATALOGUE.map((spec) => spec.table).filter(
+        (table) => !choisies || choisies.includes(table as TableName),
+      );
+      if (tables.length === 0) return {};
       const transaction = baseOuverte().transaction(tables, "readonly");
       const lectures = tables.map((table) =>
         attendre(transaction.objectStore(table).getAll() as IDBRequest<Row[]>),

@@ -13,9 +13,10 @@ export function creerBackendMemoire(): StoreBackend {
       for (const spec of CATALOGUE)
         if (!tables.has(spec.table as TableName)) tables.set(spec.table as TableName, new Map());
     },
-    async loadAll() {
+    async loadAll(choisies) {
       const resultat: TablesChargees = {};
-      for (const [table, lignes] of tables) resultat[table] = [...lignes.values()].map(copie);
+      for (const [table, lignes] of tables)
+        if (!choisies || choisies.includes(table)) resultat[table] = [...lignes.values()].map(copie);
       return resultat;
     },
     async write(ops: readonly WriteOp[]) {

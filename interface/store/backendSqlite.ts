@@ -66,11 +66,15 @@ interface Lecture {
 // Every table's rowid span in one query. An empty table is not read; one
 // whose span holds more than one read's worth of rows is read in rowid
 // ranges (a span with gaps only makes more, smaller ranges).
-async function lecturesDuCatalogue(lignesParLecture: number): Promise<Lecture[]> {
+async function lecturesDuCatalogue(
+  lignesParLecture: number,
+  choisies: readonly TableName[] | undefined,
+): Promise<Lecture[]> {
   const etendues = new Map(
     (await dbQuery<{ t: string; a: number | null; b: number | null }>(ETENDUES_SQL)).map((e) => [e.t, e]),
   );
   return CATALOGUE.flatMap((spec) => {
+    if (choisies && !choisies.includes(spec.table as TableName)) return [];
     const tout = selectAllSql(spec);
     const etendue = etendues.get(spec.table);
     const a = etendue?.a ?? null;
@@ -114,8 +118,8 @@ export function creerBackendSqlite(lignesParLecture = LIGNES_PAR_LECTURE): Store
     // large vault's answer is less than half the size, and is written,
     // carried and parsed that much faster. They are made into the same
     // objects `db_query` would give.
-    async loadAll() {
-      const lectures = await lecturesDuCatalogue(lignesParLecture);
+    async loadAll(choisies) {
+      const lectures = await lecturesDuCatalogue(lignesParLecture, choisies);
       const parts: Row[][] = new Array(lectures.length);
       let suivante = 0;
       const lecteur = async () => {
@@ -128,7 +132,8 @@ export function creerBackendSqlite(lignesParLecture = LIGNES_PAR_LECTURE): Store
       };
       await Promise.all([lecteur(), lecteur()]);
       const resultat: TablesChargees = {};
-      for (const spec of CATALOGUE) resultat[spec.table as TableName] = [];
+      for (const spec of CATALOGUE)
+        if (!choisies || choisies.includes(spec.table as TableName)) resultat[spec.table as TableName] = [];
       lectures.forEach(({ spec }, rang) => {
         const table = spec.table as TableName;
         const deja = resultat[table]!;

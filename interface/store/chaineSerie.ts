@@ -18,6 +18,15 @@ export class ChaineSerie {
   vider(): Promise<void> {
     return this.queue;
   }
+
+  // Resolves once the queue is idle, tasks added meanwhile included.
+  async auRepos(): Promise<void> {
+    let vue: Promise<void>;
+    do {
+      vue = this.queue;
+      await vue;
+    } while (vue !== this.queue);
+  }
 }
 
 // One serial queue per key.

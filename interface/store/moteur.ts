@@ -10,7 +10,8 @@ import { nouvelleOrigine } from "./identifiants";
 import { ouvrirPont, type ContenuPont, type MessagePont, type Pont } from "./pont";
 
 export const EVENEMENT_CHANGEMENT = "orbilane:change";
-// Remote batches above this size are announced to other windows as a reload.
+// Batches above this size (a bulk, a remote batch) are announced to other
+// windows as a reload of the tables they changed, not as a list.
 export const SEUIL_RECHARGE = 200;
 
 export type ObservateurEcritures = (ops: WriteOp[]) => void | Promise<void>;
@@ -68,6 +69,9 @@ export interface Magasin {
   backendActuel(): StoreBackend | null;
   charger(backend: StoreBackend): Promise<void>;
   abandonnerBackend(): void;
+  // Drops the back-end and resolves once every write queued for it (rows and
+  // meta values) has been attempted; writes made meanwhile stay in memory.
+  quitterBackend(): Promise<void>;
   brancherPont(): void;
   pontPret(): Promise<void>;
   fermerPont(): void;
@@ -93,9 +97,17 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   let derniereErreur: string | undefined;
   let profondeurMasse = 0;
   let tamponMasse: WriteOp[] = [];
+  // The back-end the buffered operations were made for.
+  let backendMasse: StoreBackend | null = null;
+  let finsDeMasse: (() => void)[] = [];
   let observateurEcritures: ObservateurEcritures | null = null;
   let observateurMeta: { cles: Set<string>; rappel: ObservateurMeta } | null = null;
   let pont: Pont | null = null;
+  // Reloads asked by other windows run one after another. Each keeps the
+  // memory changes made after its message came: the database it reads may
+  // not hold them yet, so they are made again over the reloaded rows.
+  const chaineRechargements = new ChaineSerie();
+  let rechargesOuvertes: WriteOp[][] = [];
 
   function lignesDe(table: string): Map<string, Row> {
     if (!estTableDuCatalogue(table)) throw new Error(`table locale inconnue : ${table}`);
@@ -109,6 +121,18 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
 
   function envoyer(contenu: ContenuPont): void {
     pont?.envoyer(contenu);
+  }
+
+  // Sent once the write chain is idle: every list sent before it is then in
+  // the database the other windows read, and every list sent after it
+  // reaches them after it.
+  function annoncerRecharge(ops: readonly WriteOp[]): void {
+    const changees = [...new Set(ops.map((op) => op.table))];
+    void chaine.auRepos().then(() => envoyer({ recharge: true, tables: changees }));
+  }
+
+  function noterPendantRechargement(ops: readonly WriteOp[]): void {
+    for (const liste of rechargesOuvertes) for (const op of ops) liste.push(op);
   }
 
   function notifierChangement(): void {
@@ -130,10 +154,12 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   }
 
   function ecrire(ops: WriteOp[]): void {
+    noterPendantRechargement(ops);
     if (profondeurMasse === 0) envoyer({ ops });
     const cibleEcriture = backend;
     if (!cibleEcriture || ops.length === 0) return;
     if (profondeurMasse > 0) {
+      backendMasse ??= cibleEcriture;
       tamponMasse.push(...ops);
       return;
     }
@@ -150,13 +176,16 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
 
   // The bulk buffer goes through the same chain as single writes, so the
   // database never ends older than memory and a flush covers it. Other
-  // windows reload only once the slices are in the database.
+  // windows get a small bulk's operations at once, as single writes; after
+  // a large one they reload its tables once the slices are in the database.
   function terminerMasse(): void {
     const ops = tamponMasse;
+    const cibleEcriture = backendMasse;
     tamponMasse = [];
+    backendMasse = null;
     if (ops.length === 0) return;
     journaliser(ops);
-    const cibleEcriture = backend;
+    if (ops.length <= SEUIL_RECHARGE) envoyer({ ops });
     void chaine.ajouter(async () => {
       if (cibleEcriture) {
         for (const tranche of enTranches(ops)) {
@@ -169,8 +198,8 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
           }
         }
       }
-      envoyer({ recharge: true });
     });
+    if (ops.length > SEUIL_RECHARGE) annoncerRecharge(ops);
   }
 
   function appliquerEnMemoire(op: WriteOp): Trace {
@@ -185,9 +214,10 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     return { table: op.table, lignes, id, avant, apres: undefined };
   }
 
-  function remplir(donnees: Partial<Record<TableName, Row[]>>): void {
+  // `choisies`: the only tables loaded (null: all of them).
+  function remplir(donnees: Partial<Record<TableName, Row[]>>, choisies: readonly TableName[] | null): void {
     for (const [table, carte] of tables) {
-      if (table in donnees) continue;
+      if (table in donnees || (choisies && !choisies.includes(table))) continue;
       carte.clear();
       index.remplacerTout(table, carte);
     }
@@ -199,25 +229,38 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     }
   }
 
-  async function recharger(): Promise<void> {
-    const source = backend;
-    if (!source) return;
-    await source.open();
-    remplir(await source.loadAll());
+  function recharger(choisies: TableName[] | null): void {
+    const apres: WriteOp[] = [];
+    rechargesOuvertes.push(apres);
+    void chaineRechargements.ajouter(async () => {
+      try {
+        const source = backend;
+        if (!source) return;
+        // This window's own writes made before the message go in first.
+        await chaine.vider();
+        await source.open();
+        remplir(await source.loadAll(choisies ?? undefined), choisies);
+        for (const op of apres)
+          if (estTableDuCatalogue(op.table) && (!choisies || choisies.includes(op.table)))
+            appliquerEnMemoire(op);
+        notifierChangement();
+      } catch (raison) {
+        console.warn("[localDB] rechargement échoué", raison);
+      } finally {
+        rechargesOuvertes = rechargesOuvertes.filter((liste) => liste !== apres);
+      }
+    });
   }
 
   function recevoir(message: MessagePont): void {
     if ("recharge" in message) {
-      recharger().then(notifierChangement, (raison) => console.warn("[localDB] rechargement échoué", raison));
+      recharger(message.tables ? message.tables.filter(estTableDuCatalogue) : null);
       return;
     }
-    let appliquees = 0;
-    for (const op of message.ops) {
-      if (!estTableDuCatalogue(op.table)) continue;
-      appliquerEnMemoire(op);
-      appliquees += 1;
-    }
-    if (appliquees > 0) notifierChangement();
+    const appliquees = message.ops.filter((op) => estTableDuCatalogue(op.table));
+    for (const op of appliquees) appliquerEnMemoire(op);
+    noterPendantRechargement(appliquees);
+    if (appliquees.length > 0) notifierChangement();
   }
 
   async function ecrireMeta(
@@ -259,11 +302,10 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     tableSync: (table) => lignesDe(table),
     indexSync: (table, cle) => index.groupes(table, lignesDe(table), cle),
     ordreSync: (table, cle) => index.ordre(table, lignesDe(table), cle),
-    getMeta: (cle) =>
-      chainesMeta.ajouter(cle, async () => {
-        const source = backend;
-        return source ? source.getMeta(cle) : undefined;
-      }),
+    getMeta: (cle) => {
+      const source = backend;
+      return chainesMeta.ajouter(cle, async () => (source ? source.getMeta(cle) : undefined));
+    },
     put(table, row) {
       index.poser(table, lignesDe(table), String(row.id), row);
       ecrire([{ kind: "put", table, row }]);
@@ -279,11 +321,12 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
           : { kind: "delete", table, id: cleLigne };
       ecrire([op]);
     },
-    setMeta: (cle, valeur) =>
-      chainesMeta.ajouter(cle, async () => {
-        const source = backend;
+    setMeta: (cle, valeur) => {
+      const source = backend;
+      return chainesMeta.ajouter(cle, async () => {
         if (source) await ecrireMeta(source, cle, valeur);
-      }),
+      });
+    },
   };
 
   return {
@@ -314,7 +357,10 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         return await fn();
       } finally {
         profondeurMasse -= 1;
-        if (profondeurMasse === 0) terminerMasse();
+        if (profondeurMasse === 0) {
+          terminerMasse();
+          for (const fin of finsDeMasse.splice(0)) fin();
+        }
       }
     },
     isBulkWriting: () => profondeurMasse > 0,
@@ -340,6 +386,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     async appliquerDistant(ops) {
       const connues = ops.filter((op) => estTableDuCatalogue(op.table));
       const traces = connues.map(appliquerEnMemoire);
+      noterPendantRechargement(connues);
       let ecrites = connues.length;
       let echec: { raison: unknown } | null = null;
       const cibleEcriture = backend;
@@ -359,42 +406,51 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         });
       }
       if (echec) {
+        const refusees = new Set(connues.slice(ecrites));
+        for (const liste of rechargesOuvertes) {
+          let gardees = 0;
+          for (const op of liste) if (!refusees.has(op)) liste[gardees++] = op;
+          liste.length = gardees;
+        }
         for (const trace of traces.slice(ecrites).reverse()) {
           if (trace.lignes.get(trace.id) !== trace.apres) continue;
           if (trace.avant === undefined) index.oter(trace.table, trace.lignes, trace.id);
           else index.poser(trace.table, trace.lignes, trace.id, trace.avant);
         }
       }
-      if (ecrites > SEUIL_RECHARGE) envoyer({ recharge: true });
+      if (ecrites > SEUIL_RECHARGE) annoncerRecharge(connues.slice(0, ecrites));
       else if (ecrites > 0) envoyer({ ops: connues.slice(0, ecrites) });
       notifierChangement();
       if (echec) throw (echec as { raison: unknown }).raison;
     },
-    setMetaDistante: (cle, valeur) =>
-      chainesMeta.ajouter(cle, async () => {
-        const source = backend;
+    setMetaDistante: (cle, valeur) => {
+      const source = backend;
+      return chainesMeta.ajouter(cle, async () => {
         if (!source) return;
         await source.setMeta(cle, valeur);
         prevenirDistants(cle, valeur);
-      }),
-    modifierMeta: (cle, modifier) =>
-      chainesMeta.ajouter(cle, async () => {
-        const source = backend;
+      });
+    },
+    modifierMeta: (cle, modifier) => {
+      const source = backend;
+      return chainesMeta.ajouter(cle, async () => {
         if (!source) return undefined;
         const actuelle = await source.getMeta(cle);
         const nouvelle = modifier(actuelle);
         await ecrireMeta(source, cle, nouvelle, { valeur: actuelle });
         return nouvelle;
-      }),
-    modifierMetaDistante: (cle, modifier) =>
-      chainesMeta.ajouter(cle, async () => {
-        const source = backend;
+      });
+    },
+    modifierMetaDistante: (cle, modifier) => {
+      const source = backend;
+      return chainesMeta.ajouter(cle, async () => {
         if (!source) return undefined;
         const nouvelle = modifier(await source.getMeta(cle));
         await source.setMeta(cle, nouvelle);
         prevenirDistants(cle, nouvelle);
         return nouvelle;
-      }),
+      });
+    },
     ecouterMetaDistante(cle, rappel) {
       let ecouteurs = ecouteursDistants.get(cle);
       if (!ecouteurs) {
@@ -410,10 +466,17 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       await nouveau.open();
       const donnees = await nouveau.loadAll();
       backend = nouveau;
-      remplir(donnees);
+      remplir(donnees, null);
     },
     abandonnerBackend() {
       backend = null;
+    },
+    async quitterBackend() {
+      backend = null;
+      // A bulk still open wrote its first rows for this back-end: they go to
+      // it when the bulk ends.
+      if (profondeurMasse > 0) await new Promise<void>((fin) => finsDeMasse.push(fin));
+      await Promise.all([chaine.auRepos(), chainesMeta.vider()]);
     },
     brancherPont() {
       pont ??= ouvrirPont(origine, recevoir);

@@ -50,8 +50,13 @@ function finir(magasin: Magasin, etat: LocalDbState): LocalDbState {
   return etat;
 }
 
+// Every back-end of the desktop writes to whichever vault the host has open:
+// the writes queued for the previous vault reach it before another is
+// opened, and nothing written while the store loads goes to either (the
+// loaded tables replace memory anyway).
 export async function ouvrirMagasin(magasin: Magasin): Promise<LocalDbState> {
   magasin.etat.changer({ status: "loading" });
+  await magasin.quitterBackend();
   if (isDesktop()) {
     try {
       const backend = await backendDuCoffre();

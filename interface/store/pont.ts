@@ -8,8 +8,10 @@ import type { WriteOp } from "./backend";
 
 export const NOM_PONT = "orbilane:pont";
 
-export type MessagePont = { origine: string; ops: WriteOp[] } | { origine: string; recharge: true };
-export type ContenuPont = { ops: WriteOp[] } | { recharge: true };
+// `recharge`: reload from the database; `tables`, when given, names the only
+// tables that changed.
+export type ContenuPont = { ops: WriteOp[] } | { recharge: true; tables?: string[] };
+export type MessagePont = ContenuPont & { origine: string };
 
 export interface Pont {
   readonly pret: Promise<void>;
@@ -21,7 +23,12 @@ function estMessage(valeur: unknown): valeur is MessagePont {
   if (typeof valeur !== "object" || valeur === null) return false;
   const message = valeur as Record<string, unknown>;
   if (typeof message.origine !== "string") return false;
-  return message.recharge === true || Array.isArray(message.ops);
+  if (Array.isArray(message.ops)) return true;
+  if (message.recharge !== true) return false;
+  return (
+    message.tables === undefined ||
+    (Array.isArray(message.tables) && message.tables.every((table) => typeof table === "string"))
+  );
 }
 
 function canalNavigateur(recevoir: (charge: unknown) => void): CanalHote | null {

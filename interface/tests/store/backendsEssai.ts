@@ -17,7 +17,7 @@ export function backendLent(delaiMs = 5, base: StoreBackend = creerBackendMemoir
     ecritures: [],
     refuser: null,
     open: () => base.open(),
-    loadAll: () => base.loadAll(),
+    loadAll: (tables) => base.loadAll(tables),
     async write(ops) {
       await pause(delaiMs);
       if (essai.refuser?.(ops)) throw "disque refusé";

@@ -46,13 +46,19 @@ function reglagesNeufs() {
   });
 }
 
+// A fresh, empty vault folder (a missing one would be taken for a vault
+// that moved).
+function dossierNeuf(): string {
+  numero += 1;
+  const dossier = join(hote.dossier, "coffres", `c${numero}`);
+  mkdirSync(dossier, { recursive: true });
+  return dossier;
+}
+
 // A fresh vault folder, remembered, and the store opened on it.
 async function nouveauCoffre(preparer?: (fichier: string) => void) {
-  numero += 1;
-  coffre = join(hote.dossier, "coffres", `c${numero}`);
+  coffre = dossierNeuf();
   base = join(coffre, "orbilane.db");
-  // The folder exists: a missing one would be taken for a vault that moved.
-  mkdirSync(coffre, { recursive: true });
   preparer?.(base);
   reglagesNeufs();
   setVaultRoot(coffre);
@@ -135,6 +141,28 @@ describe("opening", () => {
     const lignes = (await backend.loadAll()).decks!;
     expect(lignes).toEqual(attendues);
     expect(lignes.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
+  });
+
+  it("lands the writes queued for a vault in it before opening another", async () => {
+    await nouveauCoffre();
+    const premier = base;
+    for (let i = 0; i < 30; i++) localUpsert("decks", `seul${i}`, { name: `${i}` });
+    void withBulkWrites(() => {
+      for (let i = 0; i < 700; i++) localUpsert("review_logs", `masse${i}`, { rating: 3 });
+    });
+    void localDB.setMeta("deckDirs", { k: "Decks/K" });
+    const second = dossierNeuf();
+    setVaultRoot(second);
+    expect(await initLocalDB()).toEqual({ status: "ready", backend: "sqlite" });
+    const compter = (fichier: string) =>
+      sqlite3(
+        fichier,
+        `SELECT (SELECT count(*) FROM decks) AS decks, (SELECT count(*) FROM review_logs) AS logs,
+                (SELECT count(*) FROM _meta WHERE k = 'deckDirs') AS meta`,
+      )[0];
+    expect(compter(premier)).toEqual({ decks: 30, logs: 700, meta: 1 });
+    expect(compter(join(second, "orbilane.db"))).toEqual({ decks: 0, logs: 0, meta: 0 });
+    expect(localDB.getAllSync("decks")).toEqual([]);
   });
 
   it("remembers the vault it opened", async () => {
@@ -237,15 +265,46 @@ describe("windows", () => {
       row: { id: `${prefixe}${i}`, note_id: "n", updated_at: "2026-01-05T08:00:00.000Z", deleted_at: null },
     }));
 
-  it("sends 200 remote operations as a list and reloads other windows after 201", async () => {
-    sqlite3(base, `INSERT INTO exams (id, title) VALUES ('marqueur', 'posé à la main')`);
+  // Rows put straight into the file show up in the other window only when it
+  // reloads their table.
+  const marquer = (table: string, id: string) => sqlite3(base, `INSERT INTO ${table} (id) VALUES ('${id}')`);
+
+  it("sends 200 remote operations as a list and reloads the other window's tables after 201", async () => {
+    marquer("cards", "marqueur");
+    marquer("exams", "marqueur");
     await appliquerDistant(remote("a", 200));
     await attendreQue(() => autre.localDB.getSync("cards", "a199") !== undefined);
-    expect(autre.localDB.getSync("exams", "marqueur")).toBeUndefined();
+    expect(autre.localDB.getSync("cards", "marqueur")).toBeUndefined();
     await appliquerDistant(remote("b", 201));
-    await attendreQue(() => autre.localDB.getSync("exams", "marqueur") !== undefined);
-    expect(autre.localDB.getAllSync("cards").length).toBe(401);
-    expect(sqlite3(base, `SELECT count(*) AS n FROM cards`)).toEqual([{ n: 401 }]);
+    await attendreQue(() => autre.localDB.getSync("cards", "marqueur") !== undefined);
+    expect(autre.localDB.getAllSync("cards").length).toBe(402);
+    expect(autre.localDB.getSync("exams", "marqueur")).toBeUndefined();
+    expect(sqlite3(base, `SELECT count(*) AS n FROM cards`)).toEqual([{ n: 402 }]);
+  });
+
+  it("sends a small bulk as its rows, and reloads only the tables of a large one", async () => {
+    marquer("review_logs", "marqueur");
+    marquer("decks", "marqueur");
+    let changements = 0;
+    const arreter = autre.ecouterChangement(() => (changements += 1));
+    // A rating: the card and its review log.
+    await withBulkWrites(() => {
+      localUpsert("cards", "notee", { state: "review" });
+      localUpsert("review_logs", "log-note", { card_id: "notee", rating: 3 });
+    });
+    await attendreQue(() => autre.localDB.getSync("review_logs", "log-note") !== undefined);
+    expect(autre.localDB.getSync("cards", "notee")?.state).toBe("review");
+    expect(autre.localDB.getSync("review_logs", "marqueur")).toBeUndefined();
+    expect(changements).toBe(1);
+
+    await withBulkWrites(() => {
+      for (let i = 0; i < 250; i++) localUpsert("review_logs", `lot${i}`, { rating: 2 });
+    });
+    await attendreQue(() => autre.localDB.getSync("review_logs", "marqueur") !== undefined);
+    arreter();
+    expect(autre.localDB.getAllSync("review_logs").length).toBe(252);
+    expect(autre.localDB.getSync("decks", "marqueur")).toBeUndefined();
+    expect(changements).toBe(2);
   });
 
   it("hands single writes to the other window, never back to itself", async () => {

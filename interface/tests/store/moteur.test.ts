@@ -157,25 +157,76 @@ describe("remote writes", () => {
 });
 
 describe("window channel", () => {
-  it("hands single writes to other windows and reloads them after a large remote batch", async () => {
+  const lignes = (table: string, prefixe: string, n: number): WriteOp[] =>
+    Array.from({ length: n }, (_, i) => ({ kind: "put", table, row: { id: `${prefixe}${i}` } }));
+
+  it("hands single writes and 200 remote operations over as lists, and reloads the tables of 201", async () => {
     const partage = creerBackendMemoire();
     const { magasin: a } = await fenetre(backendLent(1, partage));
     const { magasin: b } = await fenetre(backendLent(1, partage));
     a.localUpsert("decks", "d1", { name: "vu ailleurs" });
     await attendreQue(() => b.localDB.getSync("decks", "d1")?.name === "vu ailleurs");
 
-    // A marker put straight into storage shows up only when b reloads.
-    await partage.write([{ kind: "put", table: "exams", row: { id: "marqueur" } }]);
-    await a.appliquerDistant(
-      Array.from({ length: 200 }, (_, i) => ({ kind: "put", table: "cards", row: { id: `p${i}` } })),
-    );
+    // Markers put straight into storage show up only when b reloads their table.
+    await partage.write([...lignes("cards", "marqueur", 1), ...lignes("exams", "marqueur", 1)]);
+    await a.appliquerDistant(lignes("cards", "p", 200));
     await attendreQue(() => b.localDB.getSync("cards", "p199") !== undefined);
-    expect(b.localDB.getSync("exams", "marqueur")).toBeUndefined();
-    await a.appliquerDistant(
-      Array.from({ length: 201 }, (_, i) => ({ kind: "put", table: "cards", row: { id: `q${i}` } })),
-    );
-    await attendreQue(() => b.localDB.getSync("exams", "marqueur") !== undefined);
+    expect(b.localDB.getSync("cards", "marqueur0")).toBeUndefined();
+    await a.appliquerDistant(lignes("cards", "q", 201));
+    await attendreQue(() => b.localDB.getSync("cards", "marqueur0") !== undefined);
     expect(b.localDB.getSync("cards", "q200")).toBeDefined();
+    expect(b.localDB.getSync("exams", "marqueur0")).toBeUndefined();
+  });
+
+  it.each([
+    { taille: 2, liste: true },
+    { taille: 200, liste: true },
+    { taille: 201, liste: false },
+  ])("hands a bulk of $taille rows over as a list: $liste", async ({ taille, liste }) => {
+    const partage = creerBackendMemoire();
+    const { magasin: a } = await fenetre(backendLent(1, partage));
+    const { magasin: b } = await fenetre(backendLent(1, partage));
+    await partage.write([...lignes("review_logs", "marqueur", 1), ...lignes("exams", "marqueur", 1)]);
+    let changements = 0;
+    b.ecouterChangement(() => (changements += 1));
+    await a.withBulkWrites(() => {
+      a.localUpsert("cards", "carte", { state: "review" });
+      for (let i = 1; i < taille; i++) a.localUpsert("review_logs", `log${i}`, { rating: 3 });
+    });
+    await attendreQue(() => b.localDB.getSync("review_logs", `log${taille - 1}`) !== undefined);
+    expect(b.localDB.getSync("cards", "carte")?.state).toBe("review");
+    expect(b.localDB.getSync("review_logs", "marqueur0") !== undefined).toBe(!liste);
+    expect(b.localDB.getSync("exams", "marqueur0")).toBeUndefined();
+    expect(changements).toBe(1);
+  });
+
+  it("keeps the changes that come while it reloads", async () => {
+    const partage = creerBackendMemoire();
+    const { magasin: a } = await fenetre(backendLent(1, partage));
+    // b's reloads read the stored rows at once, then take a while to answer.
+    let lectures = 0;
+    const { magasin: b } = await fenetre({
+      ...backendLent(1, partage),
+      async loadAll(tables) {
+        const lues = await partage.loadAll(tables);
+        lectures += 1;
+        await new Promise((r) => setTimeout(r, 40));
+        return lues;
+      },
+    });
+    const avant = lectures;
+    await a.withBulkWrites(() => {
+      for (let i = 0; i < 300; i++) a.localUpsert("decks", `lot${i}`, { name: "en masse" });
+    });
+    await attendreQue(() => lectures > avant);
+    a.localUpsert("decks", "lot0", { name: "après, d'ailleurs" });
+    b.localUpsert("decks", "lot1", { name: "après, d'ici" });
+    await a.flushLocalWrites();
+    await b.flushLocalWrites();
+    await new Promise((r) => setTimeout(r, 80));
+    expect(b.localDB.getSync("decks", "lot0")?.name).toBe("après, d'ailleurs");
+    expect(b.localDB.getSync("decks", "lot1")?.name).toBe("après, d'ici");
+    expect(b.localDB.getSync("decks", "lot299")?.name).toBe("en masse");
   });
 
   it("ignores a window's own messages", async () => {
