@@ -58,10 +58,12 @@ describe("batches", () => {
     expect(s).toMatchObject({ position: 0, epuisee: true, carteMontreeA: T0 + 9 });
   });
 
-  it("'Les réviser quand même' keeps the count of ratings", () => {
-    const s = S.sansEnterrement(S.apresNote(chargee(items("a")), T0));
+  it("'Les réviser quand même' keeps the count of ratings and the cards already shown", () => {
+    let s = S.sansEnterrement(S.apresNote(chargee(items("a")), T0));
     expect(s).toMatchObject({ sansEnterrement: true, notees: 1, epuisee: false });
-    expect(s.dejaVues.size).toBe(0);
+    s = S.recevoirLot(s, items("a", "a2"), true, { partiels: false }, T0 + 9);
+    expect(ids(s)).toEqual(["a2"]);
+    expect(s).toMatchObject({ position: 0, notees: 1, epuisee: false });
   });
 
   // With 9 cards fetched, the further fetch starts when the learner moves on

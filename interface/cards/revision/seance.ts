@@ -81,7 +81,9 @@ export function recevoirLot(
   options: { partiels: boolean },
   maintenant: number,
 ): Seance {
-  const dejaVues = frais ? new Set<string>() : new Set(seance.dejaVues);
+  // A fresh fetch too keeps what was fetched: only "Réviser à nouveau"
+  // forgets it (a card shows at most once per session).
+  const dejaVues = new Set(seance.dejaVues);
   const nouveaux = lot.filter((item) => !dejaVues.has(item.cardId));
   for (const item of nouveaux) dejaVues.add(item.cardId);
   const epuisee = nouveaux.length === 0 || seance.cram || options.partiels;
@@ -127,9 +129,10 @@ export function reviserANouveau(seance: Seance): Seance {
   return { ...seance, dejaVues: new Set(), cram: true, notees: 0, epuisee: false };
 }
 
-// "Les réviser quand même": the count of ratings is kept.
+// "Les réviser quand même": the count of ratings and the cards already
+// shown are kept, so only the siblings held back come.
 export function sansEnterrement(seance: Seance): Seance {
-  return { ...seance, sansEnterrement: true, dejaVues: new Set(), epuisee: false };
+  return { ...seance, sansEnterrement: true, epuisee: false };
 }
 
 function carteSuivante(seance: Seance, maintenant: number): Seance {

@@ -131,6 +131,27 @@ describe("a review session over the store", () => {
     expect(seance.etat().fin?.prochaine.scheduled).toBe(1);
   });
 
+  it("'Les réviser quand même' brings the buried sibling, never a card already shown", async () => {
+    await deck([
+      ["r", "basic_reversed"],
+      ["a", "basic"],
+    ]);
+    const seance = await ouvrir();
+    expect(notesDeLaFile(seance)).toEqual(["r", "a"]);
+    const montree = carteCourante(seance.seance)!.cardId;
+    await noter(seance, 1);
+    await noter(seance, 3);
+    expect(estTerminee(seance.seance)).toBe(true);
+    expect(seance.etat().fin?.plafonds.soeursEnterrees).toBe(1);
+    // The card rated Encore falls due again before the learner asks.
+    plusTard(3);
+    await seance.lesReviserQuandMeme();
+    await seance.calme();
+    expect(notesDeLaFile(seance)).toEqual(["r"]);
+    expect(carteCourante(seance.seance)!.cardId).not.toBe(montree);
+    expect(seance.seance).toMatchObject({ notees: 2, position: 0, sansEnterrement: true });
+  });
+
   it("asks for the next batch on moving to the second of nine cards", async () => {
     await deck(Array.from({ length: 9 }, (_, i): [string, string] => [`n${i}`, "basic"]));
     const seance = await ouvrir();
