@@ -4,7 +4,7 @@
 
 import type { Portee } from "../cartes-index";
 import type { ProchaineEcheance } from "../prochaine-echeance";
-import type { QueueOptions } from "../queue/build";
+import { LIMITE_MAX, type QueueOptions } from "../queue/build";
 import type { RapportPlafonds } from "../queue/caps";
 import type { QueueItem } from "../queue/items";
 import type { ReviewResult, UndoRecord } from "../rating";
@@ -176,9 +176,18 @@ export class SeanceDeRevision {
     let lot: QueueItem[] = [];
     try {
       const s = this.seance;
-      lot = await this.d.buildStudyQueue(
-        optionsDuLot(this.portee, this.tranches, { cram: s.cram, sansEnterrement: s.sansEnterrement }),
-      );
+      const options = optionsDuLot(this.portee, this.tranches, {
+        cram: s.cram,
+        sansEnterrement: s.sansEnterrement,
+      });
+      lot = await this.d.buildStudyQueue(options);
+      // A full batch made only of cards this session already showed (many
+      // "Encore" cards due again come first) would end the session while
+      // other cards wait: ask once more, as wide as the queue goes.
+      const plein = options.limit !== undefined && lot.length >= options.limit;
+      if (plein && !s.cram && !estPartiels(this.portee) && lot.every((item) => s.dejaVues.has(item.cardId))) {
+        lot = await this.d.buildStudyQueue({ ...options, limit: LIMITE_MAX });
+      }
     } catch (raison) {
       console.warn("[revision] file d'étude", raison);
     }
