@@ -353,7 +353,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
 }
 
 function n2label(note: ResumeNote): string {
-  return kindDisplay(noteKind(note.type, note.fields)).label;
+  return traduire(kindDisplay(noteKind(note.type, note.fields)).label);
 }
 
 function titreCarte(type: string, index: number, n: number): string | null {
