@@ -153,4 +153,23 @@ export const decks: Record<string, string> = {
   Moyennes: "Medium",
   Difficiles: "Hard",
   "Très difficiles": "Very hard",
+  // Deck list: menu, sessions, side navigation
+  "Réviser en vue des partiels": "Review for the exams",
+  "Plusieurs paquets mélangés, sans échéance. Les réponses comptent.":
+    "Several decks shuffled, no due dates. The answers count.",
+  "S'auto-tester": "Test yourself",
+  "Vrai ou faux, une note à la fin. Rien n'est reprogrammé.":
+    "True or false, a mark at the end. Nothing is rescheduled.",
+  "Les paquets s'affichent en grille, avec leurs compteurs. Debout, la grille se replie en une seule colonne et l'écran devient une liste à faire défiler.":
+    "Decks are shown as a grid, with their counters. Upright, the grid folds into a single column and the screen becomes a list to scroll.",
+  "Créer des cartes": "Create cards",
+  "Aucun paquet dans cette liste.": "No deck in this list.",
+  "Autres actions": "More actions",
+  Paquets: "Decks",
+  "Tous les paquets": "All decks",
+  "À réviser aujourd'hui": "To review today",
+  "Avec une date butoir": "With a deadline",
+  Matières: "Subjects",
+  "Renommer cette matière (partout dans l'application)":
+    "Rename this subject (everywhere in the application)",
 };
