@@ -19,6 +19,7 @@ import {
   trou,
   trouAutour,
 } from "./champsEditeur";
+import { Bold, Italic, Underline } from "lucide-react";
 import { aTraduire, traduire, traduireErreur } from "../../src/lib/i18n/traduire";
 import { libelleRaccourci } from "../../shell/clavier";
 import { BarreDeStyle, type ActionDeStyle } from "./BarreDeStyle";
@@ -428,23 +429,26 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
         <button
           type="button"
           title={traduire("Gras ({touche})", { touche: libelleRaccourci("B") })}
+          aria-label={traduire("Gras ({touche})", { touche: libelleRaccourci("B") })}
           onMouseDown={(e) => (garder(e), commande("bold"))}
         >
-          <b>G</b>
+          <Bold size={15} aria-hidden="true" />
         </button>
         <button
           type="button"
           title={traduire("Italique ({touche})", { touche: libelleRaccourci("I") })}
+          aria-label={traduire("Italique ({touche})", { touche: libelleRaccourci("I") })}
           onMouseDown={(e) => (garder(e), commande("italic"))}
         >
-          <i>I</i>
+          <Italic size={15} aria-hidden="true" />
         </button>
         <button
           type="button"
           title={traduire("Souligné ({touche})", { touche: libelleRaccourci("U") })}
+          aria-label={traduire("Souligné ({touche})", { touche: libelleRaccourci("U") })}
           onMouseDown={(e) => (garder(e), commande("underline"))}
         >
-          <u>S</u>
+          <Underline size={15} aria-hidden="true" />
         </button>
         <BarreDeStyle agir={appliquerStyle} />
         <button
