@@ -5,7 +5,10 @@
 #     for on screen); the window's title and size are checked;
 #  2. a prepared memo file names a vault folder (with the empty database
 #     file that marks a vault): the page opens it through the host and the
-#     store creates the vault's 29 tables and "_meta".
+#     store creates the vault's 29 tables and "_meta";
+#  3. with that vault open, the page writes a 9 MiB file as a binary body
+#     (several of the shell's read blocks) and reads a range of it back
+#     through the file scheme; the file on disk is compared byte for byte.
 # A screenshot of each is kept.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -38,7 +41,7 @@ echec() {
 }
 
 lancer() {
-  HOME=$maison XDG_CONFIG_HOME=$maison/.config XDG_DATA_HOME=$maison/.local/share \
+  HOME=$maison XDG_CONFIG_HOME=$maison/.config XDG_DATA_HOME=$maison/.local/share env "$@" \
     dbus-run-session -- "$programme" > "$sortie/orbilane.log" 2>&1 &
   pid=$!
 }
@@ -94,4 +97,57 @@ sleep 3
 import -window root "$sortie/ecran-coffre-ouvert.png" 2>/dev/null
 for dossier in Cours Decks; do [ -d "$coffre/$dossier" ] || echec "le coffre n'a pas de dossier $dossier"; done
 echo "fenetre: coffre ouvert depuis le mémo, 29 tables et _meta créées, capture dans $sortie/ecran-coffre-ouvert.png"
-echo "fenetre: 2 passed, 0 failed"
+arreter
+
+# 3. A large body into the vault and a range of it back, from the page.
+maison=$(mktemp -d)
+coffre=$maison/Orbilane
+mkdir -p "$coffre" "$maison/.config/fr.orbilane.app"
+: > "$coffre/orbilane.db"
+printf '%s' "$coffre" > "$maison/.config/fr.orbilane.app/dernier-coffre.txt"
+journal=$maison/ouvertures.txt
+cat > "$maison/essai.js" <<'JS'
+(async () => {
+  if (location.pathname !== "/index.html") return;
+  const rapport = (champs) =>
+    window.webkit.messageHandlers.invoke.postMessage(
+      JSON.stringify({ cmd: "ouvrir_url", args: { url: "https://essai.invalid/fichier?" + new URLSearchParams(champs) } }),
+    );
+  try {
+    const octets = new Uint8Array(9 * 1024 * 1024 + 7);
+    for (let i = 0; i < octets.length; i++) octets[i] = i % 251;
+    let reponse = {};
+    // The interface opens the remembered vault as it starts.
+    for (let essai = 0; essai < 100 && !("ok" in reponse); essai++) {
+      if (essai) await new Promise((ok) => setTimeout(ok, 200));
+      reponse = await (await fetch("/__ecrire?rel=Cours%2Fgros.bin", { method: "POST", body: octets })).json();
+    }
+    if (!("ok" in reponse)) return rapport({ erreur: String(reponse.err) });
+    const plage = await fetch("asset://localhost" + encodeURI(reponse.ok), { headers: { Range: "bytes=5000000-5000009" } });
+    const lus = new Uint8Array(await plage.arrayBuffer());
+    rapport({ statut: plage.status, plage: Array.from(lus).join(".") });
+  } catch (e) {
+    rapport({ erreur: String(e) });
+  }
+})();
+JS
+lancer ORBILANE_SCRIPT_ESSAI="$maison/essai.js" ORBILANE_OUVREUR_ESSAI="$journal"
+ligne=""
+for _ in $(seq 1 60); do
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || echec "le programme s'est arrêté"
+  ligne=$(grep -o 'essai.invalid/fichier?[^ ]*' "$journal" 2>/dev/null | head -n 1)
+  [ -n "$ligne" ] && break
+done
+[ -n "$ligne" ] || echec "la page n'a pas rendu compte de l'écriture"
+attendu_plage=$(python3 -c "print('.'.join(str(i % 251) for i in range(5000000, 5000010)))")
+[ "$ligne" = "essai.invalid/fichier?statut=206&plage=$attendu_plage" ] || echec "réponse de la page : $ligne"
+python3 -c "
+import sys
+n = 9 * 1024 * 1024 + 7
+attendu = bytes(i % 251 for i in range(n))
+sys.exit(0 if open(sys.argv[1], 'rb').read() == attendu else 1)" "$coffre/Cours/gros.bin" \
+  || echec "le fichier écrit diffère des octets envoyés"
+ls "$coffre/Cours" | grep -q '\.part$' && echec "un fichier .part est resté"
+echo "fenetre: 9 Mio écrits par la page dans le coffre, plage relue en 206 par le schéma de fichiers"
+echo "fenetre: 3 passed, 0 failed"

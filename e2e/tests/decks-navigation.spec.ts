@@ -129,11 +129,16 @@ test("side navigation filters, subject renaming, the menu and the session cards"
   await page.getByRole("button", { name: "Autres actions" }).click();
   await expect(
     page.getByRole("menu", { name: "Autres actions" }).getByRole("menuitem"),
-  ).toHaveText(["Nouveau deck", "Réglages d'étude"]);
+  ).toHaveText(["Nouveau deck", "Réglages d'étude", "Raccourcis clavier"]);
   await page.keyboard.press("Escape");
   await expect(page.getByRole("menu", { name: "Autres actions" })).toHaveCount(
     0,
   );
+  await ouvrirAutresActions(page, "Raccourcis clavier");
+  const raccourcis = page.getByRole("dialog", { name: "Raccourcis clavier" });
+  await expect(raccourcis).toContainText("Clique une combinaison");
+  await page.keyboard.press("Escape");
+  await expect(raccourcis).toHaveCount(0);
   await expect(
     page.getByRole("link", { name: "Créer des cartes" }),
   ).toHaveAttribute("href", "/flashcards/studio");
@@ -229,6 +234,15 @@ test("the shared rhythm: a J sequence for both, the slider asking before moving 
   await expect(rythme.getByRole("radio", { checked: true })).toContainText(
     "Personnalisée",
   );
+  // Escape closes the dialog and leaves the learner on the deck list.
+  await dialogue.getByRole("heading", { name: /Réglages d'étude/ }).click();
+  await page.keyboard.press("Escape");
+  await expect(dialogue).toHaveCount(0);
+  await page.getByRole("button", { name: "Autres actions" }).click();
+  await expect(
+    page.getByRole("menu", { name: "Autres actions" }),
+  ).toBeVisible();
+  await expect(page).toHaveURL(/\/flashcards$/);
 });
 
 test("text editor: style menus, an image deleted with Backspace, redo and Tab", async ({

@@ -40,7 +40,8 @@ export function DialogueMaudites({
   };
   useEffect(() => setListe(cartesMaudites()), []);
   useEffect(() => {
-    const echap = (e: KeyboardEvent) => e.key === "Escape" && onFermer();
+    // Handled here: the shell's own Escape (leaving the screen) must not follow.
+    const echap = (e: KeyboardEvent) => e.key === "Escape" && (e.preventDefault(), onFermer());
     window.addEventListener("keydown", echap);
     return () => window.removeEventListener("keydown", echap);
   }, [onFermer]);

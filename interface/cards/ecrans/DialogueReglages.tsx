@@ -34,7 +34,9 @@ export function DialogueReglages({ deck, onFermer }: Props) {
   const id = useId();
 
   useEffect(() => {
-    const echap = (e: KeyboardEvent) => e.key === "Escape" && aConfirmer === null && onFermer();
+    // Handled here: the shell's own Escape (leaving the screen) must not follow.
+    const echap = (e: KeyboardEvent) =>
+      e.key === "Escape" && aConfirmer === null && (e.preventDefault(), onFermer());
     window.addEventListener("keydown", echap);
     return () => window.removeEventListener("keydown", echap);
   }, [onFermer, aConfirmer]);

@@ -5,15 +5,19 @@
 import { Link } from "react-router";
 import { useCallback, useEffect, useRef, useState, type PointerEvent as PointerEventReact } from "react";
 import { api, type ResumeDeck } from "../../shell/api";
+import { CalendarClock } from "lucide-react";
 import { hasOwnStudySettings } from "../local/reglages";
+import { deckDeadlineDates } from "../local/echeances";
+import { etiquetteDEcheance } from "../echeances/messages";
+import { BulleDateButoir, PanneauDateButoir } from "./DateButoir";
 import { DialogueMaudites } from "./DialogueMaudites";
 import { DialogueReglages } from "./DialogueReglages";
+import { DialogueRaccourcis } from "../raccourcis/DialogueRaccourcis";
 import { NavigateurDeck } from "./NavigateurDeck";
 import { CartesDeSeance } from "./CartesDeSeance";
 import { MenuAutresActions } from "./MenuAutresActions";
 import { NavigationDecks } from "./NavigationDecks";
 import { NomDeMatiere } from "./NomDeMatiere";
-import { decksAvecDateButoir } from "./decksAvecButoir";
 import {
   appliquerFiltre,
   choisirFiltre,
@@ -74,6 +78,7 @@ export function EcranDecks() {
   const [maudites, setMaudites] = useState(false);
   const [reglages, setReglages] = useState<{ deck: ResumeDeck | null } | null>(null);
   const [liste, setListe] = useState<FiltreListe>(TOUS);
+  const [raccourcis, setRaccourcis] = useState(false);
   const [avecButoir, setAvecButoir] = useState<ReadonlySet<string>>(new Set());
 
   const recharger = useCallback(async () => {
@@ -81,7 +86,7 @@ export function EcranDecks() {
     setDecks(liste.decks);
     setMatieres(matieresDeLArbre(arbre as Parameters<typeof matieresDeLArbre>[0]));
     setTotaux(stats as Totaux);
-    setAvecButoir(decksAvecDateButoir());
+    setAvecButoir(new Set(deckDeadlineDates().keys()));
     setCharge(true);
   }, []);
   useEffect(() => void recharger(), [recharger]);
@@ -162,6 +167,7 @@ export function EcranDecks() {
 
   const deckOuvert = decks.find((d) => d.id === ouvert) ?? null;
   const titre = titreDuPanneau(liste, matieres);
+  const echeances = deckDeadlineDates();
   return (
     <GardePortrait
       raison={traduire(
@@ -189,6 +195,7 @@ export function EcranDecks() {
               actions={[
                 { nom: traduire("Nouveau deck"), agir: () => setCreation("") },
                 { nom: traduire("Réglages d'étude"), separee: true, agir: () => setReglages({ deck: null }) },
+                { nom: traduire("Raccourcis clavier"), agir: () => setRaccourcis(true) },
               ]}
             />
             <Link className="lien-bouton" to="/flashcards/studio">
@@ -330,6 +337,8 @@ export function EcranDecks() {
                           }
                           onOuvrir={() => setOuvert(deck.id)}
                           onReglages={() => setReglages({ deck })}
+                          echeance={echeances.get(deck.id) ?? null}
+                          onEcheance={() => void recharger()}
                           onRenommer={(name) => {
                             setDecks(decks.map((d) => (d.id === deck.id ? { ...d, name } : d)));
                             ecrire(api.renameDeck(deck.id, name));
@@ -353,6 +362,7 @@ export function EcranDecks() {
         {maudites && (
           <DialogueMaudites onFermer={() => setMaudites(false)} onChangement={() => void recharger()} />
         )}
+        {raccourcis && <DialogueRaccourcis onClose={() => setRaccourcis(false)} />}
         {reglages && (
           <DialogueReglages deck={reglages.deck} onFermer={() => (setReglages(null), void recharger())} />
         )}
@@ -369,7 +379,7 @@ export function EcranDecks() {
   );
 }
 
-type Tiroir = null | "menu" | "matiere" | "badge" | "supprimer";
+type Tiroir = null | "menu" | "matiere" | "badge" | "date" | "supprimer";
 
 interface PropsTuile {
   deck: ResumeDeck;
@@ -380,6 +390,8 @@ interface PropsTuile {
   onSaisir: (e: PointerEventReact) => void;
   onOuvrir: () => void;
   onReglages: () => void;
+  echeance: string | null;
+  onEcheance: () => void;
   onRenommer: (nom: string) => void;
   onChanger: (c: { subjectId?: string | null; badge?: string | null; badgeCouleur?: string | null }) => void;
   onSupprimer: () => void;
@@ -389,6 +401,10 @@ function TuileDeck(p: PropsTuile) {
   const { deck, matiere } = p;
   const [tiroir, setTiroir] = useState<Tiroir>(null);
   const [renomme, setRenomme] = useState<string | null>(null);
+  const [bulle, setBulle] = useState(false);
+  const titreButoir = p.echeance
+    ? traduire("À savoir pour le {date}", { date: p.echeance })
+    : traduire("Se fixer une date pour ce paquet");
   const boite = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
@@ -397,7 +413,9 @@ function TuileDeck(p: PropsTuile) {
       if (boite.current && !boite.current.contains(e.target as Node)) setTiroir(null);
     };
     const echap = (e: KeyboardEvent) => {
-      if (e.key === "Escape") setTiroir(tiroir === "menu" ? null : "menu");
+      if (e.key !== "Escape") return;
+      e.preventDefault();
+      setTiroir(tiroir === "menu" ? null : "menu");
     };
     document.addEventListener("mousedown", dehors);
     document.addEventListener("keydown", echap);
@@ -465,10 +483,21 @@ function TuileDeck(p: PropsTuile) {
           )}
           <button
             type="button"
+            className="menu-bouton bouton-butoir"
+            aria-label={titreButoir}
+            title={titreButoir}
+            aria-expanded={bulle}
+            onMouseDown={(e) => e.stopPropagation()}
+            onClick={() => (setTiroir(null), setBulle(!bulle))}
+          >
+            <CalendarClock size={15} aria-hidden />
+          </button>
+          <button
+            type="button"
             className="menu-bouton"
             aria-label={traduire("Actions sur « {nom} »", { nom: deck.name })}
             title={traduire("Actions sur « {nom} »", { nom: deck.name })}
-            onClick={() => setTiroir(tiroir ? null : "menu")}
+            onClick={() => (setBulle(false), setTiroir(tiroir ? null : "menu"))}
           >
             ⋯
           </button>
@@ -476,6 +505,14 @@ function TuileDeck(p: PropsTuile) {
         {p.plat && (
           <span className="tag" title={matiere ? undefined : traduire("Non rattaché à une matière")}>
             {matiere ? traduire("Matière : {nom}", { nom: matiere.name }) : traduire("Sans matière")}
+          </span>
+        )}
+        {p.echeance && (
+          <span
+            className="tag"
+            title={traduire("Ce paquet est à savoir pour le {date}", { date: p.echeance })}
+          >
+            {etiquetteDEcheance(p.echeance)}
           </span>
         )}
         <div className="chiffres">
@@ -493,6 +530,14 @@ function TuileDeck(p: PropsTuile) {
           </Link>
         </div>
       </div>
+      {bulle && (
+        <BulleDateButoir
+          deckId={deck.id}
+          date={p.echeance}
+          onChangement={p.onEcheance}
+          onFermer={() => setBulle(false)}
+        />
+      )}
       {tiroir !== null && (
         <div className="menu" ref={boite} role="menu">
           {tiroir === "menu" && (
@@ -515,6 +560,9 @@ function TuileDeck(p: PropsTuile) {
                 {traduire("Réglages d'étude")}{" "}
                 {hasOwnStudySettings(deck.id) && <span className="indice">●</span>}
               </button>
+              <button type="button" role="menuitem" onClick={() => setTiroir("date")}>
+                {traduire("Date butoir")} {p.echeance && <span className="indice">{traduire("posée")}</span>}
+              </button>
               <hr />
               <button type="button" role="menuitem" className="danger" onClick={() => setTiroir("supprimer")}>
                 {traduire("Supprimer le deck")}
@@ -534,6 +582,14 @@ function TuileDeck(p: PropsTuile) {
               onRetour={() => setTiroir("menu")}
               onPoser={(badge, badgeCouleur) => (setTiroir(null), p.onChanger({ badge, badgeCouleur }))}
             />
+          )}
+          {tiroir === "date" && (
+            <div className="tiroir">
+              <button type="button" className="retour" onClick={() => setTiroir("menu")}>
+                ‹ {traduire("Retour au menu")}
+              </button>
+              <PanneauDateButoir deckId={deck.id} date={p.echeance} onChangement={p.onEcheance} />
+            </div>
           )}
           {tiroir === "supprimer" && (
             <div className="confirmation" role="alertdialog">

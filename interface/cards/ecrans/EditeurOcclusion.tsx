@@ -18,7 +18,7 @@ import {
 } from "../../src/lib/i18n/traduire";
 import { libelleRaccourci } from "../../shell/clavier";
 import { CadreZoomable } from "./CadreZoomable";
-import { estAction, libelleAction } from "./touchesDuStudio";
+import { firstBindingLabel as libelleAction, matchesAction as estAction } from "../raccourcis";
 
 const MODES: { mode: OcclusionMode; nom: string; aide: string; pied: string }[] = [
   {

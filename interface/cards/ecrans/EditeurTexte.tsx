@@ -24,7 +24,7 @@ import { aTraduire, traduire, traduireErreur } from "../../src/lib/i18n/traduire
 import { libelleRaccourci } from "../../shell/clavier";
 import { BarreDeStyle, type ActionDeStyle } from "./BarreDeStyle";
 import { MARQUEURS, retirerLeStyleMarque } from "./styleDuTexte";
-import { estAction, libelleAction } from "./touchesDuStudio";
+import { firstBindingLabel as libelleAction, matchesAction as estAction } from "../raccourcis";
 
 export type TypeTexte = "cloze" | "basic" | "basic_reversed" | "basic_typein";
 type Cle = "text" | "front" | "back" | "extra";

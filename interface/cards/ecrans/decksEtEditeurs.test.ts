@@ -11,7 +11,6 @@ import {
   type FiltreListe,
 } from "./filtreDeListe";
 import { couleursRecentes, MARQUEURS, retirerLeStyleMarque } from "./styleDuTexte";
-import { CLE_RACCOURCIS, estAction, libelleAction, type ToucheFrappee } from "./touchesDuStudio";
 import { tailleAjustee, zoomMolette } from "./zoomImage";
 import { duree, phraseDeCharge, phraseDeReport } from "./reglagesEtude";
 import { texteDeLigne } from "./champsEditeur";
@@ -127,43 +126,6 @@ describe("text styles", () => {
   });
 });
 
-const touche = (code: string, key: string, mods: Partial<ToucheFrappee> = {}): ToucheFrappee => ({
-  code,
-  key,
-  altKey: false,
-  metaKey: false,
-  shiftKey: false,
-  ctrlKey: false,
-  ...mods,
-});
-
-describe("editor shortcuts", () => {
-  afterEach(() => localStorage.removeItem(CLE_RACCOURCIS));
-
-  it.each<[string, ToucheFrappee, Parameters<typeof estAction>[1], boolean]>([
-    ["Ctrl+Enter saves", touche("Enter", "Enter", { ctrlKey: true }), "save", true],
-    ["Cmd+Enter saves", touche("Enter", "Enter", { metaKey: true }), "save", true],
-    ["Enter alone does not", touche("Enter", "Enter"), "save", false],
-    ["Ctrl+Y redoes", touche("KeyY", "y", { ctrlKey: true }), "redo", true],
-    ["Ctrl+Shift+Z redoes", touche("KeyZ", "Z", { ctrlKey: true, shiftKey: true }), "redo", true],
-    ["Ctrl+Shift+Z does not undo", touche("KeyZ", "Z", { ctrlKey: true, shiftKey: true }), "undo", false],
-    ["letters follow the layout (AZERTY z on KeyW)", touche("KeyW", "z", { ctrlKey: true }), "undo", true],
-    ["G moves to the next group", touche("KeyG", "g"), "occGroupeSuivant", true],
-    ["Shift+G to the previous", touche("KeyG", "G", { shiftKey: true }), "occGroupePrecedent", true],
-    ["Shift+G is not the next", touche("KeyG", "G", { shiftKey: true }), "occGroupeSuivant", false],
-    ["Ctrl+Shift+C makes a hole", touche("KeyC", "C", { ctrlKey: true, shiftKey: true }), "cloze", true],
-  ])("%s", (_cas, e, action, attendu) => expect(estAction(e, action)).toBe(attendu));
-
-  it("follows a learner's override and labels it", () => {
-    localStorage.setItem(CLE_RACCOURCIS, JSON.stringify({ redo: [{ code: "KeyR", alt: true }] }));
-    expect(estAction(touche("KeyR", "r", { altKey: true }), "redo")).toBe(true);
-    expect(estAction(touche("KeyY", "y", { ctrlKey: true }), "redo")).toBe(false);
-    expect(libelleAction("redo", false)).toBe("Alt+R");
-    expect(libelleAction("clozeSuivant", false)).toBe("Ctrl+Shift+B");
-    expect(libelleAction("clozeSuivant", true)).toBe("⇧⌘B");
-  });
-});
-
 describe("image zoom", () => {
   it.each([
     [1, -100, 1.12],
@@ -187,7 +149,7 @@ describe("the phrases in English", () => {
 
   it.each<[string, () => string, string, string]>([
     ["a short duration", () => duree(12), "12 j", "12 d"],
-    ["months", () => duree(90), "3 mois", "3 months"],
+    ["months", () => duree(90), "3 mois", "3 mo"],
     [
       "one postponed card",
       () => phraseDeReport(1, 1, false),

@@ -1,12 +1,11 @@
 // The zoom of an image box: the image fitted inside its frame (the smaller
 // of the two ratios), then multiplied by a zoom from 1 to 6.
 
-export const ZOOM_MIN = 1;
-export const ZOOM_MAX = 6;
+import { zoomBorne as borneZoom } from "../revision/zoom";
+
+export { borneZoom };
 export const PAS_MOLETTE = 1.12;
 export const PAS_BOUTON = 1.25;
-
-export const borneZoom = (z: number) => Math.min(ZOOM_MAX, Math.max(ZOOM_MIN, z));
 
 // One wheel step: up (negative delta) enlarges.
 export function zoomMolette(z: number, deltaY: number): number {

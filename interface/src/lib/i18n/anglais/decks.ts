@@ -146,7 +146,7 @@ export const decks: Record<string, string> = {
   "{n} passage plus ancien": "{n} older review",
   "{n} passages plus anciens": "{n} older reviews",
   "{n} j": "{n} d",
-  "{n} mois": "{n} months",
+  "{n} mois": "{n} mo",
   "1 an": "1 year",
   "{n} ans": "{n} years",
   Faciles: "Easy",
@@ -172,4 +172,38 @@ export const decks: Record<string, string> = {
   Matières: "Subjects",
   "Renommer cette matière (partout dans l'application)":
     "Rename this subject (everywhere in the application)",
+  // Deck deadlines.
+  "Date butoir": "Deadline",
+  posée: "set",
+  "À savoir pour le…": "To know by…",
+  "Les cartes qui reviendraient après cette date sont ramenées avant, et étalées sur les jours qui restent. Ta mémorisation n'est pas touchée, seules les dates bougent.":
+    "Cards that would come back after this date are brought back before it and spread over the days left. What you have memorised is untouched: only the dates move.",
+  "Poser la date": "Set the date",
+  "Retirer la date": "Remove the date",
+  "{n} carte ramenée avant le {date}, {etalement}.": "{n} card brought back before {date}, {etalement}.",
+  "{n} cartes ramenées avant le {date}, {etalement}.": "{n} cards brought back before {date}, {etalement}.",
+  "étalée sur {n} jour": "spread over {n} day",
+  "étalées sur {n} jours": "spread over {n} days",
+  "Date posée : rien ne tombait après le {date}.": "Date set: nothing was due after {date}.",
+  "Il reste {n} carte jamais vue : il faudrait en entamer {parJour} par jour. Monte ta limite de nouvelles, ou recule la date.":
+    "{n} card has never been seen: you would have to start {parJour} a day. Raise your new-card limit, or choose a later date.",
+  "Il reste {n} cartes jamais vues : il faudrait en entamer {parJour} par jour. Monte ta limite de nouvelles, ou recule la date.":
+    "{n} cards have never been seen: you would have to start {parJour} a day. Raise your new-card limit, or choose a later date.",
+  "{n} carte n'a pas trouvé de place sans faire exploser tes journées. Recule la date, ou monte ta limite de révisions.":
+    "{n} card found no room without overloading your days. Choose a later date, or raise your review limit.",
+  "{n} cartes n'ont pas trouvé de place sans faire exploser tes journées. Recule la date, ou monte ta limite de révisions.":
+    "{n} cards found no room without overloading your days. Choose a later date, or raise your review limit.",
+  "Date retirée. Les cartes déjà avancées restent où elles sont — le moteur reprend son rythme à partir de là.":
+    "Date removed. Cards already brought forward stay where they are — the scheduler carries on from there.",
+  "pour le {jour}/{mois}": "by {mois}/{jour}",
+  "Ce paquet est à savoir pour le {date}": "This deck is to be known by {date}",
+  "À savoir pour le {date}": "To know by {date}",
+  "Se fixer une date pour ce paquet": "Set a date for this deck",
+  "date butoir illisible": "unreadable deadline date",
+  "Aucun paquet dans cette matière pour l'instant. Ceux que tu y créeras suivront.":
+    "No deck in this subject yet. Those you create there will follow.",
+  "Les cartes de {n} paquet qui reviendraient après le {date} sont ramenées avant, étalées sur les jours qui restent.":
+    "Cards of {n} deck that would come back after {date} are brought back before it, spread over the days left.",
+  "Les cartes de {n} paquets qui reviendraient après le {date} sont ramenées avant, étalées sur les jours qui restent.":
+    "Cards of {n} decks that would come back after {date} are brought back before it, spread over the days left.",
 };

@@ -11,6 +11,7 @@ import { parametres } from "./parametres";
 import { planning } from "./planning";
 import { qcm } from "./qcm";
 import { reglages } from "./reglages";
+import { revision } from "./revision";
 import { studio } from "./studio";
 
 export const MODULES_ANGLAIS: Readonly<Record<string, Readonly<Record<string, string>>>> = {
@@ -24,6 +25,7 @@ export const MODULES_ANGLAIS: Readonly<Record<string, Readonly<Record<string, st
   planning,
   qcm,
   reglages,
+  revision,
   studio,
 };
 

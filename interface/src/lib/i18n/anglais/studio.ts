@@ -78,7 +78,7 @@ export const studio: Record<string, string> = {
   "Très grand": "Very large",
   Dézoomer: "Zoom out",
   Zoomer: "Zoom in",
-  "Ajuster à l'écran": "Fit to the screen",
+  "Ajuster à l'écran": "Fit to screen",
   "Chargement de l'image…": "Loading the image…",
   "Tout caché": "All hidden",
   "Tous les masques cachés, on en révèle un — apprentissage exhaustif":

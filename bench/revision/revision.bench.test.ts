@@ -1,0 +1,213 @@
+// Review screen benchmark in Debian's Chromium against the real host, on the
+// store's large synthetic vault (100,000 notes, 200,000 cards, 1,000,000
+// review logs, 2,000 decks): the time to open a session (from the address
+// change to the first card committed and drawn) and the time from a rating
+// key to the next card committed and to its first frame, for one deck and
+// for all decks, read from the page's performance marks. Each figure is
+// set against one frame (16 ms). Figures, not pass/fail. Run with
+// bench/revision/run.
+
+import { mkdirSync } from "node:fs";
+import { createRequire } from "node:module";
+import { join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import type { Browser, Page } from "@playwright/test";
+import { demarrerHote } from "../../interface/tests/hoteEssai";
+import {
+  definirStockageLocal,
+  setVaultRoot,
+} from "../../interface/shell/reglagesLocaux";
+import { initLocalDB, magasinDeLaFenetre } from "../../interface/store/localDB";
+import { genererCoffre, TAILLES } from "../store/genererCoffre";
+
+const INTERFACE = resolve(
+  fileURLToPath(new URL("../../interface/", import.meta.url)),
+);
+const { chromium } = createRequire(join(INTERFACE, "package.json"))(
+  "@playwright/test",
+) as typeof import("@playwright/test");
+
+const CIBLE_MS = 16;
+const f = (ms: number) => `${ms.toFixed(1).padStart(7)} ms`;
+
+function quantile(valeurs: number[], q: number): number {
+  const triees = [...valeurs].sort((a, b) => a - b);
+  return triees[Math.min(triees.length - 1, Math.floor(q * triees.length))]!;
+}
+
+// The latest mark of each name, as the page keeps them.
+function marques(page: Page): Promise<Record<string, number>> {
+  return page.evaluate(() =>
+    Object.fromEntries(
+      performance.getEntriesByType("mark").map((m) => [m.name, m.startTime]),
+    ),
+  );
+}
+
+async function allerA(page: Page, chemin: string): Promise<void> {
+  await page.evaluate((c) => {
+    performance.clearMarks("banc:navigation");
+    performance.mark("banc:navigation");
+    history.pushState({}, "", c);
+    dispatchEvent(new PopStateEvent("popstate"));
+  }, chemin);
+}
+
+// From the address change to the first card committed and drawn.
+async function ouvrir(
+  page: Page,
+  chemin: string,
+): Promise<{ rendu: number; image: number }> {
+  await allerA(page, chemin);
+  await page.waitForFunction(() => {
+    const m = Object.fromEntries(
+      performance.getEntriesByType("mark").map((x) => [x.name, x.startTime]),
+    );
+    const depart = m["banc:navigation"] ?? Infinity;
+    return (
+      (m["revision:carte"] ?? -1) > depart &&
+      (m["revision:image"] ?? -1) > (m["revision:carte"] ?? 0)
+    );
+  });
+  const m = await marques(page);
+  return {
+    rendu: m["revision:carte"]! - m["banc:navigation"]!,
+    image: m["revision:image"]! - m["banc:navigation"]!,
+  };
+}
+
+const carteAffichee = (page: Page) =>
+  page
+    .locator(".revision-carte")
+    .getAttribute("data-carte", { timeout: 60_000 });
+
+// Space shows the answer, "3" rates it; the marks tell how long the next
+// card took.
+async function noter(page: Page): Promise<{ rendu: number; image: number }> {
+  const avant = await carteAffichee(page);
+  await page.keyboard.press("Space");
+  await page.locator(".revision-carte .face.verso").waitFor();
+  await page.keyboard.press("3");
+  await page.waitForFunction((ancienne) => {
+    const carte = document
+      .querySelector(".revision-carte")
+      ?.getAttribute("data-carte");
+    const m = Object.fromEntries(
+      performance.getEntriesByType("mark").map((x) => [x.name, x.startTime]),
+    );
+    return (
+      carte !== undefined &&
+      carte !== ancienne &&
+      (m["revision:carte"] ?? -1) > (m["revision:note"] ?? Infinity) &&
+      (m["revision:image"] ?? -1) > (m["revision:carte"] ?? Infinity)
+    );
+  }, avant);
+  const m = await marques(page);
+  return {
+    rendu: m["revision:carte"]! - m["revision:note"]!,
+    image: m["revision:image"]! - m["revision:note"]!,
+  };
+}
+
+function rapport(
+  nom: string,
+  mesures: { rendu: number; image: number }[],
+): void {
+  const rendus = mesures.map((m) => m.rendu);
+  const images = mesures.map((m) => m.image);
+  console.log(
+    `[revision] ${nom.padEnd(38)} n=${String(mesures.length).padStart(2)} | carte rendue : médiane ${f(quantile(rendus, 0.5))}, p95 ${f(quantile(rendus, 0.95))} | dessinée : médiane ${f(quantile(images, 0.5))}, p95 ${f(quantile(images, 0.95))} | cible ${CIBLE_MS} ms : ${(quantile(images, 0.5) / CIBLE_MS).toFixed(2)}×`,
+  );
+}
+
+test("review screen benchmark", { timeout: 3_600_000 }, async () => {
+  const hote = await demarrerHote();
+  let navigateur: Browser | undefined;
+  try {
+    const coffre = join(hote.dossier, "coffre");
+    mkdirSync(coffre, { recursive: true });
+    const valeurs = new Map<string, string>();
+    definirStockageLocal({
+      getItem: (c) => valeurs.get(c) ?? null,
+      setItem: (c, v) => void valeurs.set(c, v),
+      removeItem: (c) => void valeurs.delete(c),
+    });
+    setVaultRoot(coffre);
+    await initLocalDB(); // creates the tables
+    magasinDeLaFenetre().fermerPont();
+    genererCoffre(join(coffre, "orbilane.db"), TAILLES.grand!);
+
+    navigateur = await chromium.launch({
+      executablePath: "/usr/bin/chromium",
+      args: [
+        "--no-sandbox",
+        "--disable-gpu",
+        "--disable-quic",
+        "--no-first-run",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+      ],
+    });
+    const page = await navigateur.newPage({
+      locale: "fr-FR",
+      timezoneId: "Europe/Paris",
+      viewport: { width: 1280, height: 800 },
+    });
+    const debut = performance.now();
+    await page.goto(hote.adresse);
+    const choix = page.getByRole("dialog", {
+      name: "Qu'est-ce que tu viens faire ici ?",
+    });
+    await choix
+      .getByRole("button", { name: "Terminé" })
+      .click({ timeout: 600_000 });
+    await page
+      .getByRole("navigation", { name: "Navigation" })
+      .waitFor({ timeout: 600_000 });
+    console.log(
+      `[revision] coffre de 100 000 notes chargé dans la page en ${f(performance.now() - debut)}`,
+    );
+
+    for (const [nom, chemins] of [
+      [
+        "un deck",
+        [
+          "/flashcards/k7/review",
+          "/flashcards/k8/review",
+          "/flashcards/k9/review",
+          "/flashcards/k10/review",
+          "/flashcards/k11/review",
+          "/flashcards/k12/review",
+        ],
+      ],
+      [
+        "tous les decks",
+        [
+          "/flashcards/mix",
+          "/flashcards/k13/review",
+          "/flashcards/mix",
+          "/flashcards/k14/review",
+          "/flashcards/mix",
+          "/flashcards/k15/review",
+          "/flashcards/mix",
+        ],
+      ],
+    ] as [string, string[]][]) {
+      // Openings of this kind of session; the first deck one also loads the screen's code.
+      const ouvertures: { rendu: number; image: number }[] = [];
+      for (const chemin of chemins) {
+        const mesure = await ouvrir(page, chemin);
+        if (nom === "un deck" || chemin === "/flashcards/mix")
+          ouvertures.push(mesure);
+      }
+      rapport(`ouverture d'une séance, ${nom}`, ouvertures);
+      const notes: { rendu: number; image: number }[] = [];
+      for (let i = 0; i < 30; i++) notes.push(await noter(page));
+      rapport(`touche de note → carte suivante, ${nom}`, notes);
+    }
+  } finally {
+    await navigateur?.close();
+    await hote.arreter();
+  }
+});
