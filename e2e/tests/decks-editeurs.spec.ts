@@ -3,68 +3,20 @@
 // warning, a cloze edited down by one hole, notes moved, a deck deleted —
 // with the vault's database and "_Images" folder read after each step.
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readdirSync } from "node:fs";
+import { readdirSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { expect, test, type HoteLance } from "../hote";
-
-const PNG_BASE64 =
-  "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
-
-async function ouvrirCoffre(hote: HoteLance): Promise<string> {
-  const coffre = join(hote.maison, "coffre");
-  mkdirSync(coffre, { recursive: true });
-  const jeton = new URL(hote.adresse).hash.replace("#jeton=", "");
-  const reponse = await fetch(`${hote.origine}/__invoke`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Orbilane-Jeton": jeton },
-    body: JSON.stringify({ cmd: "vault_open", args: { root: coffre } }),
-  });
-  expect(await reponse.json()).toHaveProperty("ok");
-  return coffre;
-}
-
-const lignes = (coffre: string, sql: string): Record<string, unknown>[] => {
-  const sortie = execFileSync(
-    "sqlite3",
-    ["-json", join(coffre, "orbilane.db"), sql],
-    {
-      encoding: "utf8",
-    },
-  ).trim();
-  return sortie === "" ? [] : (JSON.parse(sortie) as Record<string, unknown>[]);
-};
-const compte = (coffre: string, sql: string) => () =>
-  Number(lignes(coffre, sql)[0]?.n ?? -1);
-
-// The application opens the vault; a subject is prepared through the data
-// façade, then the learner goes to the flashcards from the navigation.
-async function fermerLeChoixDUsage(page: Page) {
-  const choix = page.getByRole("dialog", {
-    name: "Qu'est-ce que tu viens faire ici ?",
-  });
-  await expect(choix).toBeVisible();
-  await choix.getByRole("button", { name: "Terminé" }).click();
-  await expect(choix).toBeHidden();
-}
-
-async function monter(page: Page, hote: HoteLance, premierLancement = true) {
-  await page.goto(hote.adresse);
-  const navigation = page.getByRole("navigation", { name: "Navigation" });
-  await expect(navigation).toBeVisible();
-  if (premierLancement) await fermerLeChoixDUsage(page);
-  await page.evaluate(
-    `import("/assets/ecrans-cartes.js").then(async (m) => {
-      const annee = await m.api.createYear("P1");
-      const semestre = await m.api.createSemester(annee.id, "S1");
-      await m.api.createSubject(semestre.id, "Cardiologie", null);
-    })`,
-  );
-  await navigation.getByRole("link", { name: "Flashcards" }).click();
-  await expect(
-    page.getByRole("heading", { name: "Flashcards", level: 1 }),
-  ).toBeVisible();
-}
+import { expect, test } from "../hote";
+import {
+  compte,
+  fermerLeChoixDUsage,
+  lignes,
+  monter,
+  nouveauDeck,
+  ouvrirAutresActions,
+  ouvrirCoffre,
+  PNG_BASE64,
+} from "../coffreDecks";
 
 async function ajouter(
   page: Page,
@@ -92,12 +44,7 @@ test("decks, text cards, edit, move and delete, row by row in the vault", async 
 
   // A deck, then filed under the subject from its menu.
   for (const nom of ["Cœur", "Foie"]) {
-    await page.getByRole("button", { name: "Nouveau deck" }).click();
-    await page.getByPlaceholder("Nom du deck (ex. Anatomie — Foie)").fill(nom);
-    await page.getByRole("button", { name: "Créer", exact: true }).click();
-    await expect(
-      page.getByRole("button", { name: nom, exact: true }),
-    ).toBeVisible();
+    await nouveauDeck(page, nom);
   }
   await page.getByRole("button", { name: "Actions sur « Cœur »" }).click();
   await page.getByRole("menuitem", { name: /Changer de matière/ }).click();
@@ -321,9 +268,7 @@ test("screenshots of the decks screen and the editor, light and dark", async ({
   await page.setViewportSize({ width: 1200, height: 800 });
   await monter(page, hote);
   for (const nom of ["Physiologie rénale", "Cœur — valves"]) {
-    await page.getByRole("button", { name: "Nouveau deck" }).click();
-    await page.getByPlaceholder("Nom du deck (ex. Anatomie — Foie)").fill(nom);
-    await page.getByRole("button", { name: "Créer", exact: true }).click();
+    await nouveauDeck(page, nom);
   }
   await page
     .getByRole("button", { name: "Actions sur « Cœur — valves »" })
@@ -364,12 +309,10 @@ test("study settings: own settings copy the general ones, the chain, the caps", 
 }) => {
   const coffre = await ouvrirCoffre(hote);
   await monter(page, hote);
-  await page.getByRole("button", { name: "Nouveau deck" }).click();
-  await page.getByPlaceholder("Nom du deck (ex. Anatomie — Foie)").fill("Rein");
-  await page.getByRole("button", { name: "Créer", exact: true }).click();
+  await nouveauDeck(page, "Rein");
 
   // General settings: 35 new cards a day.
-  await page.getByRole("button", { name: "Réglages d'étude" }).click();
+  await ouvrirAutresActions(page, "Réglages d'étude");
   const dialogue = page.getByRole("dialog", { name: "Réglages d'étude" });
   await expect(dialogue).toContainText("— général");
   await dialogue
@@ -523,12 +466,7 @@ test("ordering by drag within a section, filing by drag onto another", async ({
   const coffre = await ouvrirCoffre(hote);
   await monter(page, hote);
   for (const nom of ["Alpha", "Bêta", "Gamma"]) {
-    await page.getByRole("button", { name: "Nouveau deck" }).click();
-    await page.getByPlaceholder("Nom du deck (ex. Anatomie — Foie)").fill(nom);
-    await page.getByRole("button", { name: "Créer", exact: true }).click();
-    await expect(
-      page.getByRole("button", { name: nom, exact: true }),
-    ).toBeVisible();
+    await nouveauDeck(page, nom);
   }
   const tuile = (nom: string) => page.locator("[data-deck]", { hasText: nom });
   const glisser = async (

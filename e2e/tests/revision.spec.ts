@@ -92,7 +92,8 @@ async function regler(
   uneParNotion = true,
 ) {
   await allerA(page, "/flashcards");
-  await page.getByRole("button", { name: "Réglages d'étude" }).first().click();
+  await page.getByRole("button", { name: "Autres actions" }).click();
+  await page.getByRole("menuitem", { name: "Réglages d'étude" }).click();
   const dialogue = page.getByRole("dialog", { name: "Réglages d'étude" });
   await dialogue.getByLabel(/^Ordre de passage/).selectOption("redaction");
   await dialogue

@@ -3,6 +3,7 @@
 import { estVivante, vivante, vivantes, type DonneesCartes, type ReviewLogRow } from "./lignes";
 import { notePreviewText } from "./notes/apercu";
 import { instant, joursLocauxEntre } from "./temps";
+import { aTraduire } from "../src/lib/i18n/traduire";
 
 export interface Passage {
   cle: string;
@@ -30,7 +31,7 @@ export interface CarteMaudite {
 }
 
 const PASSAGES_MONTRES = 8;
-export const DECK_SUPPRIME = "(deck supprimé)";
+export const DECK_SUPPRIME = aTraduire("(deck supprimé)");
 
 export function vie(
   journaux: readonly ReviewLogRow[],

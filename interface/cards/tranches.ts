@@ -3,17 +3,18 @@
 import { parcourirLaPortee, type Portee } from "./cartes-index";
 import { instant, instantDe, estIsoCanonique, type Instant } from "./temps";
 import type { CardRow, DonneesCartes } from "./lignes";
+import { aTraduire } from "../src/lib/i18n/traduire";
 
 export type Tranche = "nouvelle" | "facile" | "moyenne" | "difficile" | "tres_difficile";
 
 export const TRANCHES: readonly Tranche[] = ["nouvelle", "facile", "moyenne", "difficile", "tres_difficile"];
 
 export const LIBELLES_TRANCHES: Readonly<Record<Tranche, string>> = {
-  nouvelle: "Nouvelles",
-  facile: "Faciles",
-  moyenne: "Moyennes",
-  difficile: "Difficiles",
-  tres_difficile: "Très difficiles",
+  nouvelle: aTraduire("Nouvelles"),
+  facile: aTraduire("Faciles"),
+  moyenne: aTraduire("Moyennes"),
+  difficile: aTraduire("Difficiles"),
+  tres_difficile: aTraduire("Très difficiles"),
 };
 
 export function difficultyBand(carte: Pick<CardRow, "state" | "reps" | "difficulty">): Tranche {

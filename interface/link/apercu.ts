@@ -6,9 +6,10 @@ import type { CatalogueLien, TransportJournal } from "./contrats";
 import { DeviceLink } from "./lien-appareil";
 import type { IdentiteAppareil } from "./operations";
 import type { BilanTirage } from "./tirage";
+import { aTraduire } from "../src/lib/i18n/traduire";
 
-export const IDENTITE_APERCU: IdentiteAppareil = { id: "apercu-liaison", nom: "aperçu" };
-export const REFUS_APERCU = "l'aperçu n'écrit rien dans iCloud";
+export const IDENTITE_APERCU: IdentiteAppareil = { id: "apercu-liaison", nom: aTraduire("aperçu") };
+export const REFUS_APERCU = aTraduire("l'aperçu n'écrit rien dans iCloud");
 
 export type SourceApercu = Pick<TransportJournal, "lister" | "lire">;
 

@@ -3,12 +3,14 @@
 
 import { CATALOGUE, estTableDuCatalogue, type Row, type TableName, type Valeur } from "./catalogue";
 import type { StoreBackend, TablesChargees, WriteOp } from "./backend";
+import { aTraduire } from "../src/lib/i18n/traduire";
 
 export const NOM_BASE_LOCALE = "vantrel-local";
 export const VERSION_BASE_LOCALE = 5;
 const META = "_meta";
-const MESSAGE_BLOQUE =
-  "Un autre onglet Orbilane bloque la mise à jour de la base locale : ferme-le puis recharge.";
+const MESSAGE_BLOQUE = aTraduire(
+  "Un autre onglet Orbilane bloque la mise à jour de la base locale : ferme-le puis recharge.",
+);
 
 const MAGASINS = [...CATALOGUE.map((spec) => spec.table), META];
 

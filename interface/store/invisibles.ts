@@ -6,6 +6,7 @@ import type { Row, Valeur } from "./catalogue";
 import { enMasse, removeRow, vivante, vivantes, writeRow } from "./ecriture";
 import { localDB } from "./localDB";
 import { removeFlashNote } from "./notesFlash";
+import { aTraduire } from "../src/lib/i18n/traduire";
 
 export interface DocumentInvisible {
   id: string;
@@ -106,9 +107,9 @@ export async function findInvisible(): Promise<Invisibles> {
     }));
   const noeuds: NoeudInvisible[] = [];
   const orphelins = [
-    ["semesters", "year_id", "academic_years", "semestre sans année"],
-    ["subjects", "semester_id", "semesters", "matière sans semestre"],
-    ["chapters", "subject_id", "subjects", "chapitre sans matière"],
+    ["semesters", "year_id", "academic_years", aTraduire("semestre sans année")],
+    ["subjects", "semester_id", "semesters", aTraduire("matière sans semestre")],
+    ["chapters", "subject_id", "subjects", aTraduire("chapitre sans matière")],
   ] as const;
   for (const [table, colonne, parent, raison] of orphelins)
     for (const ligne of vivantes(table))
@@ -133,7 +134,11 @@ export interface BilanPurge {
   echecs: { quoi: string; pourquoi: string }[];
 }
 
-const TYPES_DE_NOEUD = { semesters: "semestre", subjects: "matière", chapters: "chapitre" } as const;
+const TYPES_DE_NOEUD = {
+  semesters: aTraduire("semestre"),
+  subjects: aTraduire("matière"),
+  chapters: aTraduire("chapitre"),
+} as const;
 
 function pourquoi(raison: unknown): string {
   return typeof raison === "string" ? raison : raison instanceof Error ? raison.message : String(raison);

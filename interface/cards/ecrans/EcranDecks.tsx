@@ -12,7 +12,22 @@ import { etiquetteDEcheance } from "../echeances/messages";
 import { BulleDateButoir, PanneauDateButoir } from "./DateButoir";
 import { DialogueMaudites } from "./DialogueMaudites";
 import { DialogueReglages } from "./DialogueReglages";
+import { DialogueRaccourcis } from "../raccourcis/DialogueRaccourcis";
 import { NavigateurDeck } from "./NavigateurDeck";
+import { CartesDeSeance } from "./CartesDeSeance";
+import { MenuAutresActions } from "./MenuAutresActions";
+import { NavigationDecks } from "./NavigationDecks";
+import { NomDeMatiere } from "./NomDeMatiere";
+import {
+  appliquerFiltre,
+  choisirFiltre,
+  entreesDeNavigation,
+  titreDuPanneau,
+  TOUS,
+  type FiltreListe,
+} from "./filtreDeListe";
+import { GardePortrait } from "../../shell/ecrans/GardePortrait";
+import { VoletDeLEcran } from "../../shell/ecrans/MiseEnPage";
 import { accorder, traduire } from "../../src/lib/i18n/traduire";
 import {
   filtrerParNom,
@@ -62,12 +77,16 @@ export function EcranDecks() {
   const [glisse, setGlisse] = useState<Glisse | null>(null);
   const [maudites, setMaudites] = useState(false);
   const [reglages, setReglages] = useState<{ deck: ResumeDeck | null } | null>(null);
+  const [liste, setListe] = useState<FiltreListe>(TOUS);
+  const [raccourcis, setRaccourcis] = useState(false);
+  const [avecButoir, setAvecButoir] = useState<ReadonlySet<string>>(new Set());
 
   const recharger = useCallback(async () => {
     const [liste, arbre, stats] = await Promise.all([api.listDecks(), api.tree(), api.stats()]);
     setDecks(liste.decks);
     setMatieres(matieresDeLArbre(arbre as Parameters<typeof matieresDeLArbre>[0]));
     setTotaux(stats as Totaux);
+    setAvecButoir(new Set(deckDeadlineDates().keys()));
     setCharge(true);
   }, []);
   useEffect(() => void recharger(), [recharger]);
@@ -95,7 +114,8 @@ export function EcranDecks() {
     }
   };
 
-  const visibles = filtrerParNom(decks, filtre);
+  const listes = appliquerFiltre(decks, liste, matieres, avecButoir);
+  const visibles = filtrerParNom(listes, filtre);
   const lesSections = sections(visibles, matieres, groupe, glisse?.actif === true);
   const matiereDe = (deck: ResumeDeck) => matieres.find((m) => m.id === deck.subjectId) ?? null;
 
@@ -146,181 +166,216 @@ export function EcranDecks() {
   });
 
   const deckOuvert = decks.find((d) => d.id === ouvert) ?? null;
+  const titre = titreDuPanneau(liste, matieres);
   const echeances = deckDeadlineDates();
   return (
-    <div className="ecran-decks">
-      <header className="entete">
-        <div>
-          <h1>{traduire("Flashcards")}</h1>
-          <p className="discret">
-            {accorder(decks.length, "{n} deck", "{n} decks")} ·{" "}
-            {accorder(totaux.total, "{n} carte", "{n} cartes")}
-          </p>
-        </div>
-        <div className="actions">
-          <button type="button" onClick={() => setCreation("")}>
-            {traduire("Nouveau deck")}
-          </button>
-          <button type="button" onClick={() => setReglages({ deck: null })}>
-            {traduire("Réglages d'étude")}
-          </button>
-          <Link className="lien-bouton principal" to="/flashcards/mix">
-            {traduire(totaux.due > 0 ? "Réviser" : "Revoir")}
-          </Link>
-        </div>
-      </header>
-      <div className="compteurs">
-        <Link
-          to="/flashcards/mix"
-          className={totaux.due > 0 ? "compteur vif" : "compteur"}
-          title={traduire("Réviser les cartes dues de tous les decks")}
-        >
-          <strong>{totaux.due}</strong>
-          <span>{traduire("Dues aujourd'hui")}</span>
-        </Link>
-        <div className="compteur">
-          <strong>{totaux.fresh}</strong>
-          <span>{traduire("Nouvelles")}</span>
-        </div>
-        <div className="compteur">
-          <strong>{totaux.total}</strong>
-          <span>{traduire("Cartes au total")}</span>
-        </div>
-        <button
-          type="button"
-          className={totaux.leeches > 0 ? "compteur alerte" : "compteur"}
-          title={traduire("Voir et traiter les cartes difficiles")}
-          onClick={() => setMaudites(true)}
-        >
-          <strong>{totaux.leeches}</strong>
-          <span>{traduire("Cartes difficiles")}</span>
-        </button>
-      </div>
-      {creation !== null && (
-        <form
-          className="creation"
-          onSubmit={(e) => (e.preventDefault(), void creer())}
-          onKeyDown={(e) => e.key === "Escape" && setCreation(null)}
-        >
-          <input
-            autoFocus
-            placeholder={traduire("Nom du deck (ex. Anatomie — Foie)")}
-            value={creation}
-            onChange={(e) => setCreation(e.target.value)}
-          />
-          <button type="submit" className="principal" disabled={creant || creation.trim() === ""}>
-            {traduire(creant ? "Création…" : "Créer")}
-          </button>
-          <button type="button" onClick={() => setCreation(null)}>
-            {traduire("Annuler")}
-          </button>
-        </form>
+    <GardePortrait
+      raison={traduire(
+        "Les paquets s'affichent en grille, avec leurs compteurs. Debout, la grille se replie en une seule colonne et l'écran devient une liste à faire défiler.",
       )}
-      <section className="panneau">
-        <div className="panneau-barre">
-          <h2>{traduire("Mes decks")}</h2>
-          <input
-            type="search"
-            placeholder={traduire("Filtrer par nom")}
-            value={filtre}
-            onChange={(e) => setFiltre(e.target.value)}
-            onKeyDown={(e) => e.key === "Escape" && setFiltre("")}
+    >
+      <div className="ecran-decks">
+        <VoletDeLEcran>
+          <NavigationDecks
+            entrees={entreesDeNavigation(decks, matieres, avecButoir)}
+            filtre={liste}
+            onChoisir={(f) => setListe(choisirFiltre(liste, f))}
           />
-          {sections(decks, matieres, true).length > 1 && (
-            <span className="bascule">
-              <button type="button" aria-pressed={groupe} onClick={() => setGroupe(true)}>
-                {traduire("Par matière")}
-              </button>
-              <button type="button" aria-pressed={!groupe} onClick={() => setGroupe(false)}>
-                {traduire("À plat")}
-              </button>
-            </span>
-          )}
+        </VoletDeLEcran>
+        <header className="entete">
+          <div>
+            <h1>{traduire("Flashcards")}</h1>
+            <p className="discret">
+              {accorder(decks.length, "{n} deck", "{n} decks")} ·{" "}
+              {accorder(totaux.total, "{n} carte", "{n} cartes")}
+            </p>
+          </div>
+          <div className="actions">
+            <MenuAutresActions
+              actions={[
+                { nom: traduire("Nouveau deck"), agir: () => setCreation("") },
+                { nom: traduire("Réglages d'étude"), separee: true, agir: () => setReglages({ deck: null }) },
+                { nom: traduire("Raccourcis clavier"), agir: () => setRaccourcis(true) },
+              ]}
+            />
+            <Link className="lien-bouton" to="/flashcards/studio">
+              {traduire("Créer des cartes")}
+            </Link>
+            <Link className="lien-bouton principal" to="/flashcards/mix">
+              {traduire(totaux.due > 0 ? "Réviser" : "Revoir")}
+            </Link>
+          </div>
+        </header>
+        <div className="compteurs">
+          <Link
+            to="/flashcards/mix"
+            className={totaux.due > 0 ? "compteur vif" : "compteur"}
+            title={traduire("Réviser les cartes dues de tous les decks")}
+          >
+            <strong>{totaux.due}</strong>
+            <span>{traduire("Dues aujourd'hui")}</span>
+          </Link>
+          <div className="compteur">
+            <strong>{totaux.fresh}</strong>
+            <span>{traduire("Nouvelles")}</span>
+          </div>
+          <div className="compteur">
+            <strong>{totaux.total}</strong>
+            <span>{traduire("Cartes au total")}</span>
+          </div>
+          <button
+            type="button"
+            className={totaux.leeches > 0 ? "compteur alerte" : "compteur"}
+            title={traduire("Voir et traiter les cartes difficiles")}
+            onClick={() => setMaudites(true)}
+          >
+            <strong>{totaux.leeches}</strong>
+            <span>{traduire("Cartes difficiles")}</span>
+          </button>
         </div>
-        {charge && decks.length === 0 && (
-          <p className="vide">{traduire("Aucun deck. Crée-en un pour commencer.")}</p>
+        <CartesDeSeance />
+        {creation !== null && (
+          <form
+            className="creation"
+            onSubmit={(e) => (e.preventDefault(), void creer())}
+            onKeyDown={(e) => e.key === "Escape" && setCreation(null)}
+          >
+            <input
+              autoFocus
+              placeholder={traduire("Nom du deck (ex. Anatomie — Foie)")}
+              value={creation}
+              onChange={(e) => setCreation(e.target.value)}
+            />
+            <button type="submit" className="principal" disabled={creant || creation.trim() === ""}>
+              {traduire(creant ? "Création…" : "Créer")}
+            </button>
+            <button type="button" onClick={() => setCreation(null)}>
+              {traduire("Annuler")}
+            </button>
+          </form>
         )}
-        {decks.length > 0 && visibles.length === 0 && (
-          <p className="vide">{traduire("Aucun deck ne contient « {texte} ».", { texte: filtre })}</p>
-        )}
-        {visibles.length > 0 &&
-          lesSections.map((section) => {
-            const replie = replis.includes(section.cle) && filtre === "";
-            const cartes = section.decks.reduce((s, d) => s + d.total, 0);
-            const dues = section.decks.reduce((s, d) => s + d.due, 0);
-            return (
-              <div className="section" key={section.cle} data-section={section.cle}>
-                <div className="section-tete">
-                  <button type="button" className="repli" onClick={() => basculerRepli(section.cle)}>
-                    {traduire(replie ? "Déplier" : "Replier")}
-                  </button>
-                  <span
-                    className="point-couleur"
-                    style={{ background: section.matiere?.color ?? "var(--neutre)" }}
-                  />
-                  <h3>{section.matiere ? section.nom : traduire(section.nom)}</h3>
-                  <span className="discret">
-                    {section.decks.length} · {accorder(cartes, "{n} carte", "{n} cartes")}
-                    {dues > 0 && ` · ${accorder(dues, "{n} due", "{n} dues")}`}
-                  </span>
-                </div>
-                {!replie && (
-                  <div className="grille">
-                    {section.decks.length === 0 && glisse?.actif && (
-                      <p className="depot">
-                        {traduire("Déposer ici pour ranger dans « {nom} »", {
-                          nom: section.matiere ? section.nom : traduire(section.nom),
-                        })}
-                      </p>
-                    )}
-                    {section.decks.map((deck) => (
-                      <TuileDeck
-                        key={deck.id}
-                        deck={deck}
-                        matiere={matiereDe(deck)}
-                        plat={!groupe}
-                        matieres={matieres}
-                        glissee={glisse?.actif === true && glisse.id === deck.id}
-                        onSaisir={(e) => setGlisse({ id: deck.id, x: e.clientX, y: e.clientY, actif: false })}
-                        onOuvrir={() => setOuvert(deck.id)}
-                        onReglages={() => setReglages({ deck })}
-                        echeance={echeances.get(deck.id) ?? null}
-                        onEcheance={() => void recharger()}
-                        onRenommer={(name) => {
-                          setDecks(decks.map((d) => (d.id === deck.id ? { ...d, name } : d)));
-                          ecrire(api.renameDeck(deck.id, name));
-                        }}
-                        onChanger={(changements) => {
-                          setDecks(decks.map((d) => (d.id === deck.id ? { ...d, ...changements } : d)));
-                          ecrire(api.updateDeck(deck.id, changements));
-                        }}
-                        onSupprimer={() => {
-                          setDecks(decks.filter((d) => d.id !== deck.id));
-                          ecrire(api.deleteDeck(deck.id));
+        <section className="panneau">
+          <div className="panneau-barre">
+            <h2>{liste.genre === "matiere" ? titre : traduire(titre)}</h2>
+            <input
+              type="search"
+              placeholder={traduire("Filtrer par nom")}
+              value={filtre}
+              onChange={(e) => setFiltre(e.target.value)}
+              onKeyDown={(e) => e.key === "Escape" && setFiltre("")}
+            />
+            {liste.genre !== "matiere" && sections(listes, matieres, true).length > 1 && (
+              <span className="bascule">
+                <button type="button" aria-pressed={groupe} onClick={() => setGroupe(true)}>
+                  {traduire("Par matière")}
+                </button>
+                <button type="button" aria-pressed={!groupe} onClick={() => setGroupe(false)}>
+                  {traduire("À plat")}
+                </button>
+              </span>
+            )}
+          </div>
+          {charge && decks.length === 0 && (
+            <p className="vide">{traduire("Aucun deck. Crée-en un pour commencer.")}</p>
+          )}
+          {decks.length > 0 && listes.length === 0 && (
+            <p className="vide">{traduire("Aucun paquet dans cette liste.")}</p>
+          )}
+          {listes.length > 0 && visibles.length === 0 && (
+            <p className="vide">{traduire("Aucun deck ne contient « {texte} ».", { texte: filtre })}</p>
+          )}
+          {visibles.length > 0 &&
+            lesSections.map((section) => {
+              const replie = replis.includes(section.cle) && filtre === "";
+              const cartes = section.decks.reduce((s, d) => s + d.total, 0);
+              const dues = section.decks.reduce((s, d) => s + d.due, 0);
+              return (
+                <div className="section" key={section.cle} data-section={section.cle}>
+                  <div className="section-tete">
+                    <button type="button" className="repli" onClick={() => basculerRepli(section.cle)}>
+                      {traduire(replie ? "Déplier" : "Replier")}
+                    </button>
+                    <span
+                      className="point-couleur"
+                      style={{ background: section.matiere?.color ?? "var(--neutre)" }}
+                    />
+                    {section.matiere ? (
+                      <NomDeMatiere
+                        nom={section.nom}
+                        onRenommer={(nom) => {
+                          setMatieres(matieres.map((m) => (m.id === section.cle ? { ...m, name: nom } : m)));
+                          ecrire(api.renameSubject(section.cle, nom));
                         }}
                       />
-                    ))}
+                    ) : (
+                      <h3>{traduire(section.nom)}</h3>
+                    )}
+                    <span className="discret">
+                      {section.decks.length} · {accorder(cartes, "{n} carte", "{n} cartes")}
+                      {dues > 0 && ` · ${accorder(dues, "{n} due", "{n} dues")}`}
+                    </span>
                   </div>
-                )}
-              </div>
-            );
-          })}
-      </section>
-      {maudites && (
-        <DialogueMaudites onFermer={() => setMaudites(false)} onChangement={() => void recharger()} />
-      )}
-      {reglages && (
-        <DialogueReglages deck={reglages.deck} onFermer={() => (setReglages(null), void recharger())} />
-      )}
-      {deckOuvert && (
-        <NavigateurDeck
-          deck={deckOuvert}
-          decks={decks}
-          onFermer={() => setOuvert(null)}
-          onChangement={() => void recharger()}
-        />
-      )}
-    </div>
+                  {!replie && (
+                    <div className="grille">
+                      {section.decks.length === 0 && glisse?.actif && (
+                        <p className="depot">
+                          {traduire("Déposer ici pour ranger dans « {nom} »", {
+                            nom: section.matiere ? section.nom : traduire(section.nom),
+                          })}
+                        </p>
+                      )}
+                      {section.decks.map((deck) => (
+                        <TuileDeck
+                          key={deck.id}
+                          deck={deck}
+                          matiere={matiereDe(deck)}
+                          plat={!groupe}
+                          matieres={matieres}
+                          glissee={glisse?.actif === true && glisse.id === deck.id}
+                          onSaisir={(e) =>
+                            setGlisse({ id: deck.id, x: e.clientX, y: e.clientY, actif: false })
+                          }
+                          onOuvrir={() => setOuvert(deck.id)}
+                          onReglages={() => setReglages({ deck })}
+                          echeance={echeances.get(deck.id) ?? null}
+                          onEcheance={() => void recharger()}
+                          onRenommer={(name) => {
+                            setDecks(decks.map((d) => (d.id === deck.id ? { ...d, name } : d)));
+                            ecrire(api.renameDeck(deck.id, name));
+                          }}
+                          onChanger={(changements) => {
+                            setDecks(decks.map((d) => (d.id === deck.id ? { ...d, ...changements } : d)));
+                            ecrire(api.updateDeck(deck.id, changements));
+                          }}
+                          onSupprimer={() => {
+                            setDecks(decks.filter((d) => d.id !== deck.id));
+                            ecrire(api.deleteDeck(deck.id));
+                          }}
+                        />
+                      ))}
+                    </div>
+                  )}
+                </div>
+              );
+            })}
+        </section>
+        {maudites && (
+          <DialogueMaudites onFermer={() => setMaudites(false)} onChangement={() => void recharger()} />
+        )}
+        {raccourcis && <DialogueRaccourcis onClose={() => setRaccourcis(false)} />}
+        {reglages && (
+          <DialogueReglages deck={reglages.deck} onFermer={() => (setReglages(null), void recharger())} />
+        )}
+        {deckOuvert && (
+          <NavigateurDeck
+            deck={deckOuvert}
+            decks={decks}
+            onFermer={() => setOuvert(null)}
+            onChangement={() => void recharger()}
+          />
+        )}
+      </div>
+    </GardePortrait>
   );
 }
 
@@ -358,7 +413,9 @@ function TuileDeck(p: PropsTuile) {
       if (boite.current && !boite.current.contains(e.target as Node)) setTiroir(null);
     };
     const echap = (e: KeyboardEvent) => {
-      if (e.key === "Escape") setTiroir(tiroir === "menu" ? null : "menu");
+      if (e.key !== "Escape") return;
+      e.preventDefault();
+      setTiroir(tiroir === "menu" ? null : "menu");
     };
     document.addEventListener("mousedown", dehors);
     document.addEventListener("keydown", echap);

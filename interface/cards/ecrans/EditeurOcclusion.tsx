@@ -9,26 +9,35 @@ import { enregistrerImage, urlImage } from "../notes/magasinImages";
 import { couleurDeGroupe } from "../notes/occlusion";
 import type { NoteFields, OcclusionMask, OcclusionMode } from "../notes/types";
 import { cartesDOcclusion, champsOcclusion, groupesAffiches, rectangleTrace } from "./champsEditeur";
-import { pluriel } from "./sectionsDecks";
+import {
+  accorder,
+  aTraduire,
+  traduire,
+  traduireAvecElements,
+  traduireErreur,
+} from "../../src/lib/i18n/traduire";
+import { libelleRaccourci } from "../../shell/clavier";
+import { CadreZoomable } from "./CadreZoomable";
+import { firstBindingLabel as libelleAction, matchesAction as estAction } from "../raccourcis";
 
 const MODES: { mode: OcclusionMode; nom: string; aide: string; pied: string }[] = [
   {
     mode: "hideAll",
-    nom: "Tout caché",
-    aide: "Tous les masques cachés, on en révèle un — apprentissage exhaustif",
-    pied: "Chaque masque devient une carte, tous les autres restés cachés.",
+    nom: aTraduire("Tout caché"),
+    aide: aTraduire("Tous les masques cachés, on en révèle un — apprentissage exhaustif"),
+    pied: aTraduire("Chaque masque devient une carte, tous les autres restés cachés."),
   },
   {
     mode: "hideOne",
-    nom: "Un seul caché",
-    aide: "Seul le masque testé est caché, le reste sert de contexte — rapports spatiaux",
-    pied: "Chaque masque devient une carte, les autres visibles en contexte.",
+    nom: aTraduire("Un seul caché"),
+    aide: aTraduire("Seul le masque testé est caché, le reste sert de contexte — rapports spatiaux"),
+    pied: aTraduire("Chaque masque devient une carte, les autres visibles en contexte."),
   },
   {
     mode: "group",
-    nom: "Groupement",
-    aide: "Plusieurs masques forment une seule carte (schéma numéroté + légende)",
-    pied: "Chaque GROUPE devient une carte : tous ses masques s'ouvrent ensemble.",
+    nom: aTraduire("Groupement"),
+    aide: aTraduire("Plusieurs masques forment une seule carte (schéma numéroté + légende)"),
+    pied: aTraduire("Chaque GROUPE devient une carte : tous ses masques s'ouvrent ensemble."),
   },
 ];
 
@@ -89,7 +98,9 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
       }
       setErreur(null);
     } catch (e) {
-      setErreur(`Échec de l'image : ${String(e instanceof Error ? e.message : e)}`);
+      setErreur(
+        traduire("Échec de l'image : {erreur}", { erreur: String(e instanceof Error ? e.message : e) }),
+      );
     }
   };
   const proposerFond = (image: Blob) => (masques.length > 0 ? setRemplacer(image) : void poserFond(image));
@@ -105,14 +116,14 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
         return;
       }
       const { cards } = await api.createNote(deckId as string, "image_occlusion", champs);
-      setFlash(pluriel(cards, "{n} carte ajoutée ✓", "{n} cartes ajoutées ✓"));
+      setFlash(accorder(cards, "{n} carte ajoutée ✓", "{n} cartes ajoutées ✓"));
       setTimeout(() => setFlash(null), 1400);
       setMasques([]);
       setRefaire([]);
       setGroupe(1);
       onAjoute?.();
     } catch (e) {
-      setErreur(String(e instanceof Error ? e.message : e));
+      setErreur(traduireErreur(String(e instanceof Error ? e.message : e)));
     } finally {
       setEnCours(false);
     }
@@ -129,23 +140,22 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
       proposerFond(fichier);
     };
     const touche = (e: KeyboardEvent) => {
-      const mod = e.ctrlKey || e.metaKey;
-      if (mod && e.key === "Enter") {
+      if (estAction(e, "save")) {
         e.preventDefault();
         void enregistrer();
         return;
       }
       if (dansUnChamp(e.target) || panneau !== null) return;
-      if (mod && e.key.toLowerCase() === "z" && !e.shiftKey) {
+      if (estAction(e, "undo")) {
         e.preventDefault();
-        const dernier = masques[masques.length - 1];
-        if (dernier) (setMasques(masques.slice(0, -1)), setRefaire([...refaire, dernier]));
-      } else if (mod && (e.key.toLowerCase() === "y" || (e.shiftKey && e.key.toLowerCase() === "z"))) {
+        annuler();
+      } else if (estAction(e, "redo")) {
         e.preventDefault();
-        const repris = refaire[refaire.length - 1];
-        if (repris) (setRefaire(refaire.slice(0, -1)), setMasques([...masques, repris]));
-      } else if (!mod && e.code === "KeyG" && mode === "group") {
-        setGroupe((g) => Math.max(1, g + (e.shiftKey ? -1 : 1)));
+        retablir();
+      } else if (mode === "group" && estAction(e, "occGroupeSuivant")) {
+        setGroupe((g) => g + 1);
+      } else if (mode === "group" && estAction(e, "occGroupePrecedent")) {
+        setGroupe((g) => Math.max(1, g - 1));
       }
     };
     window.addEventListener("paste", coller);
@@ -155,6 +165,35 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
       window.removeEventListener("keydown", touche);
     };
   });
+
+  const annuler = () => {
+    const dernier = masques[masques.length - 1];
+    if (dernier) (setMasques(masques.slice(0, -1)), setRefaire([...refaire, dernier]));
+  };
+  const retablir = () => {
+    const repris = refaire[refaire.length - 1];
+    if (repris) (setRefaire(refaire.slice(0, -1)), setMasques([...masques, repris]));
+  };
+
+  // "Coller une image": the clipboard read on demand; a refusal asks for the keyboard instead.
+  const collerDepuisLePressePapier = async () => {
+    const refus = traduire("Le presse-papier ne se laisse pas lire : fais {touche} ici.", {
+      touche: libelleRaccourci("V"),
+    });
+    try {
+      for (const element of await navigator.clipboard.read()) {
+        const genre = element.types.find((t) => t.startsWith("image/"));
+        if (genre) {
+          setErreur(null);
+          proposerFond(await element.getType(genre));
+          return;
+        }
+      }
+      setErreur(refus);
+    } catch {
+      setErreur(refus);
+    }
+  };
 
   const fraction = (e: PointerEventReact) => {
     const r = boite.current?.getBoundingClientRect();
@@ -200,65 +239,71 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
           <button
             type="button"
             key={m.mode}
-            title={m.aide}
+            title={traduire(m.aide)}
             aria-pressed={mode === m.mode}
             onClick={() => (setMode(m.mode), localStorage.setItem(MODE_STOCKE, m.mode))}
           >
-            {m.nom}
+            {traduire(m.nom)}
           </button>
         ))}
         <span className="discret" data-testid="compteur-occlusion">
-          {pluriel(masques.length, "{n} masque", "{n} masques")} ·{" "}
-          {pluriel(cartes, "{n} carte", "{n} cartes")}
+          {accorder(masques.length, "{n} masque", "{n} masques")} ·{" "}
+          {accorder(cartes, "{n} carte", "{n} cartes")}
         </span>
         <span className="espace" />
         <button
           type="button"
-          title="Annuler le dernier masque (Ctrl+Z)"
+          title={traduire("Annuler le dernier masque ({touche})", { touche: libelleAction("undo") })}
+          aria-label={traduire("Annuler le dernier masque ({touche})", { touche: libelleAction("undo") })}
           disabled={masques.length === 0}
-          onClick={() => {
-            const dernier = masques[masques.length - 1];
-            if (dernier) (setMasques(masques.slice(0, -1)), setRefaire([...refaire, dernier]));
-          }}
+          onClick={annuler}
         >
           ↶
         </button>
         <button
           type="button"
-          title="Rétablir (Ctrl+Y)"
+          title={traduire("Rétablir ({touche})", { touche: libelleAction("redo") })}
+          aria-label={traduire("Rétablir ({touche})", { touche: libelleAction("redo") })}
           disabled={refaire.length === 0}
-          onClick={() => {
-            const repris = refaire[refaire.length - 1];
-            if (repris) (setRefaire(refaire.slice(0, -1)), setMasques([...masques, repris]));
-          }}
+          onClick={retablir}
         >
           ↷
         </button>
-        <label className="lien-bouton" title="Choisir une autre image (ou colle-en une)">
-          Choisir une image…
-          <input
-            type="file"
-            accept="image/*"
-            hidden
-            onChange={(e) => {
-              const f = e.target.files?.[0];
-              e.target.value = "";
-              if (f) proposerFond(f);
-            }}
-          />
-        </label>
+        {!note && (
+          <button type="button" onClick={() => void collerDepuisLePressePapier()}>
+            {traduire("Coller une image ({touche})", { touche: libelleRaccourci("V") })}
+          </button>
+        )}
+        {!note && (
+          <label
+            className="lien-bouton"
+            title={traduire(cle ? "Choisir une autre image (ou colle-en une)" : "Choisir une image…")}
+          >
+            {traduire("Choisir une image…")}
+            <input
+              type="file"
+              accept="image/*"
+              hidden
+              onChange={(e) => {
+                const f = e.target.files?.[0];
+                e.target.value = "";
+                if (f) proposerFond(f);
+              }}
+            />
+          </label>
+        )}
         {cle && !note && (
           <button type="button" onClick={() => (setCle(null), setMasques([]), setRefaire([]))}>
-            Retirer l'image
+            {traduire("Retirer l'image")}
           </button>
         )}
       </div>
       {mode === "group" && (
         <div className="barre-groupes">
-          <span>Groupe à tracer</span>
+          <span>{traduire("Groupe à tracer")}</span>
           <button
             type="button"
-            aria-label="Groupe précédent"
+            aria-label={traduire("Groupe précédent")}
             onClick={() => setGroupe(Math.max(1, groupe - 1))}
           >
             ‹
@@ -268,41 +313,40 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
               type="button"
               key={g}
               aria-pressed={g === groupe}
-              title={`Tracer dans le groupe ${g} (${n} masque(s)) — une carte`}
+              title={traduire("Tracer dans le groupe {g} ({n} masque(s)) — une carte", { g, n })}
               style={{ borderColor: couleurDeGroupe(g) ?? undefined }}
               onClick={() => setGroupe(g)}
             >
               G{g} · {n}
             </button>
           ))}
-          <button type="button" aria-label="Groupe suivant" onClick={() => setGroupe(groupe + 1)}>
+          <button type="button" aria-label={traduire("Groupe suivant")} onClick={() => setGroupe(groupe + 1)}>
             ›
           </button>
           <input
             type="number"
             min={1}
-            aria-label="Numéro du groupe à tracer"
+            aria-label={traduire("Numéro du groupe à tracer")}
             value={groupe}
             onChange={(e) => setGroupe(Math.max(1, Math.trunc(Number(e.target.value)) || 1))}
           />
         </div>
       )}
       {adresse ? (
-        <div
-          className="fond-occlusion"
-          ref={boite}
+        <CadreZoomable
+          adresse={adresse}
+          boite={boite}
           onPointerDown={presser}
           onPointerMove={bouger}
           onPointerUp={lacher}
           onPointerCancel={() => (pointeurs.current.clear(), setTrace(null))}
         >
-          <img src={adresse} alt="" draggable={false} />
           {masques.map((m, i) => (
             <div
               key={m.id}
               className="masque"
               role="button"
-              aria-label={`Masque ${i + 1}`}
+              aria-label={traduire("Masque {n}", { n: i + 1 })}
               style={{
                 left: `${(m.x ?? 0) * 100}%`,
                 top: `${(m.y ?? 0) * 100}%`,
@@ -316,7 +360,7 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
               <button
                 type="button"
                 className="supprimer"
-                title="Supprimer"
+                title={traduire("Supprimer")}
                 onClick={(e) => (e.stopPropagation(), setMasques(masques.filter((x) => x !== m)))}
               >
                 ×
@@ -334,19 +378,21 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
               }}
             />
           )}
-        </div>
+        </CadreZoomable>
       ) : (
         <p className="fond-vide">
-          Capture une zone du poly (tire un rectangle dessus),
-          <br />
-          ou colle une photo — elle deviendra le fond à masquer.
+          {traduireAvecElements(
+            "Capture une zone du poly (tire un rectangle dessus),{br}ou colle une photo — elle deviendra le fond à masquer.",
+            { br: <br /> },
+          )}
         </p>
       )}
       {masqueOuvert && (
         <div
           className="panneau-masque"
           onKeyDown={(e) =>
-            (e.key === "Enter" || e.key === "Escape") && (e.preventDefault(), setPanneau(null))
+            (e.key === "Enter" || e.key === "Escape") &&
+            (e.preventDefault(), e.stopPropagation(), setPanneau(null))
           }
         >
           {mode === "group" &&
@@ -355,7 +401,7 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
                 type="button"
                 key={g}
                 aria-pressed={(masqueOuvert.g ?? 1) === g}
-                title={`Mettre ce masque dans le groupe ${g}`}
+                title={traduire("Mettre ce masque dans le groupe {g}", { g })}
                 onClick={() => changerMasque(masqueOuvert.id as string, { g })}
               >
                 G{g}
@@ -363,27 +409,27 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
             ))}
           <input
             autoFocus
-            placeholder="Note / réponse (optionnel — l'image suffit)"
+            placeholder={traduire("Note / réponse (optionnel — l'image suffit)")}
             value={masqueOuvert.answer ?? ""}
             onChange={(e) => changerMasque(masqueOuvert.id as string, { answer: e.target.value })}
           />
           <input
-            placeholder="Indice (optionnel)"
+            placeholder={traduire("Indice (optionnel)")}
             value={masqueOuvert.hint ?? ""}
             onChange={(e) => changerMasque(masqueOuvert.id as string, { hint: e.target.value })}
           />
           <button type="button" onClick={() => setPanneau(null)}>
-            OK
+            {traduire("OK")}
           </button>
         </div>
       )}
       {erreur && <p className="avertissement">{erreur}</p>}
       <div className="pied">
-        <span className="discret">{infos.pied}</span>
+        <span className="discret">{traduire(infos.pied)}</span>
         {flash && <span className="flash">{flash}</span>}
         {note && onTermine && (
           <button type="button" onClick={onTermine}>
-            Voir les cartes
+            {traduire("Voir les cartes")}
           </button>
         )}
         <button
@@ -393,25 +439,27 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
           onClick={() => void enregistrer()}
         >
           {enCours
-            ? "Enregistrement…"
+            ? traduire("Enregistrement…")
             : note
-              ? "Enregistrer les modifications"
+              ? traduire("Enregistrer les modifications")
               : cartes === 0
-                ? "Ajouter des cartes"
-                : pluriel(cartes, "Ajouter {n} carte", "Ajouter {n} cartes")}
+                ? traduire("Ajouter des cartes")
+                : accorder(cartes, "Ajouter {n} carte", "Ajouter {n} cartes")}
         </button>
       </div>
       {remplacer && (
-        <div className="voile" role="alertdialog" aria-label="Remplacer l'image de fond ?">
+        <div className="voile" role="alertdialog" aria-label={traduire("Remplacer l'image de fond ?")}>
           <div className="boite-dialogue">
-            <h3>Remplacer l'image de fond ?</h3>
+            <h3>{traduire("Remplacer l'image de fond ?")}</h3>
             <p>
-              {masques.length === 1
-                ? "Les 1 masque déjà tracé seront perdu : ils visent l'image actuelle."
-                : `Les ${masques.length} masques déjà tracés seront perdus : ils visent l'image actuelle.`}
+              {accorder(
+                masques.length,
+                "Les {n} masque déjà tracé seront perdu : ils visent l'image actuelle.",
+                "Les {n} masques déjà tracés seront perdus : ils visent l'image actuelle.",
+              )}
             </p>
             <button type="button" onClick={() => setRemplacer(null)}>
-              Annuler
+              {traduire("Annuler")}
             </button>
             <button
               type="button"
@@ -422,7 +470,7 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
                 void poserFond(image);
               }}
             >
-              Remplacer
+              {traduire("Remplacer")}
             </button>
           </div>
         </div>

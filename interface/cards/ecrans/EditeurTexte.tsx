@@ -2,7 +2,7 @@
 // tools, the "$" preview, pasted images stored as media keys, the duplicate
 // warning and saving through createNote / updateNote.
 
-import { useEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent } from "react";
+import { useEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent, type MouseEvent } from "react";
 import { api } from "../../shell/api";
 import { renderCardMath } from "../notes/math";
 import { enregistrerImage, urlImage } from "../notes/magasinImages";
@@ -19,19 +19,29 @@ import {
   trou,
   trouAutour,
 } from "./champsEditeur";
+import { Bold, Italic, Underline } from "lucide-react";
+import { aTraduire, traduire, traduireErreur } from "../../src/lib/i18n/traduire";
+import { libelleRaccourci } from "../../shell/clavier";
+import { BarreDeStyle, type ActionDeStyle } from "./BarreDeStyle";
+import { MARQUEURS, retirerLeStyleMarque } from "./styleDuTexte";
+import { firstBindingLabel as libelleAction, matchesAction as estAction } from "../raccourcis";
 
 export type TypeTexte = "cloze" | "basic" | "basic_reversed" | "basic_typein";
 type Cle = "text" | "front" | "back" | "extra";
 
 const CHAMPS: Record<"cloze" | "autre", { cle: Cle; nom: string; aide: string }[]> = {
   cloze: [
-    { cle: "text", nom: "Texte", aide: "Le nerf {{c1::vague}} innerve le {{c2::cœur}}." },
-    { cle: "extra", nom: "Extra (verso)", aide: "Explication, source, mnémo…" },
+    {
+      cle: "text",
+      nom: aTraduire("Texte"),
+      aide: aTraduire("Le nerf {{c1::vague}} innerve le {{c2::cœur}}."),
+    },
+    { cle: "extra", nom: aTraduire("Extra (verso)"), aide: aTraduire("Explication, source, mnémo…") },
   ],
   autre: [
-    { cle: "front", nom: "Recto", aide: "Question" },
-    { cle: "back", nom: "Verso", aide: "Réponse" },
-    { cle: "extra", nom: "Extra (verso)", aide: "Explication, source, mnémo…" },
+    { cle: "front", nom: aTraduire("Recto"), aide: aTraduire("Question") },
+    { cle: "back", nom: aTraduire("Verso"), aide: aTraduire("Réponse") },
+    { cle: "extra", nom: aTraduire("Extra (verso)"), aide: aTraduire("Explication, source, mnémo…") },
   ],
 };
 
@@ -87,6 +97,14 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
   const [enCours, setEnCours] = useState(false);
   const [textePrincipal, setTextePrincipal] = useState("");
   const dernierTrou = useRef(0);
+  const boutonAjout = useRef<HTMLButtonElement>(null);
+  // The image clicked in a field, with where its delete button goes.
+  const [imageChoisie, setImageChoisie] = useState<{
+    cle: Cle;
+    img: HTMLImageElement;
+    haut: number;
+    droite: number;
+  } | null>(null);
 
   useEffect(() => {
     for (const { cle } of champs) {
@@ -125,9 +143,58 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
     document.execCommand(nom, false, valeur);
   };
 
+  const appliquerStyle = (action: ActionDeStyle) => {
+    const zone = zoneActive();
+    if (!zone) return;
+    switch (action.genre) {
+      case "surligner":
+        commande("hiliteColor", action.couleur);
+        break;
+      case "couleur":
+        commande("foreColor", action.couleur);
+        break;
+      case "taille":
+        commande("fontSize", action.taille);
+        break;
+      case "police":
+        commande("fontName", action.famille);
+        break;
+      case "retirerSurlignage":
+        commande("hiliteColor", MARQUEURS.surlignage);
+        retirerLeStyleMarque(zone, "background-color", MARQUEURS.surlignage, ["background-color"]);
+        break;
+      case "retirerCouleur":
+        commande("foreColor", MARQUEURS.couleur);
+        retirerLeStyleMarque(zone, "color", MARQUEURS.couleur, ["color"]);
+        break;
+      case "retirerEcriture":
+        commande("fontName", MARQUEURS.police);
+        retirerLeStyleMarque(zone, "font-family", MARQUEURS.police, ["font-family", "font-size"]);
+        break;
+    }
+    surSaisie(dernier.current);
+  };
+
+  const choisirImage = (cle: Cle, evenement: MouseEvent<HTMLDivElement>) => {
+    const img = evenement.target;
+    const champ = evenement.currentTarget.parentElement;
+    if (!(img instanceof HTMLImageElement) || !champ) return setImageChoisie(null);
+    const cadre = champ.getBoundingClientRect();
+    const r = img.getBoundingClientRect();
+    setImageChoisie({ cle, img, haut: r.top - cadre.top, droite: cadre.right - r.right });
+  };
+
+  const supprimerImage = () => {
+    if (!imageChoisie) return;
+    imageChoisie.img.remove();
+    setImageChoisie(null);
+    surSaisie(imageChoisie.cle);
+  };
+
   const surSaisie = (cle: Cle) => {
     const zone = zones.current[cle];
     if (!zone) return;
+    if (imageChoisie && !imageChoisie.img.isConnected) setImageChoisie(null);
     if (cle === principal) setTextePrincipal(texteBrut(zone.innerHTML));
     setTexteMath(zone.textContent?.includes("$") ? zone.innerHTML : "");
   };
@@ -194,7 +261,7 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
     try {
       await insererImage(fichier);
     } catch (erreur) {
-      alert(`Échec du collage de l'image : ${String(erreur)}`);
+      alert(traduire("Échec du collage de l'image : {erreur}", { erreur: String(erreur) }));
     }
   };
 
@@ -205,48 +272,80 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
     surSaisie(dernier.current);
   };
 
+  // Tab leaves a hole first; otherwise it walks the fields, the last one
+  // handing over to the add button.
+  const tabulation = (cle: Cle, evenement: KeyboardEvent<HTMLDivElement>) => {
+    const zone = zones.current[cle];
+    if (!evenement.shiftKey && cle === "text" && zone) {
+      const position = positionDansTexte(zone);
+      const autour = trouAutour(zone.textContent ?? "", position);
+      if (autour) {
+        evenement.preventDefault();
+        const selection = window.getSelection();
+        for (let i = position; i < autour.fin; i++) selection?.modify("move", "forward", "character");
+        return;
+      }
+    }
+    const ordre = champs.map((c) => c.cle);
+    const suivant = ordre[ordre.indexOf(cle) + (evenement.shiftKey ? -1 : 1)];
+    if (suivant) {
+      evenement.preventDefault();
+      zones.current[suivant]?.focus();
+    } else if (!evenement.shiftKey && boutonAjout.current && !boutonAjout.current.disabled) {
+      evenement.preventDefault();
+      boutonAjout.current.focus();
+    }
+  };
+
   const touche = (cle: Cle, evenement: KeyboardEvent<HTMLDivElement>) => {
-    const mod = evenement.ctrlKey || evenement.metaKey;
-    if (mod && evenement.key === "Enter") {
+    const natif = evenement.nativeEvent;
+    if (imageChoisie?.cle === cle && (evenement.key === "Backspace" || evenement.key === "Delete")) {
+      evenement.preventDefault();
+      supprimerImage();
+      return;
+    }
+    if (estAction(natif, "save")) {
       evenement.preventDefault();
       void enregistrer();
       return;
     }
-    if (mod && evenement.shiftKey && type === "cloze") {
-      const code = evenement.code;
-      if (code === "KeyC") {
-        evenement.preventDefault();
-        if (evenement.repeat) return;
-        const maintenant = performance.now();
-        if (maintenant - dernierTrou.current < 450) {
-          dernierTrou.current = 0;
-          changerNumero(k + 1);
-          return;
-        }
-        dernierTrou.current = maintenant;
-        poserTrou(k);
+    if (type === "cloze" && estAction(natif, "cloze")) {
+      evenement.preventDefault();
+      if (evenement.repeat) return;
+      const maintenant = performance.now();
+      if (maintenant - dernierTrou.current < 450) {
+        dernierTrou.current = 0;
+        changerNumero(k + 1);
         return;
       }
-      if (code === "KeyB" || code === "KeyV") {
-        evenement.preventDefault();
-        changerNumero(code === "KeyB" ? k + 1 : k - 1);
-        return;
-      }
+      dernierTrou.current = maintenant;
+      poserTrou(k);
+      return;
     }
-    if (mod && !evenement.shiftKey && ["b", "i", "u"].includes(evenement.key.toLowerCase())) {
+    if (type === "cloze" && (estAction(natif, "clozeSuivant") || estAction(natif, "clozePrecedent"))) {
+      evenement.preventDefault();
+      changerNumero(estAction(natif, "clozeSuivant") ? k + 1 : k - 1);
+      return;
+    }
+    if (estAction(natif, "redo") || estAction(natif, "undo")) {
+      evenement.preventDefault();
+      document.execCommand(estAction(natif, "redo") ? "redo" : "undo");
+      surSaisie(cle);
+      return;
+    }
+    const mod = evenement.ctrlKey || evenement.metaKey;
+    if (
+      mod &&
+      !evenement.shiftKey &&
+      !evenement.altKey &&
+      ["b", "i", "u"].includes(evenement.key.toLowerCase())
+    ) {
       evenement.preventDefault();
       commande({ b: "bold", i: "italic", u: "underline" }[evenement.key.toLowerCase()] as string);
       return;
     }
-    if (evenement.key === "Tab" && !evenement.shiftKey && cle === "text") {
-      const zone = zones.current.text;
-      const autour = zone ? trouAutour(zone.textContent ?? "", positionDansTexte(zone)) : null;
-      if (autour && zone) {
-        evenement.preventDefault();
-        const selection = window.getSelection();
-        const position = positionDansTexte(zone);
-        for (let i = position; i < autour.fin; i++) selection?.modify("move", "forward", "character");
-      }
+    if (evenement.key === "Tab") {
+      tabulation(cle, evenement);
       return;
     }
     if (evenement.key === " ") {
@@ -272,9 +371,11 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
     const zonePrincipale = zones.current[principal];
     if (!zonePrincipale || champVide(zonePrincipale.innerHTML)) {
       setMessage(
-        type === "cloze"
-          ? "Écris le texte à trouer avant d'ajouter la carte."
-          : "Écris le recto avant d'ajouter la carte.",
+        traduire(
+          type === "cloze"
+            ? "Écris le texte à trouer avant d'ajouter la carte."
+            : "Écris le recto avant d'ajouter la carte.",
+        ),
       );
       zonePrincipale?.focus();
       return;
@@ -308,7 +409,7 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
       zonePrincipale.focus();
       onAjoute?.();
     } catch (erreur) {
-      setMessage(String(erreur instanceof Error ? erreur.message : erreur));
+      setMessage(traduireErreur(String(erreur instanceof Error ? erreur.message : erreur)));
     } finally {
       setEnCours(false);
     }
@@ -321,45 +422,54 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
   };
 
   const sansDeck = !deckId && !note;
+  const garder = (e: { preventDefault: () => void }) => e.preventDefault();
   return (
     <div className="editeur-texte" data-type={type}>
       <div className="barre-outils" role="toolbar">
         <button
           type="button"
-          title="Gras (Ctrl+B)"
-          onMouseDown={(e) => (e.preventDefault(), commande("bold"))}
+          title={traduire("Gras ({touche})", { touche: libelleRaccourci("B") })}
+          aria-label={traduire("Gras ({touche})", { touche: libelleRaccourci("B") })}
+          onMouseDown={(e) => (garder(e), commande("bold"))}
         >
-          <b>G</b>
+          <Bold size={15} aria-hidden="true" />
         </button>
         <button
           type="button"
-          title="Italique (Ctrl+I)"
-          onMouseDown={(e) => (e.preventDefault(), commande("italic"))}
+          title={traduire("Italique ({touche})", { touche: libelleRaccourci("I") })}
+          aria-label={traduire("Italique ({touche})", { touche: libelleRaccourci("I") })}
+          onMouseDown={(e) => (garder(e), commande("italic"))}
         >
-          <i>I</i>
+          <Italic size={15} aria-hidden="true" />
         </button>
         <button
           type="button"
-          title="Souligné (Ctrl+U)"
-          onMouseDown={(e) => (e.preventDefault(), commande("underline"))}
+          title={traduire("Souligné ({touche})", { touche: libelleRaccourci("U") })}
+          aria-label={traduire("Souligné ({touche})", { touche: libelleRaccourci("U") })}
+          onMouseDown={(e) => (garder(e), commande("underline"))}
         >
-          <u>S</u>
+          <Underline size={15} aria-hidden="true" />
         </button>
+        <BarreDeStyle agir={appliquerStyle} />
         <button
           type="button"
-          title="Exposant"
-          onMouseDown={(e) => (e.preventDefault(), commande("superscript"))}
+          title={traduire("Exposant")}
+          onMouseDown={(e) => (garder(e), commande("superscript"))}
         >
           x²
         </button>
-        <button type="button" title="Indice" onMouseDown={(e) => (e.preventDefault(), commande("subscript"))}>
+        <button
+          type="button"
+          title={traduire("Indice")}
+          onMouseDown={(e) => (garder(e), commande("subscript"))}
+        >
           x₂
         </button>
         <button
           type="button"
-          title="Formule LaTeX ($…$) — aperçu live"
+          title={traduire("Formule LaTeX ($…$) — aperçu live")}
           onMouseDown={(e) => {
-            e.preventDefault();
+            garder(e);
             const choisi = window.getSelection()?.toString() ?? "";
             commande("insertText", `$${choisi === "" ? "\\frac{a}{b}" : choisi}$`);
             surSaisie(dernier.current);
@@ -367,7 +477,7 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
         >
           ∑
         </button>
-        <label className="lien-bouton" title="Insérer une image (ou colle-la)">
+        <label className="lien-bouton" title={traduire("Insérer une image (ou colle-la)")}>
           <svg width="16" height="16" viewBox="0 0 16 16" aria-hidden="true">
             <rect x="1.5" y="2.5" width="13" height="11" rx="2" fill="none" stroke="currentColor" />
             <circle cx="5.5" cy="6" r="1.3" fill="currentColor" />
@@ -381,7 +491,9 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
               const fichier = e.target.files?.[0];
               e.target.value = "";
               if (fichier)
-                insererImage(fichier).catch((erreur) => alert(`Échec de l'import : ${String(erreur)}`));
+                insererImage(fichier).catch((erreur) =>
+                  alert(traduire("Échec de l'import : {erreur}", { erreur: String(erreur) })),
+                );
             }}
           />
         </label>
@@ -389,26 +501,34 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
           <span className="outils-trou">
             <button
               type="button"
-              aria-label="Trou précédent (Ctrl+Shift+V)"
-              title="Trou précédent (Ctrl+Shift+V)"
+              aria-label={traduire("Trou précédent ({touche})", { touche: libelleAction("clozePrecedent") })}
+              title={traduire("Trou précédent ({touche})", { touche: libelleAction("clozePrecedent") })}
               disabled={k <= 1}
-              onMouseDown={(e) => (e.preventDefault(), changerNumero(k - 1))}
+              onMouseDown={(e) => (garder(e), changerNumero(k - 1))}
             >
               ‹
             </button>
             <button
               type="button"
               className="bouton-trou"
-              title={`Trou c${k} (Ctrl+Shift+C). Deux fois de suite ou Ctrl+Shift+B : numéro suivant ; Ctrl+Shift+V : précédent. Tab sort du trou.`}
-              onMouseDown={(e) => (e.preventDefault(), poserTrou(k))}
+              title={traduire(
+                "Trou c{n} ({poser}). Deux fois de suite ou {suivant} : numéro suivant ; {precedent} : précédent. Tab sort du trou.",
+                {
+                  n: k,
+                  poser: libelleAction("cloze"),
+                  suivant: libelleAction("clozeSuivant"),
+                  precedent: libelleAction("clozePrecedent"),
+                },
+              )}
+              onMouseDown={(e) => (garder(e), poserTrou(k))}
             >
-              Cloze <span data-testid="numero-trou">c{k}</span>
+              {traduire("Cloze")} <span data-testid="numero-trou">c{k}</span>
             </button>
             <button
               type="button"
-              aria-label="Trou suivant (Ctrl+Shift+B)"
-              title="Trou suivant (Ctrl+Shift+B)"
-              onMouseDown={(e) => (e.preventDefault(), changerNumero(k + 1))}
+              aria-label={traduire("Trou suivant ({touche})", { touche: libelleAction("clozeSuivant") })}
+              title={traduire("Trou suivant ({touche})", { touche: libelleAction("clozeSuivant") })}
+              onMouseDown={(e) => (garder(e), changerNumero(k + 1))}
             >
               ›
             </button>
@@ -418,11 +538,11 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
       {champs.map(({ cle, nom, aide }) => (
         <div className="champ" key={cle}>
           <div className="champ-tete">
-            <span>{nom}</span>
+            <span>{traduire(nom)}</span>
             <button
               type="button"
               className={epingles.includes(cle) ? "epingle active" : "epingle"}
-              title="Épingler (garder d'une carte à l'autre)"
+              title={traduire("Épingler (garder d'une carte à l'autre)")}
               aria-pressed={epingles.includes(cle)}
               onClick={() => basculerEpingle(cle)}
             >
@@ -442,36 +562,51 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
             contentEditable
             suppressContentEditableWarning
             role="textbox"
-            aria-label={nom}
+            aria-label={traduire(nom)}
             aria-multiline
-            data-placeholder={aide}
+            data-placeholder={traduire(aide)}
+            data-image-choisie={imageChoisie?.cle === cle ? "" : undefined}
             onFocus={() => ((dernier.current = cle), surSaisie(cle))}
             onInput={() => surSaisie(cle)}
             onKeyDown={(e) => touche(cle, e)}
             onPaste={(e) => void coller(e)}
+            onClick={(e) => choisirImage(cle, e)}
+            onBlur={() => setImageChoisie((c) => (c?.cle === cle ? null : c))}
           />
+          {imageChoisie?.cle === cle && (
+            <button
+              type="button"
+              className="supprimer-image"
+              title={traduire("Supprimer l'image")}
+              aria-label={traduire("Supprimer l'image")}
+              style={{ top: imageChoisie.haut, right: imageChoisie.droite }}
+              onMouseDown={(e) => (garder(e), supprimerImage())}
+            >
+              ×
+            </button>
+          )}
           {cle === principal && doublon && (
-            <p className="avertissement">⚠ Une carte avec ce recto existe déjà.</p>
+            <p className="avertissement">{traduire("⚠ Une carte avec ce recto existe déjà.")}</p>
           )}
         </div>
       ))}
       {texteMath !== "" && (
         <div className="apercu-math">
-          <span>Aperçu</span>
+          <span>{traduire("Aperçu")}</span>
           <div dangerouslySetInnerHTML={{ __html: renderCardMath(texteBrutSur(texteMath)) }} />
         </div>
       )}
       {contexte.map((c, i) => (
         <div className="champ contexte" key={i}>
           <input
-            placeholder="Nom du champ (Source, Mnémo, Piège…)"
+            placeholder={traduire("Nom du champ (Source, Mnémo, Piège…)")}
             value={c.label}
             onChange={(e) =>
               setContexte(contexte.map((x, j) => (j === i ? { ...x, label: e.target.value } : x)))
             }
           />
           <textarea
-            placeholder="Contenu (caché au verso, révélé par H)"
+            placeholder={traduire("Contenu (caché au verso, révélé par H)")}
             value={c.html}
             onChange={(e) =>
               setContexte(contexte.map((x, j) => (j === i ? { ...x, html: e.target.value } : x)))
@@ -479,7 +614,7 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
           />
           <button
             type="button"
-            title="Retirer ce champ"
+            title={traduire("Retirer ce champ")}
             onClick={() => setContexte(contexte.filter((_, j) => j !== i))}
           >
             ×
@@ -492,7 +627,7 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
             #{t}
             <button
               type="button"
-              aria-label={`Retirer ${t}`}
+              aria-label={traduire("Retirer {tag}", { tag: t })}
               onClick={() => setTags(tags.filter((x) => x !== t))}
             >
               ×
@@ -501,7 +636,7 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
         ))}
         <input
           value={saisieTag}
-          placeholder={tags.length > 0 ? "tag…" : "tags (Entrée)"}
+          placeholder={traduire(tags.length > 0 ? "tag…" : "tags (Entrée)")}
           onChange={(e) => {
             const valeur = e.target.value;
             if (valeur.endsWith(",")) {
@@ -519,29 +654,30 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
           onBlur={() => (setTags(ajouterTag(tags, saisieTag)), setSaisieTag(""))}
         />
         <button type="button" onClick={() => setContexte([...contexte, { label: "", html: "" }])}>
-          Champ de contexte
+          {traduire("Champ de contexte")}
         </button>
       </div>
       {sansDeck && (
         <p className="avertissement">
-          ⚠ Aucun deck : choisis-en un en haut de l'écran, ou crée-le avec le bouton +.
+          ⚠ {traduire("Aucun deck : choisis-en un en haut de l'écran, ou crée-le avec le bouton +.")}
         </p>
       )}
       {message && <p className="avertissement">{message}</p>}
       <div className="pied">
-        {flash && <span className="flash">Carte ajoutée ✓</span>}
+        {flash && <span className="flash">{traduire("Carte ajoutée ✓")}</span>}
         {note && onTermine && (
           <button type="button" onClick={onTermine}>
-            Voir les cartes
+            {traduire("Voir les cartes")}
           </button>
         )}
         <button
+          ref={boutonAjout}
           type="button"
           className="principal"
           disabled={sansDeck || enCours}
           onClick={() => void enregistrer()}
         >
-          {note ? (enCours ? "Enregistrement…" : "Enregistrer") : enCours ? "Ajout…" : "Ajouter"}
+          {traduire(note ? (enCours ? "Enregistrement…" : "Enregistrer") : enCours ? "Ajout…" : "Ajouter")}
         </button>
       </div>
     </div>

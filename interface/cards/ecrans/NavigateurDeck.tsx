@@ -94,6 +94,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
       const cible = e.target as HTMLElement | null;
       const dansTexte = cible?.closest("input, textarea, [contenteditable]") !== null;
       if (e.key === "Escape" && !deplacer && !supprimer) {
+        e.preventDefault();
         if (edition) setEdition(false);
         else onFermer();
       } else if (!dansTexte && (e.key === "ArrowDown" || e.key === "ArrowUp")) {
@@ -353,7 +354,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
 }
 
 function n2label(note: ResumeNote): string {
-  return kindDisplay(noteKind(note.type, note.fields)).label;
+  return traduire(kindDisplay(noteKind(note.type, note.fields)).label);
 }
 
 function titreCarte(type: string, index: number, n: number): string | null {

@@ -3,6 +3,8 @@
 
 import type { Vie } from "../leeches";
 import { duree } from "./reglagesEtude";
+import { accorder, aTraduire, traduire } from "../../src/lib/i18n/traduire";
+import { localeCourante } from "../../src/lib/i18n/langue";
 
 export type Ton = "faible" | "moyen" | "bon" | "creux" | "coupe";
 
@@ -13,13 +15,13 @@ export interface Perle {
   longueur: number | null; // the link's length in pixels
 }
 
-const NOTES = ["", "Encore", "Difficile", "Bien", "Facile"];
+const NOTES = ["", aTraduire("Encore"), aTraduire("Difficile"), aTraduire("Bien"), aTraduire("Facile")];
 
 export const longueurDeLien = (jours: number) => 14 + 17 * Math.min(6, Math.sqrt(Math.max(0, jours)));
-const ecart = (jours: number) => (jours === 0 ? "même jour" : duree(jours));
+const ecart = (jours: number) => (jours === 0 ? traduire("même jour") : duree(jours));
 
 function jourCourt(iso: string): string {
-  return new Intl.DateTimeFormat("fr-FR", { day: "numeric", month: "short" }).format(new Date(iso));
+  return new Intl.DateTimeFormat(localeCourante(), { day: "numeric", month: "short" }).format(new Date(iso));
 }
 
 export function perles(vie: Vie, suspendue: boolean): Perle[] {
@@ -27,7 +29,7 @@ export function perles(vie: Vie, suspendue: boolean): Perle[] {
   if (vie.coupes > 0)
     liste.push({
       ton: "coupe",
-      titre: vie.coupes === 1 ? "1 passage plus ancien" : `${vie.coupes} passages plus anciens`,
+      titre: accorder(vie.coupes, "{n} passage plus ancien", "{n} passages plus anciens"),
       lien: null,
       longueur: null,
     });
@@ -36,7 +38,10 @@ export function perles(vie: Vie, suspendue: boolean): Perle[] {
     const montreEcart = p.ecartJours !== null && !(i === 0 && vie.coupes > 0);
     liste.push({
       ton,
-      titre: `${NOTES[p.note ?? 0] ?? ""} — le ${jourCourt(p.le)}`,
+      titre: traduire("{note} — le {date}", {
+        note: traduire(NOTES[p.note ?? 0] ?? ""),
+        date: jourCourt(p.le),
+      }),
       lien: montreEcart && p.ecartJours !== null ? ecart(p.ecartJours) : null,
       longueur: montreEcart && p.ecartJours !== null ? longueurDeLien(p.ecartJours) : null,
     });
@@ -47,13 +52,13 @@ export function perles(vie: Vie, suspendue: boolean): Perle[] {
       ton: "creux",
       titre:
         j < 0
-          ? `Revient en retard de ${duree(-j)}`
+          ? traduire("Revient en retard de {ecart}", { ecart: duree(-j) })
           : j === 0
-            ? "Revient aujourd'hui"
+            ? traduire("Revient aujourd'hui")
             : j === 1
-              ? "Revient demain"
-              : `Revient dans ${duree(j)}`,
-      lien: j <= 0 ? "due" : duree(j),
+              ? traduire("Revient demain")
+              : traduire("Revient dans {ecart}", { ecart: duree(j) }),
+      lien: j <= 0 ? traduire("due") : duree(j),
       longueur: longueurDeLien(Math.max(0, j)),
     });
   }

@@ -2,6 +2,7 @@
 // their numbers, automatic lists, the row text of the deck browser, and the
 // fields a save writes.
 
+import { accorder } from "../../src/lib/i18n/traduire";
 import { remplacerDeletions } from "../notes/cloze";
 import { clozeNumbers } from "../notes/templates";
 import type { NoteFields, OcclusionMask, OcclusionMode } from "../notes/types";
@@ -71,7 +72,7 @@ export function texteDeLigne(type: string, champs: NoteFields): string {
     const masques = Array.isArray(champs.occlusions) ? champs.occlusions : [];
     const reponses = masques.map((m) => (m.answer ?? "").trim()).filter((r) => r !== "");
     if (reponses.length > 0) return reponses.join(" · ");
-    return `Schéma — ${masques.length} ${masques.length === 1 ? "zone" : "zones"}`;
+    return accorder(masques.length, "Schéma — {n} zone", "Schéma — {n} zones");
   }
   const premier = [champs.text, champs.front, champs.back].find((c) => typeof c === "string" && c !== "");
   const texte = texteBrut(remplacerDeletions(typeof premier === "string" ? premier : "", (d) => d.reponse));

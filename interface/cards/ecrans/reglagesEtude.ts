@@ -2,13 +2,14 @@
 // estimated daily load and how typed numbers are taken.
 
 import { scheduleChain } from "../chain";
+import { accorder, traduire } from "../../src/lib/i18n/traduire";
 
 // Under 60 days "{n} j"; under a year "{n} mois"; then "1 an" below 1.6 years, else "{n} ans".
 export function duree(jours: number): string {
-  if (jours < 60) return `${Math.round(jours)} j`;
-  if (jours < 365) return `${Math.round(jours / 30)} mois`;
+  if (jours < 60) return traduire("{n} j", { n: Math.round(jours) });
+  if (jours < 365) return traduire("{n} mois", { n: Math.round(jours / 30) });
   const annees = jours / 365;
-  return annees < 1.6 ? "1 an" : `${Math.round(annees)} ans`;
+  return annees < 1.6 ? traduire("1 an") : traduire("{n} ans", { n: Math.round(annees) });
 }
 
 export interface ChainePresentee {
@@ -20,7 +21,10 @@ export interface ChainePresentee {
 export function chainePresentee(exigence: number): ChainePresentee {
   const chaine = scheduleChain(exigence, 5);
   return {
-    noeuds: chaine.paliers.map((p) => ({ etiquette: `J+${p.cumul}`, lien: duree(p.jours) })),
+    noeuds: chaine.paliers.map((p) => ({
+      etiquette: traduire("J+{n}", { n: p.cumul }),
+      lien: duree(p.jours),
+    })),
     suivant: chaine.suivant === null ? null : `+ ${duree(chaine.suivant)}`,
     rappelsParAn: chaine.rappelsParAn,
   };
@@ -28,10 +32,12 @@ export function chainePresentee(exigence: number): ChainePresentee {
 
 export function phraseDeCharge(nouvelles: number, rappelsParAn: number): { charge: number; texte: string } {
   const charge = Math.round(nouvelles * rappelsParAn);
-  const texte =
-    nouvelles <= 1
-      ? `${charge} révisions par jour une fois le rythme installé, pour ${nouvelles} nouvelle par jour.`
-      : `${charge} révisions par jour une fois le rythme installé, pour ${nouvelles} nouvelles par jour.`;
+  const texte = accorder(
+    nouvelles,
+    "{charge} révisions par jour une fois le rythme installé, pour {nouvelles} nouvelle par jour.",
+    "{charge} révisions par jour une fois le rythme installé, pour {nouvelles} nouvelles par jour.",
+    { charge, nouvelles },
+  );
   return { charge, texte };
 }
 
@@ -49,16 +55,14 @@ export function seuilSaisi(saisi: string): number {
 }
 
 export function phraseDeReport(n: number, jours: number, etaler: boolean): string {
-  const d = `${jours} ${jours === 1 ? "jour" : "jours"}`;
+  const duree = accorder(jours, "{n} jour", "{n} jours");
   if (etaler)
     return n === 0
-      ? "Aucun retard à étaler ici."
-      : n === 1
-        ? `1 carte en retard étalée sur ${d}.`
-        : `${n} cartes en retard étalées sur ${d}.`;
+      ? traduire("Aucun retard à étaler ici.")
+      : accorder(n, "{n} carte en retard étalée sur {duree}.", "{n} cartes en retard étalées sur {duree}.", {
+          duree,
+        });
   return n === 0
-    ? "Rien à reporter ici."
-    : n === 1
-      ? `1 carte reportée de ${d}.`
-      : `${n} cartes reportées de ${d}.`;
+    ? traduire("Rien à reporter ici.")
+    : accorder(n, "{n} carte reportée de {duree}.", "{n} cartes reportées de {duree}.", { duree });
 }

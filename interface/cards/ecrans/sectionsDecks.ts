@@ -97,7 +97,3 @@ export function reordonner(
   let suivant = 0;
   return tous.map((id) => (membres.has(id) ? (nouvelle[suivant++] as string) : id));
 }
-
-export function pluriel(n: number, un: string, plusieurs: string): string {
-  return (n === 1 || n === 0 ? un : plusieurs).replace("{n}", String(n));
-}

@@ -1,5 +1,7 @@
 // The five note types, the fields they read and how each kind is shown.
 
+import { aTraduire } from "../../src/lib/i18n/traduire";
+
 export type NoteType = "cloze" | "basic" | "basic_reversed" | "image_occlusion" | "latex";
 export type NoteKind = NoteType | "basic_typein";
 
@@ -47,15 +49,15 @@ export const NOTE_TYPES: readonly NoteType[] = [
 ];
 
 export const KIND_DISPLAY: Readonly<Record<NoteKind, { label: string; couleur: string }>> = {
-  cloze: { label: "Cloze", couleur: "var(--carte-1)" },
-  basic: { label: "Basique", couleur: "var(--carte-2)" },
-  basic_reversed: { label: "Inversée", couleur: "var(--carte-3)" },
-  basic_typein: { label: "Saisie", couleur: "var(--carte-4)" },
-  image_occlusion: { label: "Occlusion", couleur: "var(--carte-5)" },
-  latex: { label: "Formule", couleur: "var(--carte-6)" },
+  cloze: { label: aTraduire("Cloze"), couleur: "var(--carte-1)" },
+  basic: { label: aTraduire("Basique"), couleur: "var(--carte-2)" },
+  basic_reversed: { label: aTraduire("Inversée"), couleur: "var(--carte-3)" },
+  basic_typein: { label: aTraduire("Saisie"), couleur: "var(--carte-4)" },
+  image_occlusion: { label: aTraduire("Occlusion"), couleur: "var(--carte-5)" },
+  latex: { label: aTraduire("Formule"), couleur: "var(--carte-6)" },
 };
 
-const KIND_INCONNU = { label: "Carte", couleur: "var(--carte-2)" } as const;
+const KIND_INCONNU = { label: aTraduire("Carte"), couleur: "var(--carte-2)" } as const;
 
 // Fields arrive as whatever the JSON column held; anything but an object reads as {}.
 export function lireChamps(fields: unknown): NoteFields {

@@ -62,6 +62,7 @@ function cibleDe(entree: Entree): string {
 }
 
 const EmplacementTitre = createContext<HTMLElement | null>(null);
+const EmplacementVolet = createContext<HTMLElement | null>(null);
 
 // A screen's own part of the title bar (its title, its buttons).
 export function TitreDeLEcran({ children }: { children: ReactNode }) {
@@ -69,9 +70,17 @@ export function TitreDeLEcran({ children }: { children: ReactNode }) {
   return emplacement ? createPortal(children, emplacement) : null;
 }
 
+// A screen's own navigation in the side bar's page area (its filters, its
+// lists); nothing where the layout has no such area.
+export function VoletDeLEcran({ children }: { children: ReactNode }) {
+  const emplacement = useContext(EmplacementVolet);
+  return emplacement ? createPortal(children, emplacement) : null;
+}
+
 export function MiseEnPage({ children }: { children?: ReactNode }) {
   const actifs = useModulesActifs();
   const [emplacement, setEmplacement] = useState<HTMLElement | null>(null);
+  const [volet, setVolet] = useState<HTMLElement | null>(null);
   const [choixOuvert, setChoixOuvert] = useState(() => !aDejaChoisi());
 
   useEffect(() => ecrireReglage(CLE_NAVMODE_OBSOLETE, null), []);
@@ -93,6 +102,7 @@ export function MiseEnPage({ children }: { children?: ReactNode }) {
             </li>
           ))}
         </ul>
+        <div className="volet-ecran" ref={setVolet} />
         <div className="pied-barre" />
       </nav>
       <div className="colonne">
@@ -101,7 +111,9 @@ export function MiseEnPage({ children }: { children?: ReactNode }) {
           <BadgeEcritureLocale />
         </header>
         <main className="contenu">
-          <EmplacementTitre.Provider value={emplacement}>{children}</EmplacementTitre.Provider>
+          <EmplacementTitre.Provider value={emplacement}>
+            <EmplacementVolet.Provider value={volet}>{children}</EmplacementVolet.Provider>
+          </EmplacementTitre.Provider>
         </main>
       </div>
       <AnnoncesReprise />

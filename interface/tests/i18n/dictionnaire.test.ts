@@ -3,6 +3,7 @@
 import { describe, expect, it } from "vitest";
 import { ANGLAIS, MODULES_ANGLAIS } from "../../src/lib/i18n/anglais";
 import { messagesDeLHote, textesDeLInterface, teteDeMessage, type TexteTrouve } from "./textesDeLInterface";
+import { textesHorsTraduction, textesHorsTraductionDe } from "./textesHorsTraduction";
 
 function sansEntree(textes: TexteTrouve[]): string[] {
   return textes
@@ -35,6 +36,46 @@ describe("the English dictionary", () => {
 
   it("has an entry for every failure text of the native host", () => {
     expect(sansEntree(messagesDeLHote())).toEqual([]);
+  });
+
+  it("shows no French text that bypasses the translation functions", () => {
+    expect(textesHorsTraduction().map((t) => `${t.ou}: ${JSON.stringify(t.texte)}`)).toEqual([]);
+  });
+
+  it.each([
+    ["a text between tags", `const a = <p>Tout reporter</p>;`, ["Tout reporter"]],
+    ["a read attribute", `const a = <b title="Fermer" className="fermer ok" />;`, ["Fermer"]],
+    [
+      "a template in a read attribute",
+      "const a = <i aria-label={`${n} sans plafond`} />;",
+      ["{…} sans plafond"],
+    ],
+    ["a choice shown as a child", `const a = <p>{x ? "Ajout…" : "Ajouter"}</p>;`, ["Ajout…", "Ajouter"]],
+    [
+      "a phrase built in plain code",
+      "const f = (n: number) => `${n} cartes reportées`;",
+      ["{…} cartes reportées"],
+    ],
+    ["a French constant", `export const DECK = "(deck supprimé)";`, ["(deck supprimé)"]],
+    [
+      "texts through the translation functions",
+      `const a = <p title={traduire("Fermer")}>{accorder(n, "{n} carte", "{n} cartes")}{traduire(x ? "Réviser" : "Revoir")}</p>;`,
+      [],
+    ],
+    ["a marked table", `const T = { a: aTraduire("Très difficiles") };`, []],
+    [
+      "failures and logs",
+      'throw new Error(`note invalide : ${n}`); console.warn("[api] échec"); throw "hôte indisponible";',
+      [],
+    ],
+    [
+      "names for the program",
+      `import x from "./é"; type T = "réglé"; if (a === "déjà") f({ "clé": 1 }); const b = <p className="vif">{n}</p>;`,
+      [],
+    ],
+    ["proper names and single letters", `const a = <p>Orbilane <kbd>F</kbd></p>;`, []],
+  ])("finds %s", (_cas, source, attendus) => {
+    expect(textesHorsTraductionDe("essai.tsx", source).map((t) => t.texte)).toEqual(attendus);
   });
 
   it("keeps every placeholder of the French text", () => {

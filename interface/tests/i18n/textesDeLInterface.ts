@@ -43,13 +43,18 @@ export interface TexteTrouve {
   ou: string;
 }
 
-export function textesDeLInterface(): TexteTrouve[] {
-  const sources = DOSSIERS.flatMap((dossier) =>
+// The interface's own sources: no tests, no dictionary.
+export function sourcesDeLInterface(): string[] {
+  return DOSSIERS.flatMap((dossier) =>
     fichiers(join(RACINE_INTERFACE, dossier), (chemin) => {
       if (!/\.(ts|tsx)$/.test(chemin) || /\.test\.tsx?$/.test(chemin)) return false;
       return !chemin.includes(join("i18n", "anglais"));
     }),
   );
+}
+
+export function textesDeLInterface(): TexteTrouve[] {
+  const sources = sourcesDeLInterface();
   const motifs: { re: RegExp; cles: (trouve: RegExpExecArray) => string[][] }[] = [
     {
       re: new RegExp(

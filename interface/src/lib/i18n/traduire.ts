@@ -79,6 +79,6 @@ export function traduireErreur(message: string): string {
 
 // Marks a French text kept in a table and translated where it is shown, so
 // that the dictionary check finds it.
-export function aTraduire(texte: string): string {
+export function aTraduire<T extends string>(texte: T): T {
   return texte;
 }

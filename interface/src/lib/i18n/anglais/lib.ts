@@ -48,4 +48,15 @@ export const lib: Record<string, string> = {
   "Retrouver mon dossier": "Find my folder",
   "Tes cours ne sont pas dans l'application : ils sont dans ton dossier Orbilane, sur le disque. Le désigner ici suffit à tout retrouver.":
     "Your courses aren't inside the app: they're in your Orbilane folder, on the disk. Pointing at it here is enough to find everything again.",
+  // Local store and device link
+  "Un autre onglet Orbilane bloque la mise à jour de la base locale : ferme-le puis recharge.":
+    "Another Orbilane tab is blocking the local database update: close it, then reload.",
+  "semestre sans année": "semester without a year",
+  "matière sans semestre": "subject without a semester",
+  "chapitre sans matière": "chapter without a subject",
+  semestre: "semester",
+  matière: "subject",
+  chapitre: "chapter",
+  aperçu: "preview",
+  "l'aperçu n'écrit rien dans iCloud": "the preview writes nothing to iCloud",
 };

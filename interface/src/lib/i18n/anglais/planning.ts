@@ -1,3 +1,29 @@
 // English for the calendar, the J-method and the study plan. Entries join as those screens are written.
 
-export const planning: Record<string, string> = {};
+export const planning: Record<string, string> = {
+  // The J sequences and the rhythm shared with the flashcards
+  "Tes cours et tes cartes partagent un seul rythme : {j}.":
+    "Your courses and your cards share one rhythm: {j}.",
+  "Tes flashcards passent de {avant} à {apres} d'exigence : plus de révisions chaque jour, moins d'oublis. Chaque carte reste ajustée à tes réponses.":
+    "Your flashcards go from {avant} to {apres} memory target: more reviews each day, fewer lapses. Each card stays fitted to your answers.",
+  "Tes flashcards passent de {avant} à {apres} d'exigence : moins de révisions, plus espacées. Chaque carte reste ajustée à tes réponses.":
+    "Your flashcards go from {avant} to {apres} memory target: fewer reviews, further apart. Each card stays fitted to your answers.",
+  "{n} cours suivi en méthode des J change de séquence : leurs J à venir se déplacent, les J déjà faits restent.":
+    "{n} course followed with the J method changes sequence: its coming J move, the J already done stay.",
+  "{n} cours suivis en méthode des J changent de séquence : leurs J à venir se déplacent, les J déjà faits restent.":
+    "{n} courses followed with the J method change sequence: their coming J move, the J already done stay.",
+  "{n} deck a ses propres réglages et ne change pas.": "{n} deck has its own settings and does not change.",
+  "{n} decks ont leurs propres réglages et ne changent pas.":
+    "{n} decks have their own settings and do not change.",
+  Classique: "Classic",
+  "La plus utilisée en santé": "The most used in health studies",
+  Serrée: "Tight",
+  "Beaucoup de par cœur, examen proche": "Much to learn by heart, exam close",
+  Longue: "Long",
+  "Pour garder un cours toute l'année": "To keep a course all year",
+  Légère: "Light",
+  "Peu de temps, cours déjà connu": "Little time, course already known",
+  Espacée: "Spaced",
+  "Le rythme par défaut des flashcards": "The flashcards' default rhythm",
+  "J{n}": "J{n}",
+};
