@@ -2,26 +2,17 @@
 // --serve`): records written, listed and forgotten in the vault's SQLite
 // file, while the `cards` and `review_logs` tables stay exactly as they were.
 // Clock set by hand, TZ=Europe/Paris.
-import { execFileSync } from "node:child_process";
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { demarrerHote, sqlite3, type HoteEssai } from "../hoteEssai";
-import { definirStockageLocal, setVaultRoot } from "../../shell/reglagesLocaux";
-import {
-  ecouterChangement,
-  flushLocalWrites,
-  initLocalDB,
-  localDB,
-  magasinDeLaFenetre,
-} from "../../store/localDB";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { sqlite3 } from "../hoteEssai";
+import { dumpEnBase, hoteDuFichier, nouveauCoffre } from "../coffreEssai";
+import { ecouterChangement, flushLocalWrites, localDB } from "../../store/localDB";
 import { removeRow, writeRow } from "../../store/ecriture";
 import { upsertFlashNote } from "../../store/notesFlash";
 import { reviewCardLocal } from "../../cards/local/revision";
 import { suspendCardLocal } from "../../cards/local/cartes";
 import { drawSelfTest, forgetSelfTest, listSelfTests, saveSelfTest } from "../../cards/local/autotest";
 
-let hote: HoteEssai;
+const hote = hoteDuFichier();
 let base: string;
 
 const horloge = (iso: string) => vi.setSystemTime(new Date(iso));
@@ -37,29 +28,12 @@ async function deck(id: string, nom: string, notes: number): Promise<string[]> {
 }
 
 // The two tables a self-test must never touch, as the sqlite3 shell dumps them.
-const dumpDesCartes = () => execFileSync("sqlite3", [base, ".dump cards review_logs"], { encoding: "utf8" });
+const dumpDesCartes = () => dumpEnBase(base, "cards", "review_logs");
 
-beforeAll(async () => {
-  hote = await demarrerHote();
-});
-afterAll(async () => {
-  magasinDeLaFenetre().fermerPont();
-  await hote?.arreter();
-});
 beforeEach(async () => {
   vi.useFakeTimers({ toFake: ["Date"] });
   horloge("2026-03-29T00:40:00.000Z");
-  const coffre = join(hote.dossier, "coffre");
-  base = join(coffre, "orbilane.db");
-  mkdirSync(coffre, { recursive: true });
-  const valeurs = new Map<string, string>();
-  definirStockageLocal({
-    getItem: (cle) => valeurs.get(cle) ?? null,
-    setItem: (cle, valeur) => void valeurs.set(cle, valeur),
-    removeItem: (cle) => void valeurs.delete(cle),
-  });
-  setVaultRoot(coffre);
-  expect(await initLocalDB()).toEqual({ status: "ready", backend: "sqlite" });
+  ({ base } = await nouveauCoffre(hote(), "coffre"));
 });
 afterEach(async () => {
   await flushLocalWrites();

@@ -1,17 +1,13 @@
 // Flashcard operations through the real store against the real host
 // (`orbilane --serve`): what they write is checked in the vault's SQLite file
 // with the `sqlite3` shell. Clock set by hand, TZ=Europe/Paris.
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { demarrerHote, sqlite3, type HoteEssai } from "../hoteEssai";
-import { definirStockageLocal, setVaultRoot } from "../../shell/reglagesLocaux";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { sqlite3 } from "../hoteEssai";
+import { carteEnBase, hoteDuFichier, nouveauCoffre } from "../coffreEssai";
 import {
   ecouterChangement,
   flushLocalWrites,
-  initLocalDB,
   localDB,
-  magasinDeLaFenetre,
   observerLesEcritures,
   type WriteOp,
 } from "../../store/localDB";
@@ -30,24 +26,8 @@ import { saveStudySettings, studySettingsFor } from "../../cards/local/reglages"
 import { buildStudyQueue, plafondsDuJour } from "../../cards/local/file";
 import { buryNoteForToday, unburyNote } from "../../cards/local/enterrees";
 
-let hote: HoteEssai;
+const hote = hoteDuFichier();
 let base: string;
-let numero = 0;
-
-async function nouveauCoffre(): Promise<void> {
-  numero += 1;
-  const coffre = join(hote.dossier, "coffres", `c${numero}`);
-  base = join(coffre, "orbilane.db");
-  mkdirSync(coffre, { recursive: true });
-  const valeurs = new Map<string, string>();
-  definirStockageLocal({
-    getItem: (cle) => valeurs.get(cle) ?? null,
-    setItem: (cle, valeur) => void valeurs.set(cle, valeur),
-    removeItem: (cle) => void valeurs.delete(cle),
-  });
-  setVaultRoot(coffre);
-  expect(await initLocalDB()).toEqual({ status: "ready", backend: "sqlite" });
-}
 
 const horloge = (iso: string) => vi.setSystemTime(new Date(iso));
 
@@ -69,21 +49,13 @@ function cartesDeLaNote(noteId: string): string[] {
     .map((c) => c.id);
 }
 
-const carteEnBase = (id: string) => sqlite3(base, `SELECT * FROM cards WHERE id = '${id}'`)[0];
 const journauxEnBase = (id: string) => sqlite3(base, `SELECT * FROM review_logs WHERE card_id = '${id}'`);
 
-beforeAll(async () => {
-  hote = await demarrerHote();
-});
-afterAll(async () => {
-  magasinDeLaFenetre().fermerPont();
-  await hote?.arreter();
-});
 beforeEach(async () => {
   vi.useFakeTimers({ toFake: ["Date"] });
   horloge("2026-03-29T08:00:00.000Z");
   observerLesEcritures(null);
-  await nouveauCoffre();
+  ({ base } = await nouveauCoffre(hote()));
 });
 afterEach(async () => {
   // The next vault must not receive this one's writes.
@@ -95,7 +67,7 @@ describe("rating a card", () => {
   it("persists the card and its review log as one change; undo restores both", async () => {
     const [carte] = await deckAvecNotes("k", 1);
     await flushLocalWrites();
-    const avant = carteEnBase(carte!);
+    const avant = carteEnBase(base, carte!);
     const lots: WriteOp[][] = [];
     observerLesEcritures((ops) => void lots.push(ops));
     let evenements = 0;
@@ -110,7 +82,7 @@ describe("rating a card", () => {
       misDeCote: false,
     });
     await flushLocalWrites();
-    expect(carteEnBase(carte!)).toMatchObject({
+    expect(carteEnBase(base, carte!)).toMatchObject({
       state: "learning",
       due: "2026-03-29T09:10:00.000Z",
       reps: 1,
@@ -139,7 +111,7 @@ describe("rating a card", () => {
     await flushLocalWrites();
     arreter();
     const { updated_at: _a, ...attendu } = avant!;
-    const { updated_at: _b, ...restauree } = carteEnBase(carte!)!;
+    const { updated_at: _b, ...restauree } = carteEnBase(base, carte!)!;
     expect(restauree).toEqual(attendu);
     expect(journauxEnBase(carte!)).toEqual([]);
   });
@@ -154,7 +126,7 @@ describe("rating a card", () => {
     expect(await repartirDeZero(carte!)).toBe(false);
     await undoReviewLocal(undo);
     await flushLocalWrites();
-    expect(carteEnBase(carte!)).toBeUndefined();
+    expect(carteEnBase(base, carte!)).toBeUndefined();
     expect(journauxEnBase(carte!)).toEqual([]);
   });
 });

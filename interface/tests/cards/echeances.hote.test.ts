@@ -1,12 +1,10 @@
 // Deck deadlines through the real store against the real host
 // (`orbilane --serve`): the `deck_deadlines` and `cards` rows are read back
 // from the vault's SQLite file. Clock set by hand, TZ=Europe/Paris.
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { demarrerHote, sqlite3, type HoteEssai } from "../hoteEssai";
-import { definirStockageLocal, setVaultRoot } from "../../shell/reglagesLocaux";
-import { flushLocalWrites, initLocalDB, localDB, magasinDeLaFenetre } from "../../store/localDB";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { sqlite3 } from "../hoteEssai";
+import { hoteDuFichier, nouveauCoffre } from "../coffreEssai";
+import { flushLocalWrites, localDB } from "../../store/localDB";
 import { writeRow } from "../../store/ecriture";
 import { upsertFlashNote } from "../../store/notesFlash";
 import { saveStudySettings } from "../../cards/local/reglages";
@@ -22,24 +20,8 @@ import {
   setDeadline,
 } from "../../cards/local/echeances";
 
-let hote: HoteEssai;
+const hote = hoteDuFichier();
 let base: string;
-let numero = 0;
-
-async function nouveauCoffre(): Promise<void> {
-  numero += 1;
-  const coffre = join(hote.dossier, "coffres", `c${numero}`);
-  base = join(coffre, "orbilane.db");
-  mkdirSync(coffre, { recursive: true });
-  const valeurs = new Map<string, string>();
-  definirStockageLocal({
-    getItem: (cle) => valeurs.get(cle) ?? null,
-    setItem: (cle, valeur) => void valeurs.set(cle, valeur),
-    removeItem: (cle) => void valeurs.delete(cle),
-  });
-  setVaultRoot(coffre);
-  expect(await initLocalDB()).toEqual({ status: "ready", backend: "sqlite" });
-}
 
 // Studied cards of a deck, due on 10 April + i days at 10:00 in Paris.
 async function deckEnRetard(deckId: string, n: number): Promise<string[]> {
@@ -75,18 +57,11 @@ const cartesEnBase = (ids: string[]) =>
     `SELECT * FROM cards WHERE id IN (${ids.map((id) => `'${id}'`).join(",")}) ORDER BY due DESC`,
   );
 
-beforeAll(async () => {
-  hote = await demarrerHote();
-});
-afterAll(async () => {
-  magasinDeLaFenetre().fermerPont();
-  await hote?.arreter();
-});
 beforeEach(async () => {
   vi.useFakeTimers({ toFake: ["Date"] });
   // Thursday 26 March 2026, 10:00 in Paris; clocks go forward on Sunday 29.
   vi.setSystemTime(new Date("2026-03-26T09:00:00.000Z"));
-  await nouveauCoffre();
+  ({ base } = await nouveauCoffre(hote()));
 });
 afterEach(async () => {
   await flushLocalWrites();

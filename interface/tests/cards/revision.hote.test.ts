@@ -2,12 +2,10 @@
 // the real host (`orbilane --serve`): what each gesture writes is read back
 // from the vault's SQLite file with the `sqlite3` shell. Clock set by hand
 // on the day Paris moves its clocks forward; TZ=Europe/Paris.
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { demarrerHote, sqlite3, type HoteEssai } from "../hoteEssai";
-import { definirStockageLocal, setVaultRoot } from "../../shell/reglagesLocaux";
-import { flushLocalWrites, initLocalDB, localDB, magasinDeLaFenetre } from "../../store/localDB";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { sqlite3 } from "../hoteEssai";
+import { carteEnBase, compteEnBase, hoteDuFichier, nouveauCoffre } from "../coffreEssai";
+import { flushLocalWrites, localDB } from "../../store/localDB";
 import { writeRow } from "../../store/ecriture";
 import { upsertFlashNote } from "../../store/notesFlash";
 import { api } from "../../shell/api";
@@ -18,27 +16,11 @@ import { SeanceDeRevision } from "../../cards/revision/controleur";
 import { dependancesDuMagasin } from "../../cards/revision/dependances";
 import { carteCourante, estTerminee } from "../../cards/revision/seance";
 
-let hote: HoteEssai;
+const hote = hoteDuFichier();
 let base: string;
-let numero = 0;
 
 const horloge = (iso: string) => vi.setSystemTime(new Date(iso));
 const plusTard = (minutes: number) => vi.setSystemTime(new Date(Date.now() + minutes * 60_000));
-
-async function nouveauCoffre(): Promise<void> {
-  numero += 1;
-  const coffre = join(hote.dossier, "coffres", `r${numero}`);
-  base = join(coffre, "orbilane.db");
-  mkdirSync(coffre, { recursive: true });
-  const valeurs = new Map<string, string>();
-  definirStockageLocal({
-    getItem: (cle) => valeurs.get(cle) ?? null,
-    setItem: (cle, valeur) => void valeurs.set(cle, valeur),
-    removeItem: (cle) => void valeurs.delete(cle),
-  });
-  setVaultRoot(coffre);
-  expect(await initLocalDB()).toEqual({ status: "ready", backend: "sqlite" });
-}
 
 // Notes written one minute apart, so that the writing order is known.
 async function deck(notes: [string, string][]): Promise<void> {
@@ -64,20 +46,11 @@ async function noter(seance: SeanceDeRevision, note: 1 | 2 | 3 | 4): Promise<voi
 
 const noteCourante = (seance: SeanceDeRevision) => carteCourante(seance.seance)?.noteId;
 const notesDeLaFile = (seance: SeanceDeRevision) => seance.seance.file.map((i) => i.noteId);
-const carteEnBase = (id: string) => sqlite3(base, `SELECT * FROM cards WHERE id = '${id}'`)[0];
-const compte = (sql: string) => Number(sqlite3(base, sql)[0]?.n);
 
-beforeAll(async () => {
-  hote = await demarrerHote();
-});
-afterAll(async () => {
-  magasinDeLaFenetre().fermerPont();
-  await hote?.arreter();
-});
 beforeEach(async () => {
   vi.useFakeTimers({ toFake: ["Date"] });
   horloge("2026-03-29T07:00:00.000Z");
-  await nouveauCoffre();
+  ({ base } = await nouveauCoffre(hote()));
   await saveStudySettings(null, { ordreSeance: "redaction" });
 });
 afterEach(async () => {
@@ -94,11 +67,15 @@ describe("a review session over the store", () => {
     const seance = await ouvrir();
     const carte = carteCourante(seance.seance)!.cardId;
     await flushLocalWrites();
-    const avant = carteEnBase(carte);
+    const avant = carteEnBase(base, carte);
     horloge("2026-03-29T08:00:00.000Z");
     await noter(seance, 2);
     await flushLocalWrites();
-    expect(carteEnBase(carte)).toMatchObject({ state: "learning", due: "2026-03-29T08:05:00.000Z", reps: 1 });
+    expect(carteEnBase(base, carte)).toMatchObject({
+      state: "learning",
+      due: "2026-03-29T08:05:00.000Z",
+      reps: 1,
+    });
     expect(sqlite3(base, "SELECT card_id, rating, state_before FROM review_logs")).toEqual([
       { card_id: carte, rating: 2, state_before: "new" },
     ]);
@@ -107,8 +84,11 @@ describe("a review session over the store", () => {
     await seance.annuler();
     await flushLocalWrites();
     // Every column as before; only the row's version moved on.
-    expect(carteEnBase(carte)).toEqual({ ...avant, updated_at: expect.stringMatching(/^2026-03-29T08:00/) });
-    expect(compte("SELECT count(*) AS n FROM review_logs")).toBe(0);
+    expect(carteEnBase(base, carte)).toEqual({
+      ...avant,
+      updated_at: expect.stringMatching(/^2026-03-29T08:00/),
+    });
+    expect(compteEnBase(base, "SELECT count(*) AS n FROM review_logs")).toBe(0);
     expect(seance.seance).toMatchObject({ notees: 0, position: 0, reponseVisible: true, annulations: [] });
   });
 
@@ -199,11 +179,11 @@ describe("a review session over the store", () => {
     seance.mettreDeCote();
     await seance.calme();
     await flushLocalWrites();
-    expect(carteEnBase(carte)).toMatchObject({ suspended: 1 });
+    expect(carteEnBase(base, carte)).toMatchObject({ suspended: 1 });
     expect(noteCourante(seance)).toBe("b");
     await seance.annuler();
     await flushLocalWrites();
-    expect(carteEnBase(carte)).toMatchObject({ suspended: 0 });
+    expect(carteEnBase(base, carte)).toMatchObject({ suspended: 0 });
     expect(noteCourante(seance)).toBe("a");
   });
 
@@ -220,8 +200,8 @@ describe("a review session over the store", () => {
     await seance.calme();
     await flushLocalWrites();
     expect(seance.seance.flash).toEqual({ genre: "supprimee", n: 2 });
-    expect(compte("SELECT count(*) AS n FROM cards WHERE note_id = 'b'")).toBe(0);
-    expect(compte("SELECT count(*) AS n FROM notes WHERE id = 'b'")).toBe(0);
+    expect(compteEnBase(base, "SELECT count(*) AS n FROM cards WHERE note_id = 'b'")).toBe(0);
+    expect(compteEnBase(base, "SELECT count(*) AS n FROM notes WHERE id = 'b'")).toBe(0);
     expect(estTerminee(seance.seance)).toBe(true);
     // The rating of "a" is still there to take back.
     expect(seance.seance.annulations).toHaveLength(1);
@@ -236,7 +216,7 @@ describe("a review session over the store", () => {
     await api.deleteNote("a");
     await noter(seance, 3);
     await flushLocalWrites();
-    expect(compte("SELECT count(*) AS n FROM review_logs")).toBe(0);
+    expect(compteEnBase(base, "SELECT count(*) AS n FROM review_logs")).toBe(0);
     expect(seance.seance.annulations).toEqual([]);
     expect(noteCourante(seance)).toBe("b");
   });

@@ -1,35 +1,18 @@
 // The data façade and the merges against the real host: `orbilane --serve`
 // with a temporary home, the vault's database read with the sqlite3 shell.
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { demarrerHote, sqlite3, type HoteEssai } from "../hoteEssai";
-import { definirStockageLocal, setVaultRoot } from "../../shell/reglagesLocaux";
-import { appliquerDistant, flushLocalWrites, initLocalDB, magasinDeLaFenetre } from "../../store/localDB";
+import { beforeAll, describe, expect, it } from "vitest";
+import { sqlite3 } from "../hoteEssai";
+import { hoteDuFichier, nouveauCoffre } from "../coffreEssai";
+import { appliquerDistant, flushLocalWrites } from "../../store/localDB";
 import { writeRow } from "../../store/ecriture";
 import { reunirLesEquivalents, suivreLesFusions } from "../../store/fusion";
 import { api } from "../../shell/api";
 
-let hote: HoteEssai;
+const hote = hoteDuFichier();
 let base: string;
 
 beforeAll(async () => {
-  hote = await demarrerHote();
-  const coffre = join(hote.dossier, "coffre");
-  base = join(coffre, "orbilane.db");
-  mkdirSync(coffre, { recursive: true });
-  const valeurs = new Map<string, string>();
-  definirStockageLocal({
-    getItem: (cle) => valeurs.get(cle) ?? null,
-    setItem: (cle, valeur) => void valeurs.set(cle, valeur),
-    removeItem: (cle) => void valeurs.delete(cle),
-  });
-  setVaultRoot(coffre);
-  expect(await initLocalDB()).toEqual({ status: "ready", backend: "sqlite" });
-});
-afterAll(async () => {
-  magasinDeLaFenetre().fermerPont();
-  await hote?.arreter();
+  ({ base } = await nouveauCoffre(hote(), "coffre"));
 });
 
 const lire = async (sql: string) => {

@@ -1,26 +1,14 @@
 // The image-key repair on a vault database, through the real host.
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
-import { afterAll, beforeAll, expect, it, vi } from "vitest";
-import { demarrerHote, sqlite3, type HoteEssai } from "../hoteEssai";
-import { definirStockageLocal, setVaultRoot } from "../../shell/reglagesLocaux";
+import { expect, it, vi } from "vitest";
+import { sqlite3 } from "../hoteEssai";
+import { dossierDeCoffre, hoteDuFichier, ouvrirLeMagasin } from "../coffreEssai";
 import { reparerLesClesDImages } from "../../shell/reparationImages";
-import { ecouterChangement, flushLocalWrites, initLocalDB, magasinDeLaFenetre } from "../../store/localDB";
+import { ecouterChangement, flushLocalWrites } from "../../store/localDB";
 
-let hote: HoteEssai;
-
-beforeAll(async () => {
-  hote = await demarrerHote();
-});
-afterAll(async () => {
-  magasinDeLaFenetre().fermerPont();
-  await hote?.arreter();
-});
+const hote = hoteDuFichier();
 
 it("gives old notes their image keys back, once, and leaves deleted notes alone", async () => {
-  const coffre = join(hote.dossier, "coffre");
-  const base = join(coffre, "orbilane.db");
-  mkdirSync(coffre, { recursive: true });
+  const { coffre, base } = dossierDeCoffre(hote(), "coffre");
   const ancien = JSON.stringify({ front: '<img src="/Users/lea/Vantrel/_Images/a1.png">', back: "dos" });
   sqlite3(
     base,
@@ -29,14 +17,7 @@ it("gives old notes their image keys back, once, and leaves deleted notes alone"
      INSERT INTO "notes" VALUES ('effacee', 'basic', '${ancien}', '2024-01-01T00:00:00.000Z', '2024-02-01T00:00:00.000Z');
      INSERT INTO "notes" VALUES ('propre', 'basic', '{"front":"<p>x</p>"}', '2024-01-01T00:00:00.000Z', NULL);`,
   );
-  const valeurs = new Map<string, string>();
-  definirStockageLocal({
-    getItem: (cle) => valeurs.get(cle) ?? null,
-    setItem: (cle, valeur) => void valeurs.set(cle, valeur),
-    removeItem: (cle) => void valeurs.delete(cle),
-  });
-  setVaultRoot(coffre);
-  expect(await initLocalDB()).toEqual({ status: "ready", backend: "sqlite" });
+  await ouvrirLeMagasin(coffre);
 
   const journal = vi.spyOn(console, "info").mockImplementation(() => {});
   let changements = 0;
