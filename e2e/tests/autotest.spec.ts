@@ -2,37 +2,16 @@
 // answers with the keyboard, reads the mark, finds it in the history and
 // forgets it; then chooses an exam mix. The vault's database is read with
 // the sqlite3 shell; the clock is fixed (Paris, the night clocks go forward).
-import { execFileSync } from "node:child_process";
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { expect, test, type HoteLance } from "../hote";
+import { expect, test } from "../hote";
+import {
+  allerA,
+  lignes,
+  ouvrirCoffre,
+  ouvrirLApplication,
+  sqlite,
+} from "../coffreDecks";
 
-async function ouvrirCoffre(hote: HoteLance): Promise<string> {
-  const coffre = join(hote.maison, "coffre");
-  mkdirSync(coffre, { recursive: true });
-  const jeton = new URL(hote.adresse).hash.replace("#jeton=", "");
-  const reponse = await fetch(`${hote.origine}/__invoke`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Orbilane-Jeton": jeton },
-    body: JSON.stringify({ cmd: "vault_open", args: { root: coffre } }),
-  });
-  expect(await reponse.json()).toHaveProperty("ok");
-  return coffre;
-}
-
-const sqlite = (coffre: string, ...args: string[]) =>
-  execFileSync(
-    "sqlite3",
-    [...args.slice(0, -1), join(coffre, "orbilane.db"), args.at(-1)!],
-    {
-      encoding: "utf8",
-    },
-  );
-const lignes = (coffre: string, sql: string): Record<string, unknown>[] => {
-  const sortie = sqlite(coffre, "-json", sql).trim();
-  return sortie === "" ? [] : (JSON.parse(sortie) as Record<string, unknown>[]);
-};
 const dumpDesCartes = (coffre: string) =>
   sqlite(coffre, ".dump cards review_logs");
 
@@ -53,16 +32,6 @@ async function preparer(page: Page): Promise<{ coeur: string; foie: string }> {
   })`);
 }
 
-async function monter(page: Page, hote: HoteLance) {
-  await page.goto(hote.adresse);
-  const choix = page.getByRole("dialog", {
-    name: "Qu'est-ce que tu viens faire ici ?",
-  });
-  await expect(choix).toBeVisible();
-  await choix.getByRole("button", { name: "Terminé" }).click();
-  await expect(choix).toBeHidden();
-}
-
 // The application's own moves (pushState), so that an address the shell
 // redirects at once is still seen.
 async function suivreLesAdresses(page: Page) {
@@ -81,13 +50,6 @@ async function suivreLesAdresses(page: Page) {
   });
 }
 
-async function allerA(page: Page, chemin: string) {
-  await page.evaluate((c) => {
-    history.pushState({}, "", c);
-    dispatchEvent(new PopStateEvent("popstate"));
-  }, chemin);
-}
-
 test("a self-test by keyboard, its mark, its history; then an exam mix", async ({
   page,
   hote,
@@ -95,7 +57,7 @@ test("a self-test by keyboard, its mark, its history; then an exam mix", async (
   const coffre = await ouvrirCoffre(hote);
   await suivreLesAdresses(page);
   await page.clock.setFixedTime(new Date("2026-03-29T01:30:00.000Z"));
-  await monter(page, hote);
+  await ouvrirLApplication(page, hote);
   const { coeur, foie } = await preparer(page);
   await expect
     .poll(() => lignes(coffre, "SELECT count(*) AS n FROM cards")[0]?.n)
@@ -277,7 +239,7 @@ test("a self-test run of no card, and of an occlusion card", async ({
   hote,
 }) => {
   await ouvrirCoffre(hote);
-  await monter(page, hote);
+  await ouvrirLApplication(page, hote);
   await allerA(page, "/flashcards/autotest/seance?decks=inconnu&size=10");
   await expect(
     page.getByText(
@@ -304,7 +266,9 @@ test("a self-test run of no card, and of an occlusion card", async ({
   await expect(page.getByText("1 / 1", { exact: true })).toBeVisible();
   const masques = page.locator(".revision-occlusion .masque");
   await expect(masques).toHaveCount(2);
-  await expect(page.getByText("Image introuvable dans le coffre.")).toBeVisible();
+  await expect(
+    page.getByText("Image introuvable dans le coffre."),
+  ).toBeVisible();
   await expect(masques.filter({ hasText: /aorte|veine cave/ })).toHaveCount(0);
   await page.keyboard.press("Space");
   await expect(masques.filter({ hasText: /./ })).toHaveCount(1);

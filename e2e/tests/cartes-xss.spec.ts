@@ -4,13 +4,11 @@
 // the vault through the host and shown by its media key. Run once under the
 // page's Content-Security-Policy and once without it, so that the cleaning
 // alone is shown to be enough.
-import { mkdirSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { CORPUS_XSS } from "../../interface/cards/notes/corpus-xss";
-import { expect, test, type HoteLance } from "../hote";
-
-const PNG_BASE64 =
-  "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+import { expect, test } from "../hote";
+import { ouvrirCoffre, PNG_BASE64 } from "../coffreDecks";
 
 const DANGERS = [
   /<script/i,
@@ -25,19 +23,6 @@ interface Rendu {
   type: string;
   html: string;
   images: { cle: string | null; src: string | null; chargee: boolean }[];
-}
-
-async function ouvrirCoffre(hote: HoteLance): Promise<string> {
-  const coffre = join(hote.maison, "coffre");
-  mkdirSync(coffre, { recursive: true });
-  const jeton = new URL(hote.adresse).hash.replace("#jeton=", "");
-  const reponse = await fetch(`${hote.origine}/__invoke`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Orbilane-Jeton": jeton },
-    body: JSON.stringify({ cmd: "vault_open", args: { root: coffre } }),
-  });
-  expect(await reponse.json()).toHaveProperty("ok");
-  return coffre;
 }
 
 for (const sansCsp of [false, true]) {

@@ -2,12 +2,12 @@
 // subject, one card of each text type, a pasted image, the duplicate
 // warning, a cloze edited down by one hole, notes moved, a deck deleted —
 // with the vault's database and "_Images" folder read after each step.
-import { execFileSync } from "node:child_process";
 import { readdirSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
 import { expect, test } from "../hote";
 import {
+  collerUneImage,
   compte,
   fermerLeChoixDUsage,
   lignes,
@@ -15,7 +15,7 @@ import {
   nouveauDeck,
   ouvrirAutresActions,
   ouvrirCoffre,
-  PNG_BASE64,
+  sqlite,
 } from "../coffreDecks";
 
 async function ajouter(
@@ -105,18 +105,7 @@ test("decks, text cards, edit, move and delete, row by row in the vault", async 
   // Occlusion on a pasted image, in group mode: masks in groups 1, 1, 2 make two cards.
   await page.getByRole("button", { name: "Occlusion", exact: true }).click();
   await page.getByRole("button", { name: "Groupement" }).click();
-  await page.evaluate((png) => {
-    const octets = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
-    const donnees = new DataTransfer();
-    donnees.items.add(new File([octets], "schema.png", { type: "image/png" }));
-    document.body.dispatchEvent(
-      new ClipboardEvent("paste", {
-        clipboardData: donnees,
-        bubbles: true,
-        cancelable: true,
-      }),
-    );
-  }, PNG_BASE64);
+  await collerUneImage(page, "schema.png", "page");
   const fond = page.locator(".fond-occlusion img");
   await expect(fond).toBeVisible();
   const cadre = (await fond.boundingBox())!;
@@ -156,18 +145,7 @@ test("decks, text cards, edit, move and delete, row by row in the vault", async 
   await page.getByRole("button", { name: "Basique", exact: true }).click();
   await page.getByRole("textbox", { name: "Recto", exact: true }).click();
   await page.keyboard.type("Schéma ");
-  await page.evaluate((png) => {
-    const octets = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
-    const donnees = new DataTransfer();
-    donnees.items.add(new File([octets], "coller.png", { type: "image/png" }));
-    document.activeElement?.dispatchEvent(
-      new ClipboardEvent("paste", {
-        clipboardData: donnees,
-        bubbles: true,
-        cancelable: true,
-      }),
-    );
-  }, PNG_BASE64);
+  await collerUneImage(page, "coller.png");
   await expect(page.locator(".zone img[data-mkey]")).toHaveCount(1);
   await page.getByRole("button", { name: "Ajouter", exact: true }).click();
   await expect.poll(cartes).toBe(10);
@@ -241,22 +219,11 @@ test("decks, text cards, edit, move and delete, row by row in the vault", async 
   await expect(
     page.getByRole("button", { name: "Cœur", exact: true }),
   ).toHaveCount(0);
-  await expect
-    .poll(
-      compte(
-        coffre,
-        `SELECT count(*) AS n FROM decks WHERE id = '${deckId}' AND deleted_at IS NULL`,
-      ),
-    )
-    .toBe(0);
-  await expect
-    .poll(
-      compte(
-        coffre,
-        `SELECT count(*) AS n FROM notes WHERE deck_id = '${deckId}' AND deleted_at IS NULL`,
-      ),
-    )
-    .toBe(0);
+  for (const vivants of [
+    `SELECT count(*) AS n FROM decks WHERE id = '${deckId}' AND deleted_at IS NULL`,
+    `SELECT count(*) AS n FROM notes WHERE deck_id = '${deckId}' AND deleted_at IS NULL`,
+  ])
+    await expect.poll(compte(coffre, vivants), vivants).toBe(0);
   await expect.poll(cartes).toBe(0);
 });
 
@@ -406,15 +373,14 @@ test("leech dialog: a card's chain and putting it aside", async ({
   hote,
 }) => {
   const coffre = await ouvrirCoffre(hote);
-  const base = join(coffre, "orbilane.db");
   const maintenant = Date.now();
   const iso = (jours: number) =>
     new Date(maintenant + jours * 86_400_000).toISOString();
   // The store lays out the vault's tables; the rows are then written beside it.
   await page.goto(hote.adresse);
   await fermerLeChoixDUsage(page);
-  execFileSync("sqlite3", [
-    base,
+  sqlite(
+    coffre,
     `INSERT INTO decks (id, name, position, is_dynamic, created_at, updated_at) VALUES ('d1', 'Néphro', 0, 0, '${iso(-40)}', '${iso(-40)}');
      INSERT INTO notes (id, deck_id, type, fields, ai_generated, created_at, updated_at)
        VALUES ('n1', 'd1', 'basic', '{"front":"Clairance de la créatinine","back":"Cockcroft"}', 0, '${iso(-40)}', '${iso(-40)}');
@@ -424,7 +390,7 @@ test("leech dialog: a card's chain and putting it aside", async ({
        ('l1', 'c1', 3, 'new', 1000, '${iso(-30)}', '${iso(-30)}'),
        ('l2', 'c1', 1, 'review', 1000, '${iso(-10)}', '${iso(-10)}'),
        ('l3', 'c1', 1, 'relearning', 1000, '${iso(-1)}', '${iso(-1)}');`,
-  ]);
+  );
   await monter(page, hote, false);
   const compteur = page.getByRole("button", { name: /Cartes difficiles/ });
   await expect(compteur).toContainText("1");

@@ -3,17 +3,18 @@
 // general settings; the editors' style menus, image deletion, redo, Tab,
 // and the occlusion editor's zoom and clipboard — against the real host,
 // with the vault's database read after each change.
-import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
 import { expect, test } from "../hote";
 import {
+  collerUneImage,
   lignes,
   monter,
   nouveauDeck,
   ouvrirAutresActions,
   ouvrirCoffre,
   PNG_BASE64,
+  sqlite,
 } from "../coffreDecks";
 
 const deposerDansLeMenu = async (
@@ -108,11 +109,11 @@ test("side navigation filters, subject renaming, the menu and the session cards"
     "SELECT id FROM decks WHERE name = 'Rein'",
   ) as [{ id: string }];
   const maintenant = new Date().toISOString();
-  execFileSync("sqlite3", [
-    join(coffre, "orbilane.db"),
+  sqlite(
+    coffre,
     `INSERT INTO deck_deadlines (id, deck_id, due_on, cible_kind, cible_id, created_at, updated_at)
      VALUES ('b1', '${rein}', '2031-06-01', 'deck', '${rein}', '${maintenant}', '${maintenant}')`,
-  ]);
+  );
   await page.reload();
   await volet.getByRole("button", { name: "Avec une date butoir" }).click();
   await expect(titre).toHaveText("Avec une date butoir");
@@ -315,18 +316,7 @@ test("text editor: style menus, an image deleted with Backspace, redo and Tab", 
   await page.keyboard.press("Tab");
   const verso = page.getByRole("textbox", { name: "Verso", exact: true });
   await expect(verso).toBeFocused();
-  await page.evaluate((png) => {
-    const octets = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
-    const donnees = new DataTransfer();
-    donnees.items.add(new File([octets], "schema.png", { type: "image/png" }));
-    document.activeElement?.dispatchEvent(
-      new ClipboardEvent("paste", {
-        clipboardData: donnees,
-        bubbles: true,
-        cancelable: true,
-      }),
-    );
-  }, PNG_BASE64);
+  await collerUneImage(page, "schema.png");
   const image = verso.locator("img[data-mkey]");
   await expect(image).toHaveCount(1);
   await image.click();

@@ -3,47 +3,14 @@
 // due times in the vault's database; then the deadline removed from the
 // tile's calendar button. The page's clock is fixed on Thursday 26 March
 // 2026, 10:00 in Paris; the deadline is the Sunday clocks go forward.
-import { execFileSync } from "node:child_process";
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
-import type { Page } from "@playwright/test";
-import { expect, test, type HoteLance } from "../hote";
-
-async function ouvrirCoffre(hote: HoteLance): Promise<string> {
-  const coffre = join(hote.maison, "coffre");
-  mkdirSync(coffre, { recursive: true });
-  const jeton = new URL(hote.adresse).hash.replace("#jeton=", "");
-  const reponse = await fetch(`${hote.origine}/__invoke`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Orbilane-Jeton": jeton },
-    body: JSON.stringify({ cmd: "vault_open", args: { root: coffre } }),
-  });
-  expect(await reponse.json()).toHaveProperty("ok");
-  return coffre;
-}
-
-const base = (coffre: string) => join(coffre, "orbilane.db");
-const lignes = (coffre: string, sql: string): Record<string, unknown>[] => {
-  const sortie = execFileSync("sqlite3", ["-json", base(coffre), sql], {
-    encoding: "utf8",
-  }).trim();
-  return sortie === "" ? [] : (JSON.parse(sortie) as Record<string, unknown>[]);
-};
-
-async function allerAuxFlashcards(page: Page, hote: HoteLance) {
-  await page.goto(hote.adresse);
-  const navigation = page.getByRole("navigation", { name: "Navigation" });
-  await expect(navigation).toBeVisible();
-  const choix = page.getByRole("dialog", {
-    name: "Qu'est-ce que tu viens faire ici ?",
-  });
-  if (await choix.isVisible())
-    await choix.getByRole("button", { name: "Terminé" }).click();
-  await navigation.getByRole("link", { name: "Flashcards" }).click();
-  await expect(
-    page.getByRole("heading", { name: "Flashcards", level: 1 }),
-  ).toBeVisible();
-}
+import { expect, test } from "../hote";
+import {
+  allerAuxFlashcards,
+  lignes,
+  ouvrirCoffre,
+  ouvrirLApplication,
+  sqlite,
+} from "../coffreDecks";
 
 test("a deck's deadline set from its menu, shown on its tile, and removed", async ({
   page,
@@ -51,7 +18,8 @@ test("a deck's deadline set from its menu, shown on its tile, and removed", asyn
 }) => {
   await page.clock.setFixedTime(new Date("2026-03-26T09:00:00.000Z"));
   const coffre = await ouvrirCoffre(hote);
-  await allerAuxFlashcards(page, hote);
+  await ouvrirLApplication(page, hote);
+  await allerAuxFlashcards(page);
 
   // A deck of four cards, made through the page's data façade…
   await page.evaluate(`import("/assets/ecrans-cartes.js").then(async (m) => {
@@ -62,17 +30,18 @@ test("a deck's deadline set from its menu, shown on its tile, and removed", asyn
     .poll(() => lignes(coffre, "SELECT count(*) AS n FROM cards")[0]?.n)
     .toBe(4);
   // …studied long ago, and next due from 10 April on: after the deadline.
-  execFileSync("sqlite3", [
-    base(coffre),
+  sqlite(
+    coffre,
     `UPDATE cards SET state = 'review', reps = 3, stability = 20, difficulty = 5, scheduled_days = 20,
        last_review = '2026-03-01T08:00:00.000Z',
        due = strftime('%Y-%m-%dT08:00:00.000Z', '2026-04-10', '+' || (SELECT count(*) FROM cards c2 WHERE c2.id < cards.id) || ' days')`,
-  ]);
+  );
   const avant = lignes(
     coffre,
     "SELECT id, state, reps, stability, difficulty, last_review FROM cards ORDER BY id",
   );
-  await allerAuxFlashcards(page, hote);
+  await ouvrirLApplication(page, hote, false);
+  await allerAuxFlashcards(page);
 
   const tuile = page.locator(".tuile", {
     has: page.getByRole("button", { name: "Cœur", exact: true }),

@@ -3,48 +3,20 @@
 // of two cards after the question, bury a note, set a card aside; then a
 // reload, the next session and its end screen with the daily caps. Every
 // step is read back from the vault's SQLite file. The clock is fixed.
-import { execFileSync } from "node:child_process";
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { expect, test, type HoteLance } from "../hote";
+import { expect, test } from "../hote";
+import {
+  allerA,
+  compte,
+  lignes,
+  ouvrirCoffre,
+  ouvrirLApplication,
+  PNG_BASE64,
+} from "../coffreDecks";
 
 const T0 = Date.parse("2026-03-10T09:00:00.000Z"); // 10:00 in Paris
 const MIN = 60_000;
 const iso = (ms: number) => new Date(ms).toISOString();
-
-async function ouvrirCoffre(hote: HoteLance): Promise<string> {
-  const coffre = join(hote.maison, "coffre");
-  mkdirSync(coffre, { recursive: true });
-  const jeton = new URL(hote.adresse).hash.replace("#jeton=", "");
-  const reponse = await fetch(`${hote.origine}/__invoke`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Orbilane-Jeton": jeton },
-    body: JSON.stringify({ cmd: "vault_open", args: { root: coffre } }),
-  });
-  expect(await reponse.json()).toHaveProperty("ok");
-  return coffre;
-}
-
-const lignes = (coffre: string, sql: string): Record<string, unknown>[] => {
-  const sortie = execFileSync(
-    "sqlite3",
-    ["-json", join(coffre, "orbilane.db"), sql],
-    {
-      encoding: "utf8",
-    },
-  ).trim();
-  return sortie === "" ? [] : (JSON.parse(sortie) as Record<string, unknown>[]);
-};
-const nombre = (coffre: string, sql: string) => () =>
-  Number(lignes(coffre, sql)[0]?.n ?? -1);
-
-async function allerA(page: Page, chemin: string) {
-  await page.evaluate((c) => {
-    history.pushState({}, "", c);
-    dispatchEvent(new PopStateEvent("popstate"));
-  }, chemin);
-}
 
 // The notes are written one minute apart, so the writing order (the
 // session order chosen below) is known: three reversed notes, then q01…q24.
@@ -127,13 +99,9 @@ test("a review session by keyboard, read back from the database", async ({
   test.setTimeout(120_000);
   const coffre = await ouvrirCoffre(hote);
   await page.clock.setFixedTime(T0);
-  await page.goto(hote.adresse);
-  const choix = page.getByRole("dialog", {
-    name: "Qu'est-ce que tu viens faire ici ?",
-  });
-  await choix.getByRole("button", { name: "Terminé" }).click();
+  await ouvrirLApplication(page, hote);
   const deckId = await preparer(page);
-  await expect.poll(nombre(coffre, "SELECT count(*) AS n FROM cards")).toBe(30);
+  await expect.poll(compte(coffre, "SELECT count(*) AS n FROM cards")).toBe(30);
   await regler(page);
   await expect
     .poll(() =>
@@ -178,7 +146,7 @@ test("a review session by keyboard, read back from the database", async ({
   await page.keyboard.press("2");
   await expect(recto(page)).toHaveText("q02");
   await expect
-    .poll(nombre(coffre, "SELECT count(*) AS n FROM review_logs"))
+    .poll(compte(coffre, "SELECT count(*) AS n FROM review_logs"))
     .toBe(4);
 
   // Undo twice: back at inv3 with its answer, two ratings taken back.
@@ -191,7 +159,7 @@ test("a review session by keyboard, read back from the database", async ({
   await expect(recto(page)).toHaveText("inv3");
   await expect(page.locator(".revision-carte .face.verso")).toBeVisible();
   await expect
-    .poll(nombre(coffre, "SELECT count(*) AS n FROM review_logs"))
+    .poll(compte(coffre, "SELECT count(*) AS n FROM review_logs"))
     .toBe(2);
   expect(carte("q01")).toEqual({
     state: "new",
@@ -219,7 +187,7 @@ test("a review session by keyboard, read back from the database", async ({
   );
   await expect
     .poll(
-      nombre(
+      compte(
         coffre,
         `SELECT count(*) AS n FROM cards WHERE note_id = '${inv3}'`,
       ),
@@ -279,7 +247,7 @@ test("a review session by keyboard, read back from the database", async ({
   );
   await expect(position(page)).toHaveText("12 révisées");
   await expect
-    .poll(nombre(coffre, "SELECT count(*) AS n FROM review_logs"))
+    .poll(compte(coffre, "SELECT count(*) AS n FROM review_logs"))
     .toBe(12);
   expect(carte("inv1")).toEqual({
     state: "learning",
@@ -287,24 +255,13 @@ test("a review session by keyboard, read back from the database", async ({
     suspended: 0,
     notes: "1",
   });
-  expect(carte("inv2")).toEqual({
-    state: "learning",
-    due: iso(T0 + 10 * MIN),
-    suspended: 0,
-    notes: "3",
-  });
-  expect(carte("q01")).toEqual({
-    state: "learning",
-    due: iso(T0 + 10 * MIN),
-    suspended: 0,
-    notes: "3",
-  });
-  expect(carte("q12")).toEqual({
-    state: "learning",
-    due: iso(T0 + 10 * MIN),
-    suspended: 0,
-    notes: "3",
-  });
+  for (const q of ["inv2", "q01", "q12"])
+    expect(carte(q), q).toEqual({
+      state: "learning",
+      due: iso(T0 + 10 * MIN),
+      suspended: 0,
+      notes: "3",
+    });
   expect(carte("q13")).toEqual({
     state: "new",
     due: iso(T0 - 12 * MIN),
@@ -350,13 +307,10 @@ test("a review session by keyboard, read back from the database", async ({
     /Prochaine révision dans \d+ j · 3 cartes programmées\./,
   );
   await expect
-    .poll(nombre(coffre, "SELECT count(*) AS n FROM review_logs"))
+    .poll(compte(coffre, "SELECT count(*) AS n FROM review_logs"))
     .toBe(15);
   expect(carte("inv1")).toMatchObject({ state: "review", notes: "1,3" });
 });
-
-const PNG_BASE64 =
-  "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
 
 test("type-in, context fields, light box, math, band chips and the exam mix", async ({
   page,
@@ -365,11 +319,7 @@ test("type-in, context fields, light box, math, band chips and the exam mix", as
   test.setTimeout(90_000);
   const coffre = await ouvrirCoffre(hote);
   await page.clock.setFixedTime(T0 - 10 * MIN);
-  await page.goto(hote.adresse);
-  const choix = page.getByRole("dialog", {
-    name: "Qu'est-ce que tu viens faire ici ?",
-  });
-  await choix.getByRole("button", { name: "Terminé" }).click();
+  await ouvrirLApplication(page, hote);
   const cle = (await page.evaluate(
     (png) =>
       import("/assets/rendu-carte.js" as string).then(
@@ -413,7 +363,7 @@ test("type-in, context fields, light box, math, band chips and the exam mix", as
   });
   await creer(8, "basic", { front: "Aire : $x^2$", back: "un carré" });
   await page.clock.setFixedTime(T0);
-  await expect.poll(nombre(coffre, "SELECT count(*) AS n FROM cards")).toBe(2);
+  await expect.poll(compte(coffre, "SELECT count(*) AS n FROM cards")).toBe(2);
   // Without sibling burying, so the exam mix below serves the card rated
   // today too.
   await regler(page, "20", "200", false);
@@ -501,7 +451,7 @@ test("type-in, context fields, light box, math, band chips and the exam mix", as
   await fin.getByRole("button", { name: "Remélanger" }).click();
   await expect(position(page)).toHaveText("1 / 2");
   await expect
-    .poll(nombre(coffre, "SELECT count(*) AS n FROM review_logs"))
+    .poll(compte(coffre, "SELECT count(*) AS n FROM review_logs"))
     .toBe(3);
 });
 
@@ -511,11 +461,7 @@ test("an occlusion card: masks over the fitted image, clicks, the answer and the
 }) => {
   await ouvrirCoffre(hote);
   await page.clock.setFixedTime(T0);
-  await page.goto(hote.adresse);
-  const choix = page.getByRole("dialog", {
-    name: "Qu'est-ce que tu viens faire ici ?",
-  });
-  await choix.getByRole("button", { name: "Terminé" }).click();
+  await ouvrirLApplication(page, hote);
   const deckId = (await page.evaluate(
     (png) =>
       Promise.all([
