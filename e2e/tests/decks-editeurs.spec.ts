@@ -338,30 +338,21 @@ test("study settings: own settings copy the general ones, the chain, the caps", 
   const sansPlafond = dialogue.getByRole("checkbox", {
     name: "Révisions par jour sans plafond",
   });
+  const plafondDuDeck = () =>
+    lignes(
+      coffre,
+      "SELECT reviews_per_day FROM study_config WHERE deck_id IS NOT NULL AND deleted_at IS NULL",
+    );
   await sansPlafond.check();
   await expect(
     dialogue.getByRole("spinbutton", { name: "Révisions par jour" }),
   ).toBeDisabled();
-  await expect
-    .poll(() =>
-      lignes(
-        coffre,
-        "SELECT reviews_per_day FROM study_config WHERE deck_id IS NOT NULL AND deleted_at IS NULL",
-      ),
-    )
-    .toEqual([{ reviews_per_day: null }]);
+  await expect.poll(plafondDuDeck).toEqual([{ reviews_per_day: null }]);
   await sansPlafond.uncheck();
   await expect(
     dialogue.getByRole("spinbutton", { name: "Révisions par jour" }),
   ).toHaveValue("20");
-  await expect
-    .poll(() =>
-      lignes(
-        coffre,
-        "SELECT reviews_per_day FROM study_config WHERE deck_id IS NOT NULL AND deleted_at IS NULL",
-      ),
-    )
-    .toEqual([{ reviews_per_day: 20 }]);
+  await expect.poll(plafondDuDeck).toEqual([{ reviews_per_day: 20 }]);
   await page.setViewportSize({ width: 1200, height: 1000 });
   await page.screenshot({
     path: join(test.info().project.outputDir, "reglages-light.png"),

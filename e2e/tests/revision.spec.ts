@@ -18,6 +18,29 @@ const T0 = Date.parse("2026-03-10T09:00:00.000Z"); // 10:00 in Paris
 const MIN = 60_000;
 const iso = (ms: number) => new Date(ms).toISOString();
 
+// A note written through the page's data façade with the clock set to
+// \`quand\`, so that its place in the writing order is known.
+async function creerNote(
+  page: Page,
+  deckId: string,
+  quand: number,
+  type: string,
+  champs: object,
+) {
+  await page.clock.setFixedTime(quand);
+  await page.evaluate(
+    ([deck, t, c]) =>
+      import("/assets/ecrans-cartes.js" as string).then(
+        (m: {
+          api: {
+            createNote: (d: string, t: string, c: object) => Promise<unknown>;
+          };
+        }) => m.api.createNote(deck, t, c),
+      ),
+    [deckId, type, champs] as const,
+  );
+}
+
 // The notes are written one minute apart, so the writing order (the
 // session order chosen below) is known: three reversed notes, then q01…q24.
 async function preparer(page: Page): Promise<string> {
@@ -37,20 +60,8 @@ async function preparer(page: Page): Promise<string> {
       ];
     }),
   ];
-  for (const [i, [type, champs]] of notes.entries()) {
-    await page.clock.setFixedTime(T0 - (notes.length - i) * MIN);
-    await page.evaluate(
-      ([deck, t, c]) =>
-        import("/assets/ecrans-cartes.js" as string).then(
-          (m: {
-            api: {
-              createNote: (d: string, t: string, c: object) => Promise<unknown>;
-            };
-          }) => m.api.createNote(deck, t, c),
-        ),
-      [deckId, type, champs] as const,
-    );
-  }
+  for (const [i, [type, champs]] of notes.entries())
+    await creerNote(page, deckId, T0 - (notes.length - i) * MIN, type, champs);
   await page.clock.setFixedTime(T0);
   return deckId;
 }
@@ -336,20 +347,8 @@ test("type-in, context fields, light box, math, band chips and the exam mix", as
   const deckId = (await page.evaluate(
     `import("/assets/ecrans-cartes.js").then((m) => m.api.createDeck("Pharmaco")).then((d) => d.id)`,
   )) as string;
-  const creer = async (minute: number, type: string, champs: object) => {
-    await page.clock.setFixedTime(T0 - minute * MIN);
-    await page.evaluate(
-      ([deck, t, c]) =>
-        import("/assets/ecrans-cartes.js" as string).then(
-          (m: {
-            api: {
-              createNote: (d: string, t: string, c: object) => Promise<unknown>;
-            };
-          }) => m.api.createNote(deck, t, c),
-        ),
-      [deckId, type, champs] as const,
-    );
-  };
+  const creer = (minute: number, type: string, champs: object) =>
+    creerNote(page, deckId, T0 - minute * MIN, type, champs);
   await creer(9, "basic", {
     front: "Dose max de paracétamol",
     back: "4 g",
