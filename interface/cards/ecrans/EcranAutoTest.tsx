@@ -3,50 +3,29 @@
 
 import { Trash2 } from "lucide-react";
 import { useEffect, useState } from "react";
-import { useNavigate, useSearchParams } from "react-router";
+import { useSearchParams } from "react-router";
 import { localeCourante } from "../../src/lib/i18n/langue";
 import { accorder, traduire } from "../../src/lib/i18n/traduire";
 import { ecouterChangement } from "../../store/localDB";
 import { adresseDeLaSeance } from "../autotest/adresses";
 import { dateDeSeance, dureeDeSeance, noteSur20 } from "../autotest/affichage";
-import { selection } from "../autotest/choixDesDecks";
 import { forgetSelfTest, listSelfTests, selfTestGrade, type SeancePassee } from "../local/autotest";
-import { ChoixDeLaTaille } from "./ChoixDeLaTaille";
-import { ChoixDesDecks, useGroupesDuChoix } from "./ChoixDesDecks";
+import { ChoixDuLot, EnteteDuChoix } from "./ChoixDuLot";
 
 const PRESETS = [20, 40, 60, 100] as const;
 
 function NouvelleSeance() {
-  const navigate = useNavigate();
-  const groupes = useGroupesDuChoix();
-  const [choisis, setChoisis] = useState<Set<string>>(new Set());
-  const [taille, setTaille] = useState(40);
-  if (groupes === null) return <p className="discret">{traduire("Chargement…")}</p>;
-  const { ids, cartes } = selection(groupes, choisis);
-  const n = Math.min(taille, cartes);
   return (
-    <>
-      <ChoixDesDecks groupes={groupes} choisis={choisis} onChange={setChoisis} />
-      <ChoixDeLaTaille
-        titre={traduire("Nombre de questions")}
-        presets={PRESETS}
-        taille={taille}
-        onChange={setTaille}
-      />
-      <footer className="lancement">
-        <button
-          type="button"
-          className="principal"
-          disabled={ids.length === 0 || n === 0}
-          onClick={() => void navigate(adresseDeLaSeance(ids, taille))}
-        >
-          {accorder(n, "Se tester sur {n} carte", "Se tester sur {n} cartes")}
-        </button>
-        <span className="discret">
-          {accorder(ids.length, "{n} paquet", "{n} paquets")} · {traduire("{n} au total", { n: cartes })}
-        </span>
-      </footer>
-    </>
+    <ChoixDuLot
+      presets={PRESETS}
+      tailleDeDepart={40}
+      titreDeLaTaille={traduire("Nombre de questions")}
+      lancer={(n) => accorder(n, "Se tester sur {n} carte", "Se tester sur {n} cartes")}
+      resume={(decks, cartes) =>
+        `${accorder(decks, "{n} paquet", "{n} paquets")} · ${traduire("{n} au total", { n: cartes })}`
+      }
+      adresse={adresseDeLaSeance}
+    />
   );
 }
 
@@ -118,16 +97,12 @@ export function EcranAutoTest() {
     setParametres(onglet === "historique" ? { onglet } : {}, { replace: true });
   return (
     <div className="ecran-choix">
-      <header className="entete">
-        <div>
-          <h1>{traduire("S'auto-tester")}</h1>
-          <p className="discret">
-            {traduire(
-              "Un lot de cartes, vrai ou faux à annoncer, une note à la fin. Rien n'est reprogrammé : ni échéance, ni statistique de révision.",
-            )}
-          </p>
-        </div>
-      </header>
+      <EnteteDuChoix
+        titre={traduire("S'auto-tester")}
+        explication={traduire(
+          "Un lot de cartes, vrai ou faux à annoncer, une note à la fin. Rien n'est reprogrammé : ni échéance, ni statistique de révision.",
+        )}
+      />
       <div className="onglets" role="tablist">
         <button type="button" role="tab" aria-selected={!historique} onClick={() => montrer("nouvelle")}>
           {traduire("Nouvelle séance")}

@@ -1,6 +1,7 @@
 // The top bar: "Quitter", the position, and the undo, bury, set-aside and
 // delete buttons; at the end of a session, the count of cards rated.
 
+import type { ReactNode } from "react";
 import { Link } from "react-router";
 import { CirclePause, Shovel, Trash2, Undo2 } from "lucide-react";
 import { accorder, traduire } from "../../src/lib/i18n/traduire";
@@ -56,36 +57,15 @@ export function BarreDuHaut({
       )}
       <span className="espace" />
       <BoutonAnnuler seance={seance} onAnnuler={onAnnuler} />
-      <button
-        type="button"
-        className="outil"
-        title={enterrer}
-        aria-label={enterrer}
-        disabled={!carte}
-        onClick={onEnterrer}
-      >
+      <BoutonOutil texte={enterrer} disabled={!carte} onClick={onEnterrer}>
         <Shovel size={18} />
-      </button>
-      <button
-        type="button"
-        className="outil"
-        title={deCote}
-        aria-label={deCote}
-        disabled={!carte}
-        onClick={onMettreDeCote}
-      >
+      </BoutonOutil>
+      <BoutonOutil texte={deCote} disabled={!carte} onClick={onMettreDeCote}>
         <CirclePause size={18} />
-      </button>
-      <button
-        type="button"
-        className="outil"
-        title={supprimer}
-        aria-label={supprimer}
-        disabled={!carte}
-        onClick={onSupprimer}
-      >
+      </BoutonOutil>
+      <BoutonOutil texte={supprimer} disabled={!carte} onClick={onSupprimer}>
         <Trash2 size={18} />
-      </button>
+      </BoutonOutil>
     </header>
   );
 }
@@ -96,15 +76,34 @@ function BoutonAnnuler({ seance, onAnnuler }: { seance: Seance; onAnnuler: () =>
     ? traduire("Rien à annuler")
     : traduire("Annuler la dernière action ({touche})", { touche: firstBindingLabel("undo") });
   return (
+    <BoutonOutil texte={texte} disabled={vide} onClick={onAnnuler}>
+      <Undo2 size={18} />
+    </BoutonOutil>
+  );
+}
+
+// An icon button whose words are both its tooltip and its accessible name.
+function BoutonOutil({
+  texte,
+  disabled,
+  onClick,
+  children,
+}: {
+  texte: string;
+  disabled: boolean;
+  onClick: () => void;
+  children: ReactNode;
+}) {
+  return (
     <button
       type="button"
       className="outil"
       title={texte}
       aria-label={texte}
-      disabled={vide}
-      onClick={onAnnuler}
+      disabled={disabled}
+      onClick={onClick}
     >
-      <Undo2 size={18} />
+      {children}
     </button>
   );
 }
