@@ -181,6 +181,22 @@ test("decks, text cards, edit, move and delete, row by row in the vault", async 
       "SELECT c.template_index AS i FROM cards c JOIN notes n ON n.id = c.note_id WHERE n.type = 'cloze' ORDER BY 1",
     ),
   ).toEqual([{ i: 0 }, { i: 1 }]);
+  // Its deletion asks first, counting the note's cards; "Annuler" keeps it.
+  await page
+    .locator(".detail-tete")
+    .getByRole("button", { name: "Supprimer", exact: true })
+    .click();
+  const question = page.getByRole("alertdialog", {
+    name: "Supprimer cette carte ?",
+  });
+  await expect(question).toContainText(
+    "Cette note et ses 2 cartes seront supprimées définitivement.",
+  );
+  await question.getByRole("button", { name: "Annuler" }).click();
+  await expect(question).toBeHidden();
+  await expect(
+    page.locator(".liste-notes li", { hasText: "Le vague innerve" }),
+  ).toBeVisible();
 
   // Two notes moved to "Foie" with a Shift-click range.
   const cases = page.locator(".liste-notes li input[type=checkbox]");

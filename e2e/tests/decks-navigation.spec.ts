@@ -356,7 +356,7 @@ test("text editor: style menus, an image deleted with Backspace, redo and Tab", 
     ]);
 });
 
-test("occlusion editor: the clipboard button and the zoom", async ({
+test("occlusion editor: the clipboard button, the zoom and another image over a mask", async ({
   page,
   hote,
   context,
@@ -409,6 +409,46 @@ test("occlusion editor: the clipboard button and the zoom", async ({
     await page.emulateMedia({ colorScheme: theme });
     await page.screenshot({ path: join(dossier, `occlusion-${theme}.png`) });
   }
+
+  // Another image chosen over a traced mask asks first; "Annuler" keeps the
+  // mask, "Remplacer" drops it with the old image.
+  const cadre = (await fond.boundingBox())!;
+  await page.mouse.move(
+    cadre.x + cadre.width * 0.1,
+    cadre.y + cadre.height * 0.1,
+  );
+  await page.mouse.down();
+  await page.mouse.move(
+    cadre.x + cadre.width * 0.4,
+    cadre.y + cadre.height * 0.4,
+    { steps: 4 },
+  );
+  await page.mouse.up();
+  const masques = page.locator(".fond-occlusion .masque");
+  await expect(masques).toHaveCount(1);
+  const autreImage = {
+    name: "autre.png",
+    mimeType: "image/png",
+    buffer: Buffer.from(PNG_BASE64, "base64"),
+  };
+  const champ = page
+    .getByTitle("Choisir une autre image (ou colle-en une)")
+    .locator("input[type=file]");
+  const question = page.getByRole("alertdialog", {
+    name: "Remplacer l'image de fond ?",
+  });
+  await champ.setInputFiles(autreImage);
+  await expect(question).toContainText(
+    "Les 1 masque déjà tracé seront perdu : ils visent l'image actuelle.",
+  );
+  await question.getByRole("button", { name: "Annuler" }).click();
+  await expect(question).toBeHidden();
+  await expect(masques).toHaveCount(1);
+  await champ.setInputFiles(autreImage);
+  await question.getByRole("button", { name: "Remplacer" }).click();
+  await expect(question).toBeHidden();
+  await expect(masques).toHaveCount(0);
+  await expect(fond).toBeVisible();
 });
 
 test("the editors and the settings in English", async ({ page, hote }) => {

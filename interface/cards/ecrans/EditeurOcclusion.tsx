@@ -18,6 +18,8 @@ import {
 } from "../../src/lib/i18n/traduire";
 import { libelleRaccourci } from "../../shell/clavier";
 import { CadreZoomable } from "./CadreZoomable";
+import { ChoixDImage } from "./ChoixDImage";
+import { QuestionDangereuse } from "./QuestionDangereuse";
 import { firstBindingLabel as libelleAction, matchesAction as estAction } from "../raccourcis";
 
 const MODES: { mode: OcclusionMode; nom: string; aide: string; pied: string }[] = [
@@ -275,22 +277,12 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
           </button>
         )}
         {!note && (
-          <label
-            className="lien-bouton"
-            title={traduire(cle ? "Choisir une autre image (ou colle-en une)" : "Choisir une image…")}
+          <ChoixDImage
+            titre={traduire(cle ? "Choisir une autre image (ou colle-en une)" : "Choisir une image…")}
+            onFichier={proposerFond}
           >
             {traduire("Choisir une image…")}
-            <input
-              type="file"
-              accept="image/*"
-              hidden
-              onChange={(e) => {
-                const f = e.target.files?.[0];
-                e.target.value = "";
-                if (f) proposerFond(f);
-              }}
-            />
-          </label>
+          </ChoixDImage>
         )}
         {cle && !note && (
           <button type="button" onClick={() => (setCle(null), setMasques([]), setRefaire([]))}>
@@ -448,32 +440,22 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
         </button>
       </div>
       {remplacer && (
-        <div className="voile" role="alertdialog" aria-label={traduire("Remplacer l'image de fond ?")}>
-          <div className="boite-dialogue">
-            <h3>{traduire("Remplacer l'image de fond ?")}</h3>
-            <p>
-              {accorder(
-                masques.length,
-                "Les {n} masque déjà tracé seront perdu : ils visent l'image actuelle.",
-                "Les {n} masques déjà tracés seront perdus : ils visent l'image actuelle.",
-              )}
-            </p>
-            <button type="button" onClick={() => setRemplacer(null)}>
-              {traduire("Annuler")}
-            </button>
-            <button
-              type="button"
-              className="danger"
-              onClick={() => {
-                const image = remplacer;
-                setRemplacer(null);
-                void poserFond(image);
-              }}
-            >
-              {traduire("Remplacer")}
-            </button>
-          </div>
-        </div>
+        <QuestionDangereuse
+          titre={traduire("Remplacer l'image de fond ?")}
+          action={traduire("Remplacer")}
+          onAnnuler={() => setRemplacer(null)}
+          onConfirmer={() => {
+            const image = remplacer;
+            setRemplacer(null);
+            void poserFond(image);
+          }}
+        >
+          {accorder(
+            masques.length,
+            "Les {n} masque déjà tracé seront perdu : ils visent l'image actuelle.",
+            "Les {n} masques déjà tracés seront perdus : ils visent l'image actuelle.",
+          )}
+        </QuestionDangereuse>
       )}
     </div>
   );

@@ -23,6 +23,7 @@ import { Bold, Italic, Underline } from "lucide-react";
 import { aTraduire, traduire, traduireErreur } from "../../src/lib/i18n/traduire";
 import { libelleRaccourci } from "../../shell/clavier";
 import { BarreDeStyle, type ActionDeStyle } from "./BarreDeStyle";
+import { ChoixDImage } from "./ChoixDImage";
 import { MARQUEURS, retirerLeStyleMarque } from "./styleDuTexte";
 import { firstBindingLabel as libelleAction, matchesAction as estAction } from "../raccourcis";
 
@@ -477,26 +478,20 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
         >
           ∑
         </button>
-        <label className="lien-bouton" title={traduire("Insérer une image (ou colle-la)")}>
+        <ChoixDImage
+          titre={traduire("Insérer une image (ou colle-la)")}
+          onFichier={(fichier) =>
+            void insererImage(fichier).catch((erreur) =>
+              alert(traduire("Échec de l'import : {erreur}", { erreur: String(erreur) })),
+            )
+          }
+        >
           <svg width="16" height="16" viewBox="0 0 16 16" aria-hidden="true">
             <rect x="1.5" y="2.5" width="13" height="11" rx="2" fill="none" stroke="currentColor" />
             <circle cx="5.5" cy="6" r="1.3" fill="currentColor" />
             <path d="M2 12l4-4 3 3 2-2 3.5 3.5" fill="none" stroke="currentColor" />
           </svg>
-          <input
-            type="file"
-            accept="image/*"
-            hidden
-            onChange={(e) => {
-              const fichier = e.target.files?.[0];
-              e.target.value = "";
-              if (fichier)
-                insererImage(fichier).catch((erreur) =>
-                  alert(traduire("Échec de l'import : {erreur}", { erreur: String(erreur) })),
-                );
-            }}
-          />
-        </label>
+        </ChoixDImage>
         {type === "cloze" && (
           <span className="outils-trou">
             <button

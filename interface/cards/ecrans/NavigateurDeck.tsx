@@ -10,6 +10,7 @@ import { kindDisplay, noteKind, type NoteFields } from "../notes/types";
 import { texteDeLigne } from "./champsEditeur";
 import { EditeurOcclusion } from "./EditeurOcclusion";
 import { EditeurTexte, type TypeTexte } from "./EditeurTexte";
+import { QuestionDangereuse } from "./QuestionDangereuse";
 import { urlImage } from "../notes/magasinImages";
 import { accorder, aTraduire, traduire } from "../../src/lib/i18n/traduire";
 
@@ -322,32 +323,22 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
         />
       )}
       {supprimer && note && (
-        <div className="voile" role="alertdialog" aria-label={traduire("Supprimer cette carte ?")}>
-          <div className="boite-dialogue">
-            <h3>{traduire("Supprimer cette carte ?")}</h3>
-            <p>
-              {note.cardCount > 1
-                ? traduire("Cette note et ses {n} cartes seront supprimées définitivement.", {
-                    n: note.cardCount,
-                  })
-                : traduire("Cette carte sera supprimée définitivement.")}
-            </p>
-            <button type="button" onClick={() => setSupprimer(false)}>
-              {traduire("Annuler")}
-            </button>
-            <button
-              type="button"
-              className="danger"
-              onClick={() => {
-                setSupprimer(false);
-                setNotes(notes.filter((x) => x.id !== note.id));
-                void api.deleteNote(note.id).finally(rafraichir);
-              }}
-            >
-              {traduire("Supprimer")}
-            </button>
-          </div>
-        </div>
+        <QuestionDangereuse
+          titre={traduire("Supprimer cette carte ?")}
+          action={traduire("Supprimer")}
+          onAnnuler={() => setSupprimer(false)}
+          onConfirmer={() => {
+            setSupprimer(false);
+            setNotes(notes.filter((x) => x.id !== note.id));
+            void api.deleteNote(note.id).finally(rafraichir);
+          }}
+        >
+          {note.cardCount > 1
+            ? traduire("Cette note et ses {n} cartes seront supprimées définitivement.", {
+                n: note.cardCount,
+              })
+            : traduire("Cette carte sera supprimée définitivement.")}
+        </QuestionDangereuse>
       )}
     </div>
   );
