@@ -6,13 +6,7 @@
 // to the write chain against one frame (16.7 ms). Figures, not pass/fail.
 // Run with bench/cartes/run.
 
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
 import { demarrerHote } from "../../interface/tests/hoteEssai";
-import {
-  definirStockageLocal,
-  setVaultRoot,
-} from "../../interface/shell/reglagesLocaux";
 import {
   flushLocalWrites,
   initLocalDB,
@@ -35,7 +29,8 @@ import {
   buildStudyQueue as fileDesDonnees,
   type QueueOptions,
 } from "../../interface/cards/queue/build";
-import { genererCoffre, TAILLES } from "../store/genererCoffre";
+import { coffreSynthetique } from "../store/coffreSynthetique";
+import { TAILLES } from "../store/genererCoffre";
 
 const UNE_IMAGE_MS = 1000 / 60;
 
@@ -61,17 +56,7 @@ test("flashcard benchmark", { timeout: 3_600_000 }, async () => {
   const hote = await demarrerHote();
   try {
     const taille = TAILLES.grand!;
-    const coffre = join(hote.dossier, "coffre");
-    mkdirSync(coffre, { recursive: true });
-    const valeurs = new Map<string, string>();
-    definirStockageLocal({
-      getItem: (c) => valeurs.get(c) ?? null,
-      setItem: (c, v) => void valeurs.set(c, v),
-      removeItem: (c) => void valeurs.delete(c),
-    });
-    setVaultRoot(coffre);
-    await initLocalDB(); // creates the tables
-    genererCoffre(join(coffre, "orbilane.db"), taille);
+    await coffreSynthetique(hote, taille);
     const debutChargement = performance.now();
     const etat = await initLocalDB();
     if (etat.status !== "ready") throw new Error(JSON.stringify(etat));

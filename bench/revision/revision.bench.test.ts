@@ -7,18 +7,14 @@
 // set against one frame (16 ms). Figures, not pass/fail. Run with
 // bench/revision/run.
 
-import { mkdirSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import type { Browser, Page } from "@playwright/test";
 import { demarrerHote } from "../../interface/tests/hoteEssai";
-import {
-  definirStockageLocal,
-  setVaultRoot,
-} from "../../interface/shell/reglagesLocaux";
-import { initLocalDB, magasinDeLaFenetre } from "../../interface/store/localDB";
-import { genererCoffre, TAILLES } from "../store/genererCoffre";
+import { magasinDeLaFenetre } from "../../interface/store/localDB";
+import { coffreSynthetique } from "../store/coffreSynthetique";
+import { TAILLES } from "../store/genererCoffre";
 
 const INTERFACE = resolve(
   fileURLToPath(new URL("../../interface/", import.meta.url)),
@@ -124,18 +120,8 @@ test("review screen benchmark", { timeout: 3_600_000 }, async () => {
   const hote = await demarrerHote();
   let navigateur: Browser | undefined;
   try {
-    const coffre = join(hote.dossier, "coffre");
-    mkdirSync(coffre, { recursive: true });
-    const valeurs = new Map<string, string>();
-    definirStockageLocal({
-      getItem: (c) => valeurs.get(c) ?? null,
-      setItem: (c, v) => void valeurs.set(c, v),
-      removeItem: (c) => void valeurs.delete(c),
-    });
-    setVaultRoot(coffre);
-    await initLocalDB(); // creates the tables
+    await coffreSynthetique(hote, TAILLES.grand!);
     magasinDeLaFenetre().fermerPont();
-    genererCoffre(join(coffre, "orbilane.db"), TAILLES.grand!);
 
     navigateur = await chromium.launch({
       executablePath: "/usr/bin/chromium",

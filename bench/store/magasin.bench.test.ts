@@ -12,10 +12,8 @@ import { mkdirSync, readFileSync } from "node:fs";
 import { spawnSync } from "node:child_process";
 import { join } from "node:path";
 import { demarrerHote } from "../../interface/tests/hoteEssai";
-import {
-  definirStockageLocal,
-  setVaultRoot,
-} from "../../interface/shell/reglagesLocaux";
+import { setVaultRoot } from "../../interface/shell/reglagesLocaux";
+import { stockageLocalNeuf } from "../../interface/tests/coffreEssai";
 import { dbQuery } from "../../interface/shell/pontHote";
 import { LIGNES_PAR_LECTURE } from "../../interface/store/backendSqlite";
 import { CATALOGUE, type Row } from "../../interface/store/catalogue";
@@ -40,15 +38,6 @@ const cpuIci = () => {
   const u = process.cpuUsage();
   return (u.user + u.system) / 1000;
 };
-
-function reglages() {
-  const valeurs = new Map<string, string>();
-  definirStockageLocal({
-    getItem: (c) => valeurs.get(c) ?? null,
-    setItem: (c, v) => void valeurs.set(c, v),
-    removeItem: (c) => void valeurs.delete(c),
-  });
-}
 
 function dumpSqlite3(fichier: string): { mur: number; cpu: number } {
   const sql =
@@ -117,7 +106,7 @@ test("store benchmark", { timeout: 3_600_000 }, async () => {
       if (!taille) throw new Error(`taille inconnue ${nom}`);
       const coffre = join(hote.dossier, `coffre-${nom}`);
       mkdirSync(coffre, { recursive: true });
-      reglages();
+      stockageLocalNeuf();
       setVaultRoot(coffre);
       const vide = creerMagasin();
       await ouvrirMagasin(vide);

@@ -41,13 +41,18 @@ export function dossierDeCoffre(hote: HoteEssai, nom: string): DossierDeCoffre {
   return { coffre, base: join(coffre, "orbilane.db") };
 }
 
-export async function ouvrirLeMagasin(coffre: string): Promise<void> {
+// This window's settings kept in a new, empty local storage.
+export function stockageLocalNeuf(): void {
   const valeurs = new Map<string, string>();
   definirStockageLocal({
     getItem: (cle) => valeurs.get(cle) ?? null,
     setItem: (cle, valeur) => void valeurs.set(cle, valeur),
     removeItem: (cle) => void valeurs.delete(cle),
   });
+}
+
+export async function ouvrirLeMagasin(coffre: string): Promise<void> {
+  stockageLocalNeuf();
   setVaultRoot(coffre);
   expect(await initLocalDB()).toEqual({ status: "ready", backend: "sqlite" });
 }
