@@ -10,7 +10,7 @@ import {
   type TableSpec,
   type Valeur,
 } from "./catalogue";
-import type { StoreBackend, TablesChargees, WriteOp } from "./backend";
+import type { PoserLignes, StoreBackend, TablesChargees, WriteOp } from "./backend";
 import { decoderLignesCompactes, decoderMeta, encoderMeta } from "./codecs";
 import {
   addColumnSql,
@@ -94,6 +94,44 @@ async function lecturesDuCatalogue(
   });
 }
 
+// Enough reads in flight that the host always has the next one to answer
+// while this page decodes and files the previous ones.
+export const LECTURES_EN_VOL = 3;
+
+// Parts are handed over in the order of the reads, whatever order they come
+// back in; nothing is handed over once a read failed.
+async function lireParParts(
+  lignesParLecture: number,
+  choisies: readonly TableName[] | undefined,
+  poser: PoserLignes,
+): Promise<void> {
+  const lectures = await lecturesDuCatalogue(lignesParLecture, choisies);
+  const parts: (Row[] | undefined)[] = new Array(lectures.length);
+  let suivante = 0;
+  let livrees = 0;
+  let echec = false;
+  const lecteur = async () => {
+    while (suivante < lectures.length && !echec) {
+      const rang = suivante++;
+      const { spec, plage } = lectures[rang]!;
+      try {
+        const { colonnes, valeurs } = await dbQueryCompact(plage.sql, plage.params);
+        if (echec) return;
+        parts[rang] = decoderLignesCompactes(spec, colonnes, valeurs as Valeur[][]);
+        for (let part = parts[livrees]; part !== undefined; part = parts[livrees]) {
+          parts[livrees] = undefined;
+          poser(lectures[livrees]!.spec.table as TableName, part);
+          livrees += 1;
+        }
+      } catch (raison) {
+        echec = true;
+        throw raison;
+      }
+    }
+  };
+  await Promise.all(Array.from({ length: LECTURES_EN_VOL }, lecteur));
+}
+
 export function instructionsPour(ops: readonly WriteOp[]): Stmt[] {
   return ops.map((op) => {
     const spec = specConnue(op.table);
@@ -111,37 +149,24 @@ export function creerBackendSqlite(lignesParLecture = LIGNES_PAR_LECTURE): Store
       await creerOuEtendre();
       schemaPret = true;
     },
-    // Large tables are read in rowid ranges, two reads in flight: the host
-    // answers one while the previous one is decoded here, and no answer grows
-    // past what one string can hold. The rows come in the host's compact form
-    // (each column named once, not once per row, its values in one list): a
-    // large vault's answer is less than half the size, and is written,
-    // carried and parsed that much faster. They are made into the same
-    // objects `db_query` would give.
+    // Large tables are read in rowid ranges, several reads in flight: the
+    // host answers one while the previous one is decoded here, and no answer
+    // grows past what one string can hold. The rows come in the host's
+    // compact form (each column named once, not once per row, its values in
+    // one list): a large vault's answer is less than half the size, and is
+    // written, carried and parsed that much faster. They are made into the
+    // same objects `db_query` would give.
     async loadAll(choisies) {
-      const lectures = await lecturesDuCatalogue(lignesParLecture, choisies);
-      const parts: Row[][] = new Array(lectures.length);
-      let suivante = 0;
-      const lecteur = async () => {
-        while (suivante < lectures.length) {
-          const rang = suivante++;
-          const { spec, plage } = lectures[rang]!;
-          const { colonnes, valeurs } = await dbQueryCompact(plage.sql, plage.params);
-          parts[rang] = decoderLignesCompactes(spec, colonnes, valeurs as Valeur[][]);
-        }
-      };
-      await Promise.all([lecteur(), lecteur()]);
       const resultat: TablesChargees = {};
       for (const spec of CATALOGUE)
         if (!choisies || choisies.includes(spec.table as TableName)) resultat[spec.table as TableName] = [];
-      lectures.forEach(({ spec }, rang) => {
-        const table = spec.table as TableName;
+      await lireParParts(lignesParLecture, choisies, (table, lignes) => {
         const deja = resultat[table]!;
-        if (deja.length > 0) for (const ligne of parts[rang]!) deja.push(ligne);
-        else resultat[table] = parts[rang]!;
+        for (const ligne of lignes) deja.push(ligne);
       });
       return resultat;
     },
+    parcourir: (poser) => lireParParts(lignesParLecture, undefined, poser),
     async write(ops) {
       if (ops.length === 0) return;
       await dbBatch(instructionsPour(ops));

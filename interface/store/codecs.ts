@@ -1,6 +1,7 @@
 // How values of the catalogue's columns are stored in SQLite and read back.
 
-import type { Row, TableSpec, Valeur } from "./catalogue";
+import type { Row, TableName, TableSpec, Valeur } from "./catalogue";
+import { CONSTRUCTEURS } from "./constructeursDeLignes";
 
 // The parameter sent to the database service for one column. Booleans stay
 // booleans: the service binds them as 1/0.
@@ -64,6 +65,15 @@ export function decoderLignesCompactes(
   colonnes: readonly string[],
   valeurs: readonly (readonly Valeur[])[],
 ): Row[] {
+  const constructeur = CONSTRUCTEURS[spec.table as TableName];
+  if (constructeur && constructeur.colonnes === colonnes.join(",")) {
+    const listes: Record<string, readonly Valeur[]> = {};
+    colonnes.forEach((colonne, k) => (listes[colonne] = valeurs[k]!));
+    const total = valeurs[0]!.length;
+    const lignes: Row[] = new Array(total);
+    for (let r = 0; r < total; r++) lignes[r] = constructeur.faire(listes, r);
+    return lignes;
+  }
   // Every row starts as a copy of this one, so all rows share one shape and
   // each is made in one allocation.
   const gabarit: Record<string, Valeur> = {};

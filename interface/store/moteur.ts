@@ -1,7 +1,7 @@
 // The local store engine: every table in memory, read synchronously, and
 // written through to a persistence back-end on one serial write chain.
 
-import { estTableDuCatalogue, type Row, type TableName, type Valeur } from "./catalogue";
+import { CATALOGUE, estTableDuCatalogue, type Row, type TableName, type Valeur } from "./catalogue";
 import { enTranches, texteErreur, type StoreBackend, type WriteOp } from "./backend";
 import { ChainesParCle, ChaineSerie } from "./chaineSerie";
 import { EtatMagasin } from "./etatMagasin";
@@ -464,9 +464,35 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     backendActuel: () => backend,
     async charger(nouveau) {
       await nouveau.open();
-      const donnees = await nouveau.loadAll();
+      if (!nouveau.parcourir) {
+        const donnees = await nouveau.loadAll();
+        backend = nouveau;
+        remplir(donnees, null);
+        return;
+      }
+      // The tables fill while the next parts are read. A load that fails
+      // halfway leaves every table empty, never half of one.
+      const commencees = new Set<TableName>();
+      try {
+        await nouveau.parcourir((table, lignes) => {
+          const carte = lignesDe(table);
+          if (!commencees.has(table)) {
+            commencees.add(table);
+            carte.clear();
+          }
+          for (const ligne of lignes) carte.set(String(ligne.id), ligne);
+        });
+      } catch (raison) {
+        remplir({}, null);
+        throw raison;
+      }
       backend = nouveau;
-      remplir(donnees, null);
+      for (const spec of CATALOGUE) {
+        const table = spec.table as TableName;
+        const carte = lignesDe(table);
+        if (!commencees.has(table)) carte.clear();
+        index.remplacerTout(table, carte);
+      }
     },
     abandonnerBackend() {
       backend = null;

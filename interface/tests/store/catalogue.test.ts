@@ -1,5 +1,13 @@
 import { describe, expect, it } from "vitest";
-import { CATALOGUE, CATALOGUE_PAR_RANG, fullColumns, tableSpec } from "../../store/catalogue";
+import {
+  CATALOGUE,
+  CATALOGUE_PAR_RANG,
+  fullColumns,
+  tableSpec,
+  type TableName,
+  type Valeur,
+} from "../../store/catalogue";
+import { CONSTRUCTEURS } from "../../store/constructeursDeLignes";
 import { decoderLigne, decoderLignesCompactes, decoderMeta, encoderValeur } from "../../store/codecs";
 import { createTableSql, quoteIdent, upsertStatement } from "../../store/instructions";
 
@@ -94,4 +102,34 @@ describe("value codecs", () => {
     expect(obtenues[2]!.id).toBe("");
     expect(decoderLignesCompactes(notes, colonnes, [[], [], [], [], [], []])).toEqual([]);
   });
+
+  // Values that meet every decoding rule, whatever the column.
+  const valeursEssai: Valeur[] = ["texte", '{"a":[1]}', "{pas du json", 0, 1, 2.5, null, true, 7];
+
+  it.each(Object.keys(CONSTRUCTEURS))(
+    "makes the rows of %s read with all its columns as the generic way does",
+    (table) => {
+      const spec = tableSpec(table)!;
+      const colonnes = [...fullColumns(table as TableName)].sort();
+      expect(CONSTRUCTEURS[table as TableName]!.colonnes).toBe(colonnes.join(","));
+      // Row r gives column k the value r + k along the list: every column
+      // meets every value.
+      const parColonne = colonnes.map((_, k) =>
+        valeursEssai.map((_, r) => valeursEssai[(r + k) % valeursEssai.length]!),
+      );
+      const attendues = valeursEssai.map((_, r) =>
+        decoderLigne(spec, Object.fromEntries(colonnes.map((c, k) => [c, parColonne[k]![r]!]))),
+      );
+      const obtenues = decoderLignesCompactes(spec, colonnes, parColonne);
+      expect(obtenues).toEqual(attendues);
+      expect(obtenues.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
+      // With one more column than its own, the read goes the generic way.
+      const enPlus = decoderLignesCompactes(
+        spec,
+        [...colonnes, "zz_en_plus"],
+        [...parColonne, parColonne[0]!],
+      );
+      expect(enPlus.map((l) => l.zz_en_plus)).toEqual(parColonne[0]);
+    },
+  );
 });

@@ -141,6 +141,11 @@ describe("opening", () => {
     const lignes = (await backend.loadAll()).decks!;
     expect(lignes).toEqual(attendues);
     expect(lignes.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
+    // A store opening on it takes the parts as they come, in the same order.
+    const autre = creerMagasin();
+    await autre.charger(creerBackendSqlite(4));
+    expect(autre.localDB.getAllSync("decks")).toEqual(attendues);
+    expect(autre.localDB.getAllSync("notes")).toEqual([]);
   });
 
   it("lands the writes queued for a vault in it before opening another", async () => {

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { creerMagasin, type CleIndex, type Magasin } from "../../store/moteur";
-import type { WriteOp } from "../../store/backend";
+import type { StoreBackend, WriteOp } from "../../store/backend";
 import { backendLent, lignesStockees } from "./backendsEssai";
 import { creerBackendMemoire } from "../../store/backendMemoire";
 
@@ -153,6 +153,44 @@ describe("remote writes", () => {
     expect(journal).toEqual([]);
     expect(evenements).toBe(1);
     expect(magasin.localDB.getSync("notes", "n1")).toBeDefined();
+  });
+});
+
+describe("opening", () => {
+  // A back-end that hands its rows over part by part, failing after `parts`.
+  const parParts = (parts: number): StoreBackend => ({
+    ...creerBackendMemoire(),
+    async parcourir(poser) {
+      for (let k = 0; k < 3; k++) {
+        if (k === parts) throw "lecture interrompue";
+        poser("decks", [{ id: `d${k}` }, { id: `e${k}` }]);
+        await new Promise((r) => setTimeout(r, 1));
+      }
+      poser("cards", [{ id: "c" }]);
+    },
+  });
+
+  it("fills the tables part by part, and leaves every table empty when a read fails", async () => {
+    const magasin = creerMagasin();
+    await magasin.charger(parParts(3));
+    expect(magasin.localDB.getAllSync("decks").map((l) => l.id)).toEqual([
+      "d0",
+      "e0",
+      "d1",
+      "e1",
+      "d2",
+      "e2",
+    ]);
+    expect(magasin.localDB.getSync("cards", "c")).toBeDefined();
+    const index = magasin.localDB.indexSync("decks", (l) => l.id.slice(0, 1));
+    expect([...(index.get("e")?.keys() ?? [])]).toEqual(["e0", "e1", "e2"]);
+    const avant = magasin.backendActuel();
+
+    await expect(magasin.charger(parParts(2))).rejects.toBe("lecture interrompue");
+    expect(magasin.localDB.getAllSync("decks")).toEqual([]);
+    expect(magasin.localDB.getAllSync("cards")).toEqual([]);
+    expect(index.size).toBe(0);
+    expect(magasin.backendActuel()).toBe(avant);
   });
 });
 
