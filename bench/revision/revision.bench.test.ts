@@ -154,6 +154,18 @@ test("review screen benchmark", { timeout: 3_600_000 }, async () => {
     console.log(
       `[revision] coffre de 100 000 notes chargé dans la page en ${f(performance.now() - debut)}`,
     );
+    const magasin = await page.evaluate(() => {
+      const temps = (nom: string) =>
+        performance.getEntriesByName(nom, "mark")[0]?.startTime ?? NaN;
+      return {
+        chargement: temps("magasin:chargement"),
+        pret: temps("magasin:pret"),
+      };
+    });
+    console.log(
+      `[revision] dans la page : chargement du magasin ${f(magasin.pret - magasin.chargement)} ` +
+        `(de ${f(magasin.chargement)} à ${f(magasin.pret)} après le début de la navigation)`,
+    );
 
     for (const [nom, chemins] of [
       [

@@ -45,6 +45,13 @@ async function backendDuCoffre(): Promise<StoreBackend | null> {
   return creerBackendSqlite();
 }
 
+// The load as the page lives it (the benchmarks read these marks).
+function marquer(nom: "magasin:chargement" | "magasin:pret"): void {
+  if (typeof performance === "undefined" || typeof performance.mark !== "function") return;
+  performance.clearMarks(nom);
+  performance.mark(nom);
+}
+
 function finir(magasin: Magasin, etat: LocalDbState): LocalDbState {
   magasin.etat.changer(etat);
   return etat;
@@ -64,7 +71,9 @@ export async function ouvrirMagasin(magasin: Magasin): Promise<LocalDbState> {
         magasin.abandonnerBackend();
         return finir(magasin, { status: "needs-vault" });
       }
+      marquer("magasin:chargement");
       await magasin.charger(backend);
+      marquer("magasin:pret");
       magasin.brancherPont();
     } catch (raison) {
       magasin.abandonnerBackend();
