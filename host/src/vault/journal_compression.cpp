@@ -2,18 +2,12 @@
 
 #include <zstd.h>
 
-#include <memory>
-#include <vector>
-
 #include "lib/commande.hpp"
+#include "vault/zstd.hpp"
 
 namespace orbilane {
 
 namespace {
-
-struct DCtxFree {
-  void operator()(ZSTD_DCtx* ctx) const { ZSTD_freeDCtx(ctx); }
-};
 
 constexpr int kNiveau = 3;
 
@@ -52,31 +46,20 @@ std::string compresserJournal(std::string_view texte) {
 }
 
 std::string decompresserJournal(std::string_view octets, std::uint64_t limite) {
-  if (octets.empty()) return {};
-  // A frame that announces more than the limit is refused before any work.
-  const unsigned long long annonce = ZSTD_getFrameContentSize(octets.data(), octets.size());
-  if (annonce != ZSTD_CONTENTSIZE_UNKNOWN && annonce != ZSTD_CONTENTSIZE_ERROR && annonce > limite)
-    tropVolumineux(limite);
-
-  std::unique_ptr<ZSTD_DCtx, DCtxFree> ctx(ZSTD_createDCtx());
-  if (!ctx) throw CommandError("mémoire insuffisante pour décompresser");
-  std::vector<char> morceau(ZSTD_DStreamOutSize());
-  ZSTD_inBuffer entree{octets.data(), octets.size(), 0};
-  std::string out;
-  // The decoder takes in the whole (small) input at once and may still hold
-  // many blocks of output: go on until it reports the frame complete, and
-  // call the input truncated only when a call makes no progress at all.
-  for (;;) {
-    ZSTD_outBuffer sortie{morceau.data(), morceau.size(), 0};
-    const std::size_t avant = entree.pos;
-    const std::size_t reste = ZSTD_decompressStream(ctx.get(), &sortie, &entree);
-    if (ZSTD_isError(reste)) throw CommandError(ZSTD_getErrorName(reste));
-    if (out.size() + sortie.pos > limite) tropVolumineux(limite);
-    out.append(morceau.data(), sortie.pos);
-    if (reste == 0 && entree.pos == entree.size) break;
-    if (sortie.pos == 0 && entree.pos == avant) throw CommandError("trame zstd tronquée");
-  }
-  return out;
+  return decompresserTrames({reinterpret_cast<const std::uint8_t*>(octets.data()), octets.size()}, limite,
+                            [](EchecZstd genre, std::string_view texte, std::uint64_t max) {
+                              switch (genre) {
+                                case EchecZstd::Limite:
+                                  tropVolumineux(max);
+                                case EchecZstd::Tronquee:
+                                  throw CommandError("trame zstd tronquée");
+                                case EchecZstd::Memoire:
+                                  throw CommandError("mémoire insuffisante pour décompresser");
+                                case EchecZstd::Decodeur:
+                                  break;
+                              }
+                              throw CommandError(std::string(texte));
+                            });
 }
 
 void exigerUtf8(std::string_view texte) {

@@ -17,63 +17,83 @@ struct LibererDecompression {
   void operator()(ZSTD_DCtx* d) const { ZSTD_freeDCtx(d); }
 };
 
-[[noreturn]] void echec(std::string_view texte) {
-  throw CommandError(formatText("décompression zstd échouée : {}", {texte}));
-}
-
-std::string texteLimite(std::uint64_t sortieMax) {
-  return "taille décompressée supérieure à la limite de " + std::to_string(sortieMax) + " octets";
-}
-
 // Sums the sizes the frames declare, so that an oversized content fails
 // before anything is decompressed. Frames that declare nothing are caught
 // while decoding.
-void verifierTaillesDeclarees(std::span<const std::uint8_t> entree, std::uint64_t sortieMax) {
+bool taillesDeclareesAdmises(std::span<const std::uint8_t> entree, std::uint64_t limite) {
   std::uint64_t total = 0;
   std::size_t pos = 0;
   while (pos < entree.size()) {
     const auto* debut = entree.data() + pos;
     const auto reste = entree.size() - pos;
     const auto taille = ZSTD_getFrameContentSize(debut, reste);
-    if (taille == ZSTD_CONTENTSIZE_ERROR) return;  // the decoder says why
+    if (taille == ZSTD_CONTENTSIZE_ERROR) return true;  // the decoder says why
     if (taille != ZSTD_CONTENTSIZE_UNKNOWN) {
       total += taille;
-      if (taille > sortieMax || total > sortieMax) echec(texteLimite(sortieMax));
+      if (taille > limite || total > limite) return false;
     }
     const auto longueur = ZSTD_findFrameCompressedSize(debut, reste);
-    if (ZSTD_isError(longueur)) return;
+    if (ZSTD_isError(longueur)) return true;
     pos += longueur;
   }
+  return true;
+}
+
+[[noreturn]] void echecCommande(EchecZstd genre, std::string_view texte, std::uint64_t limite) {
+  std::string detail;
+  switch (genre) {
+    case EchecZstd::Limite:
+      detail = "taille décompressée supérieure à la limite de " + std::to_string(limite) + " octets";
+      break;
+    case EchecZstd::Tronquee:
+      detail = "données tronquées (trame incomplète)";
+      break;
+    case EchecZstd::Memoire:
+      detail = "mémoire insuffisante";
+      break;
+    case EchecZstd::Decodeur:
+      detail = std::string(texte);
+      break;
+  }
+  throw CommandError(formatText("décompression zstd échouée : {}", {detail}));
+}
+
+// echouer is to throw; should it return, the decompression still stops.
+[[noreturn]] void arreter(EchecDecompression echouer, EchecZstd genre, std::string_view texte,
+                          std::uint64_t limite) {
+  echouer(genre, texte, limite);
+  throw CommandError("décompression zstd échouée");
 }
 
 }  // namespace
 
-std::string decompresserZstd(std::span<const std::uint8_t> entree, std::uint64_t sortieMax) {
-  verifierTaillesDeclarees(entree, sortieMax);
+std::string decompresserTrames(std::span<const std::uint8_t> entree, std::uint64_t limite,
+                               EchecDecompression echouer) {
+  if (entree.empty()) return {};
+  if (!taillesDeclareesAdmises(entree, limite)) arreter(echouer, EchecZstd::Limite, {}, limite);
   std::unique_ptr<ZSTD_DCtx, LibererDecompression> ctx(ZSTD_createDCtx());
-  if (!ctx) echec("mémoire insuffisante");
-
+  if (!ctx) arreter(echouer, EchecZstd::Memoire, {}, limite);
   std::string sortie;
   std::string tampon(ZSTD_DStreamOutSize(), '\0');
   ZSTD_inBuffer in{entree.data(), entree.size(), 0};
-  std::size_t dernier = 0;
-  while (in.pos < in.size) {
+  // The decoder may hold many blocks of output once the input is all in: go
+  // on until it reports the last frame complete, and call the input
+  // truncated only when a call makes no progress at all.
+  for (;;) {
     ZSTD_outBuffer out{tampon.data(), tampon.size(), 0};
-    dernier = ZSTD_decompressStream(ctx.get(), &out, &in);
-    if (ZSTD_isError(dernier)) echec(ZSTD_getErrorName(dernier));
-    if (sortie.size() + out.pos > sortieMax) echec(texteLimite(sortieMax));
+    const std::size_t avant = in.pos;
+    const std::size_t reste = ZSTD_decompressStream(ctx.get(), &out, &in);
+    if (ZSTD_isError(reste)) arreter(echouer, EchecZstd::Decodeur, ZSTD_getErrorName(reste), limite);
+    if (sortie.size() + out.pos > limite) arreter(echouer, EchecZstd::Limite, {}, limite);
     sortie.append(tampon.data(), out.pos);
-  }
-  // Flush what the decoder still holds once the input is consumed.
-  while (dernier != 0) {
-    ZSTD_outBuffer out{tampon.data(), tampon.size(), 0};
-    dernier = ZSTD_decompressStream(ctx.get(), &out, &in);
-    if (ZSTD_isError(dernier)) echec(ZSTD_getErrorName(dernier));
-    if (sortie.size() + out.pos > sortieMax) echec(texteLimite(sortieMax));
-    sortie.append(tampon.data(), out.pos);
-    if (out.pos == 0) echec("données tronquées (trame incomplète)");
+    if (reste == 0 && in.pos == in.size) break;
+    if (out.pos == 0 && in.pos == avant) arreter(echouer, EchecZstd::Tronquee, {}, limite);
   }
   return sortie;
+}
+
+std::string decompresserZstd(std::span<const std::uint8_t> entree, std::uint64_t sortieMax) {
+  return decompresserTrames(entree, sortieMax, echecCommande);
 }
 
 void registerZstdCommands(Host& host) {
