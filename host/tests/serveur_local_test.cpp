@@ -234,6 +234,32 @@ TEST_F(ProgrammeServi, LeCanalDEvenementsExigeLeJeton) {
   EXPECT_EQ(poignee("/__events?jeton=" + jeton_).statut, 101);
 }
 
+// Each plain request below goes on its own connection, kept alive by the
+// server until the client closes it.
+TEST_F(ProgrammeServi, LesConnexionsLaisseesParLeClientSontFermees) {
+  const auto socketsOuverts = [] {
+    int n = 0;
+    for (const auto& entree : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/fd")) {
+      std::error_code ec;
+      auto cible = std::filesystem::read_symlink(entree.path(), ec);
+      if (!ec && cible.string().rfind("socket:", 0) == 0) ++n;
+    }
+    return n;
+  };
+  const int avant = socketsOuverts();
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(requete("GET / HTTP/1.1\r\nHost: " + hoteLocal() + "\r\n\r\n").statut, 200);
+  // Two sweeps of a second each, and some room.
+  int apres = socketsOuverts();
+  for (int essai = 0; essai < 40 && apres > avant; ++essai) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    apres = socketsOuverts();
+  }
+  // Connections left by the tests before this one may go too.
+  EXPECT_LE(apres, avant);
+  EXPECT_EQ(appel(R"({"cmd":"vault_current","args":{}})", jeton_, hoteLocal()).statut, 200);
+}
+
 TEST_F(ProgrammeServi, FichiersServisParPlagesSousUnPrefixeSecret) {
   const auto fichier = temp_->chemin() / "dossier é" / "doc.txt";
   essai::ecrireFichier(fichier, "0123456789");

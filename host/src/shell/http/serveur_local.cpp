@@ -105,6 +105,7 @@ LoopbackServer::~LoopbackServer() {
     g_object_unref(socket);
   }
   if (server_) {
+    g_signal_handlers_disconnect_by_data(server_, &balayeur_);
     soup_server_disconnect(server_);
     g_object_unref(server_);
   }
@@ -117,6 +118,7 @@ void LoopbackServer::start() {
   soup_server_add_early_handler(server_, "/__events", onEarly, this, nullptr);
   soup_server_add_websocket_handler(server_, "/__events", nullptr, nullptr, onWebSocket, this, nullptr);
   soup_server_add_handler(server_, nullptr, onRequest, this, nullptr);
+  balayeur_.suivre(server_, options_.balayageMs);
 
   GError* error = nullptr;
   auto* address = g_inet_socket_address_new_from_string("127.0.0.1", options_.port);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "balayeur_connexions.hpp"
 #include "lib/hote.hpp"
 
 namespace orbilane {
@@ -16,6 +17,7 @@ namespace orbilane {
 struct LoopbackOptions {
   std::uint16_t port = 0;  // 0: any free port
   std::size_t maxBody = 512ull * 1024 * 1024;
+  unsigned balayageMs = 1000;  // how often connections left by their client are looked for
 };
 
 class LoopbackServer : public ServicesShell {
@@ -64,6 +66,7 @@ class LoopbackServer : public ServicesShell {
   std::uint16_t port_ = 0;
   SoupServer* server_ = nullptr;
   std::vector<SoupWebsocketConnection*> sockets_;
+  BalayeurDeConnexions balayeur_;
 };
 
 // Runs the loopback shell until SIGTERM or SIGINT; prints the address line.
