@@ -1,4 +1,5 @@
 import { defineConfig } from "@playwright/test";
+import { LANCEMENT_CHROMIUM } from "./chromium";
 
 // Debian's Chromium, never a downloaded browser. As root it needs
 // --no-sandbox; the network flags keep it from stalling on the closed network.
@@ -13,17 +14,6 @@ export default defineConfig({
     locale: "fr-FR",
     timezoneId: "Europe/Paris",
     screenshot: "only-on-failure",
-    launchOptions: {
-      executablePath: "/usr/bin/chromium",
-      args: [
-        "--no-sandbox",
-        "--disable-gpu",
-        "--disable-quic",
-        "--no-first-run",
-        "--disable-background-networking",
-        "--disable-component-update",
-        "--disable-sync",
-      ],
-    },
+    launchOptions: LANCEMENT_CHROMIUM,
   },
 });

@@ -8,6 +8,7 @@
 // bench/revision/run.
 
 import { createRequire } from "node:module";
+import { LANCEMENT_CHROMIUM } from "../../e2e/chromium";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import type { Browser, Page } from "@playwright/test";
@@ -123,18 +124,7 @@ test("review screen benchmark", { timeout: 3_600_000 }, async () => {
     await coffreSynthetique(hote, TAILLES.grand!);
     magasinDeLaFenetre().fermerPont();
 
-    navigateur = await chromium.launch({
-      executablePath: "/usr/bin/chromium",
-      args: [
-        "--no-sandbox",
-        "--disable-gpu",
-        "--disable-quic",
-        "--no-first-run",
-        "--disable-background-networking",
-        "--disable-component-update",
-        "--disable-sync",
-      ],
-    });
+    navigateur = await chromium.launch(LANCEMENT_CHROMIUM);
     const page = await navigateur.newPage({
       locale: "fr-FR",
       timezoneId: "Europe/Paris",

@@ -1,6 +1,7 @@
 // The sanitiser needs a faithful HTML parser (mutation XSS depends on it), so
 // the display pipeline is bundled and run in Chromium rather than a DOM double.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { LANCEMENT_CHROMIUM } from "../../../e2e/chromium";
 import { build, type Rollup } from "vite";
 import { chromium, type Browser, type Page } from "playwright-core";
 import { fileURLToPath } from "node:url";
@@ -75,16 +76,7 @@ async function afficher(source: string, avecImages: boolean): Promise<Bilan> {
 
 beforeAll(async () => {
   const code = await paquetDeRendu();
-  navigateur = await chromium.launch({
-    executablePath: "/usr/bin/chromium",
-    args: [
-      "--no-sandbox",
-      "--disable-gpu",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-    ],
-  });
+  navigateur = await chromium.launch(LANCEMENT_CHROMIUM);
   page = await navigateur.newPage();
   await page.setContent("<!doctype html><html><head></head><body></body></html>");
   await page.addScriptTag({ content: code });
