@@ -129,6 +129,14 @@ class Ordre {
 export class IndexDesTables {
   private readonly parTable = new Map<string, Map<CleIndex, Index>>();
   private readonly ordresParTable = new Map<string, Map<CleIndex, Ordre>>();
+  private readonly versions = new Map<string, number>();
+
+  // A number that changes with every change of the table's memory, for
+  // readers that keep what they computed from it (a bulk's rows count at
+  // once, before the bulk's change event).
+  version(table: string): number {
+    return this.versions.get(table) ?? 0;
+  }
 
   // The index is keyed by the function itself: callers pass a function
   // defined once at module level, never a fresh closure per call.
@@ -165,6 +173,7 @@ export class IndexDesTables {
   }
 
   private noter(table: string, id: string): void {
+    this.changer(table);
     for (const ordre of this.ordresParTable.get(table)?.values() ?? []) ordre.noter(id);
   }
 
@@ -189,8 +198,13 @@ export class IndexDesTables {
     for (const index of indexes.values()) index.retirer(id, avant);
   }
 
+  private changer(table: string): void {
+    this.versions.set(table, this.version(table) + 1);
+  }
+
   // After a table was reloaded whole.
   remplacerTout(table: string, lignes: ReadonlyMap<string, Row>): void {
+    this.changer(table);
     for (const index of this.parTable.get(table)?.values() ?? []) index.remplir(lignes);
     for (const ordre of this.ordresParTable.get(table)?.values() ?? []) ordre.refaire();
   }

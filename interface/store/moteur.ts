@@ -34,6 +34,8 @@ export interface LocalDB {
   indexSync(table: string, cle: CleIndex): Groupes;
   // The table's rows in the order of `cle` (see indexMemoire.ts).
   ordreSync(table: string, cle: CleIndex): readonly EntreeOrdonnee[];
+  // Changes with every change of the table in memory (see indexMemoire.ts).
+  versionSync(table: string): number;
   getMeta(cle: string): Promise<Valeur | undefined>;
   put(table: string, row: Row): void;
   delete(table: string, id: string): void;
@@ -302,6 +304,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     tableSync: (table) => lignesDe(table),
     indexSync: (table, cle) => index.groupes(table, lignesDe(table), cle),
     ordreSync: (table, cle) => index.ordre(table, lignesDe(table), cle),
+    versionSync: (table) => index.version(table),
     getMeta: (cle) => {
       const source = backend;
       return chainesMeta.ajouter(cle, async () => (source ? source.getMeta(cle) : undefined));

@@ -3,6 +3,7 @@
 
 import type { Row } from "../../store/catalogue";
 import { vivantes } from "../../store/ecriture";
+import { localDB } from "../../store/localDB";
 import { instant, parId, texteOuNul } from "./lignesVivantes";
 
 export interface Comptes {
@@ -15,8 +16,12 @@ export interface Comptes {
 export const comptesVides = (): Comptes => ({ total: 0, due: 0, fresh: 0, leeches: 0 });
 
 export function compter(comptes: Comptes, carte: Row, maintenant: number): void {
+  compterA(comptes, carte, instant(carte.due), maintenant);
+}
+
+function compterA(comptes: Comptes, carte: Row, echeance: number, maintenant: number): void {
   comptes.total += 1;
-  if (carte.suspended !== true && instant(carte.due) <= maintenant) comptes.due += 1;
+  if (carte.suspended !== true && echeance <= maintenant) comptes.due += 1;
   if (carte.state === "new") comptes.fresh += 1;
   if (carte.is_leech === true) comptes.leeches += 1;
 }
@@ -42,4 +47,76 @@ export function matiereDuDeck(deck: Row, chapitres: ReadonlyMap<string, Row>): s
   const propre = texteOuNul(deck.subject_id);
   if (propre) return propre;
   return texteOuNul(chapitres.get(texteOuNul(deck.chapter_id) ?? "")?.subject_id);
+}
+
+export interface ComptesDesDecks {
+  // Live deck id → the counts of its cards.
+  parDeck: ReadonlyMap<string, Readonly<Comptes>>;
+  // Every card of a live note of a live deck.
+  total: Readonly<Comptes>;
+}
+
+const TABLES_COMPTEES = ["decks", "notes", "cards"] as const;
+
+interface Memoire {
+  versions: number[];
+  calculeA: number;
+  // The earliest due time still ahead at `calculeA`: until then the due
+  // counts stand.
+  prochaineEcheance: number;
+  comptes: ComptesDesDecks;
+}
+
+let memoire: Memoire | null = null;
+
+const vivanteLigne = (ligne: Row) => ligne.deleted_at === null || ligne.deleted_at === undefined;
+
+// The same counts as `compter` over `cartesDesDecks()`, in one pass over
+// the tables as they are (no copies), with the time each card is due.
+function calculer(maintenant: number): Memoire {
+  const decks = localDB.tableSync("decks");
+  const comptesDuDeck = new Map<string, Comptes>();
+  for (const deck of decks.values()) if (vivanteLigne(deck)) comptesDuDeck.set(deck.id, comptesVides());
+  const comptesDeLaNote = new Map<string, Comptes>();
+  for (const note of localDB.tableSync("notes").values()) {
+    if (!vivanteLigne(note)) continue;
+    const comptes = comptesDuDeck.get(texteOuNul(note.deck_id) ?? "");
+    if (comptes) comptesDeLaNote.set(note.id, comptes);
+  }
+  const total = comptesVides();
+  let prochaineEcheance = Number.POSITIVE_INFINITY;
+  for (const carte of localDB.tableSync("cards").values()) {
+    if (!vivanteLigne(carte)) continue;
+    const comptes = comptesDeLaNote.get(texteOuNul(carte.note_id) ?? "");
+    if (!comptes) continue;
+    const echeance = instant(carte.due);
+    compterA(comptes, carte, echeance, maintenant);
+    compterA(total, carte, echeance, maintenant);
+    if (carte.suspended !== true && echeance > maintenant && echeance < prochaineEcheance)
+      prochaineEcheance = echeance;
+  }
+  return {
+    versions: TABLES_COMPTEES.map((table) => localDB.versionSync(table)),
+    calculeA: maintenant,
+    prochaineEcheance,
+    comptes: { parDeck: comptesDuDeck, total },
+  };
+}
+
+// The card counts of every deck and of all of them at `maintenant`. The
+// decks screen and the totals ask for them together and again after every
+// change: they are kept until one of their tables changes or a card they
+// count as not yet due becomes due. The answer is shared: read it, never
+// change it.
+export function comptesDesDecks(maintenant: number): ComptesDesDecks {
+  const actuelle = memoire;
+  if (
+    actuelle &&
+    maintenant >= actuelle.calculeA &&
+    maintenant < actuelle.prochaineEcheance &&
+    TABLES_COMPTEES.every((table, i) => localDB.versionSync(table) === actuelle.versions[i])
+  )
+    return actuelle.comptes;
+  memoire = calculer(maintenant);
+  return memoire.comptes;
 }

@@ -6,7 +6,7 @@ import type { Row } from "../../store/catalogue";
 import { vivantes, writeRow, type Patch } from "../../store/ecriture";
 import { nouvelId } from "../../store/identifiants";
 import { reordonnerLignes } from "./arbreDesCours";
-import { cartesDesDecks, compter, comptesVides, matiereDuDeck, type Comptes } from "./comptesDeCartes";
+import { comptesDesDecks, comptesVides, matiereDuDeck, type Comptes } from "./comptesDeCartes";
 import { ecrireSiVivante, OK, parId, parPosition, texteOuNul, type Ok } from "./lignesVivantes";
 
 export interface ResumeDeck {
@@ -21,7 +21,7 @@ export interface ResumeDeck {
   fresh: number;
 }
 
-function resume(deck: Row, chapitres: ReadonlyMap<string, Row>, comptes: Comptes): ResumeDeck {
+function resume(deck: Row, chapitres: ReadonlyMap<string, Row>, comptes: Readonly<Comptes>): ResumeDeck {
   return {
     id: deck.id,
     name: typeof deck.name === "string" ? deck.name : "",
@@ -36,13 +36,7 @@ function resume(deck: Row, chapitres: ReadonlyMap<string, Row>, comptes: Comptes
 }
 
 export async function listDecks(): Promise<{ decks: ResumeDeck[] }> {
-  const maintenant = Date.now();
-  const parDeck = new Map<string, Comptes>();
-  for (const { carte, deck } of cartesDesDecks()) {
-    const comptes = parDeck.get(deck.id) ?? comptesVides();
-    compter(comptes, carte, maintenant);
-    parDeck.set(deck.id, comptes);
-  }
+  const { parDeck } = comptesDesDecks(Date.now());
   const chapitres = parId("chapters");
   return {
     decks: parPosition(vivantes("decks")).map((deck) =>

@@ -2,16 +2,13 @@
 
 import { vivantes } from "../../store/ecriture";
 import { ajouterJoursLocaux, jourLocal } from "../../cards/temps";
-import { cartesDesDecks, compter, comptesVides, type Comptes } from "./comptesDeCartes";
+import { comptesDesDecks, type Comptes } from "./comptesDeCartes";
 import { instant } from "./lignesVivantes";
 
 const SEPT_JOURS_MS = 7 * 86_400_000;
 
 export async function stats(): Promise<Comptes> {
-  const maintenant = Date.now();
-  const comptes = comptesVides();
-  for (const { carte } of cartesDesDecks()) compter(comptes, carte, maintenant);
-  return comptes;
+  return { ...comptesDesDecks(Date.now()).total };
 }
 
 export interface TableauDeBord {
