@@ -4,8 +4,10 @@
 // change to the first card committed and drawn) and the time from a rating
 // key to the next card committed and to its first frame, for one deck and
 // for all decks, read from the page's performance marks. Each figure is
-// set against one frame (16 ms). Figures, not pass/fail. Run with
-// bench/revision/run.
+// set against one frame (16 ms). The start is also split at the store's
+// readiness: the shell and the first screen drawn after it (premierEcran.ts;
+// bench/revision/demarrage compares builds on that). Figures, not
+// pass/fail. Run with bench/revision/run.
 
 import { createRequire } from "node:module";
 import { LANCEMENT_CHROMIUM } from "../../e2e/chromium";
@@ -16,6 +18,7 @@ import { demarrerHote } from "../../interface/tests/hoteEssai";
 import { magasinDeLaFenetre } from "../../interface/store/localDB";
 import { coffreSynthetique } from "../store/coffreSynthetique";
 import { TAILLES } from "../store/genererCoffre";
+import { premierEcran, suivreLePremierEcran } from "./premierEcran";
 
 const INTERFACE = resolve(
   fileURLToPath(new URL("../../interface/", import.meta.url)),
@@ -130,8 +133,10 @@ test("review screen benchmark", { timeout: 3_600_000 }, async () => {
       timezoneId: "Europe/Paris",
       viewport: { width: 1280, height: 800 },
     });
+    await suivreLePremierEcran(page);
     const debut = performance.now();
     await page.goto(hote.adresse);
+    const premier = await premierEcran(page);
     const choix = page.getByRole("dialog", {
       name: "Qu'est-ce que tu viens faire ici ?",
     });
@@ -155,6 +160,9 @@ test("review screen benchmark", { timeout: 3_600_000 }, async () => {
     console.log(
       `[revision] dans la page : chargement du magasin ${f(magasin.pret - magasin.chargement)} ` +
         `(de ${f(magasin.chargement)} à ${f(magasin.pret)} après le début de la navigation)`,
+    );
+    console.log(
+      `[revision] après le magasin prêt : coquille dessinée à ${f(premier.coquille)}, premier écran (decks et leurs chiffres) dessiné à ${f(premier.ecran)}`,
     );
 
     for (const [nom, chemins] of [

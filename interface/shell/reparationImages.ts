@@ -50,17 +50,17 @@ export function reparerLesClesDuTexte(html: string): string | null {
 
 export function reparerLesChamps(champs: Valeur | undefined): Record<string, Valeur> | null {
   if (typeof champs !== "object" || champs === null || Array.isArray(champs)) return null;
-  let change = false;
-  const copie: Record<string, Valeur> = { ...champs };
-  for (const [nom, valeur] of Object.entries(copie)) {
+  // Copied only when a field changes: every note of the vault comes this way.
+  let copie: Record<string, Valeur> | null = null;
+  for (const nom of Object.keys(champs)) {
+    const valeur = champs[nom];
     if (typeof valeur !== "string") continue;
     const repare = reparerLesClesDuTexte(valeur);
-    if (repare !== null) {
-      copie[nom] = repare;
-      change = true;
-    }
+    if (repare === null) continue;
+    copie ??= { ...champs };
+    copie[nom] = repare;
   }
-  return change ? copie : null;
+  return copie;
 }
 
 export async function reparerLesClesDImages(): Promise<number> {

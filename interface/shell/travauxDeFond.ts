@@ -1,5 +1,6 @@
-// What runs in the background once the store is ready, in the main window
-// only, and the query cache going stale on every change in every window.
+// What runs in the background once the store is ready and the page idle, in
+// the main window only, and the query cache going stale on every change in
+// every window.
 
 import { useEffect } from "react";
 import { ecouterChangement } from "../store/localDB";
@@ -26,9 +27,27 @@ export function demarrerTravauxDeFond(): void {
   }
 }
 
+interface FenetreOisive {
+  requestIdleCallback?: (rappel: () => void, options?: { timeout: number }) => number;
+  cancelIdleCallback?: (id: number) => void;
+}
+
+// Once the page has nothing else to do: the store's readiness is also when
+// the first screen computes and draws, and a student waits for that one.
+// Where idle callbacks are missing, a short delay stands in.
+function quandLaPageEstLibre(travail: () => void): () => void {
+  const fenetre = globalThis as FenetreOisive;
+  if (typeof fenetre.requestIdleCallback === "function") {
+    const id = fenetre.requestIdleCallback(travail, { timeout: 5000 });
+    return () => fenetre.cancelIdleCallback?.(id);
+  }
+  const id = setTimeout(travail, 1000);
+  return () => clearTimeout(id);
+}
+
 export function useTravauxDeFond(pret: boolean, secondaire: boolean): void {
   useEffect(() => {
-    if (pret && !secondaire) demarrerTravauxDeFond();
+    if (pret && !secondaire) return quandLaPageEstLibre(demarrerTravauxDeFond);
   }, [pret, secondaire]);
   useEffect(() => {
     if (!pret) return;

@@ -3,7 +3,14 @@
 // reordering and filing by drag, and the deck browser.
 
 import { Link } from "react-router";
-import { useCallback, useEffect, useRef, useState, type PointerEvent as PointerEventReact } from "react";
+import {
+  memo,
+  useCallback,
+  useEffect,
+  useRef,
+  useState,
+  type PointerEvent as PointerEventReact,
+} from "react";
 import { api, type ResumeDeck } from "../../shell/api";
 import { CalendarClock } from "lucide-react";
 import { hasOwnStudySettings } from "../local/reglages";
@@ -26,6 +33,7 @@ import {
   TOUS,
   type FiltreListe,
 } from "./filtreDeListe";
+import { partagerLesTuiles, useTuilesMontrees } from "./tuilesProgressives";
 import { GardePortrait } from "../../shell/ecrans/GardePortrait";
 import { VoletDeLEcran } from "../../shell/ecrans/MiseEnPage";
 import { accorder, traduire } from "../../src/lib/i18n/traduire";
@@ -63,7 +71,9 @@ interface Glisse {
   actif: boolean;
 }
 
-export function EcranDecks() {
+// Drawn again only for its own state: the shell's changes (the first-run
+// choice, the modules) leave its thousands of tiles alone.
+export const EcranDecks = memo(function EcranDecks() {
   const [decks, setDecks] = useState<ResumeDeck[]>([]);
   const [matieres, setMatieres] = useState<MatiereConnue[]>([]);
   const [totaux, setTotaux] = useState<Totaux>({ total: 0, due: 0, fresh: 0, leeches: 0 });
@@ -117,6 +127,9 @@ export function EcranDecks() {
   const listes = appliquerFiltre(decks, liste, matieres, avecButoir);
   const visibles = filtrerParNom(listes, filtre);
   const lesSections = sections(visibles, matieres, groupe, glisse?.actif === true);
+  const montrees = useTuilesMontrees(visibles.length);
+  const replie = (cle: string) => replis.includes(cle) && filtre === "";
+  const dessinees = partagerLesTuiles(lesSections, (s) => (replie(s.cle) ? [] : s.decks), montrees);
   const matiereDe = (deck: ResumeDeck) => matieres.find((m) => m.id === deck.subjectId) ?? null;
 
   const deposer = (id: string, cleSection: string, cibleDeck: string | null) => {
@@ -285,15 +298,14 @@ export function EcranDecks() {
             <p className="vide">{traduire("Aucun deck ne contient « {texte} ».", { texte: filtre })}</p>
           )}
           {visibles.length > 0 &&
-            lesSections.map((section) => {
-              const replie = replis.includes(section.cle) && filtre === "";
+            dessinees.map(({ section, tuiles }) => {
               const cartes = section.decks.reduce((s, d) => s + d.total, 0);
               const dues = section.decks.reduce((s, d) => s + d.due, 0);
               return (
                 <div className="section" key={section.cle} data-section={section.cle}>
                   <div className="section-tete">
                     <button type="button" className="repli" onClick={() => basculerRepli(section.cle)}>
-                      {traduire(replie ? "Déplier" : "Replier")}
+                      {traduire(replie(section.cle) ? "Déplier" : "Replier")}
                     </button>
                     <span
                       className="point-couleur"
@@ -315,7 +327,7 @@ export function EcranDecks() {
                       {dues > 0 && ` · ${accorder(dues, "{n} due", "{n} dues")}`}
                     </span>
                   </div>
-                  {!replie && (
+                  {!replie(section.cle) && (
                     <div className="grille">
                       {section.decks.length === 0 && glisse?.actif && (
                         <p className="depot">
@@ -324,7 +336,7 @@ export function EcranDecks() {
                           })}
                         </p>
                       )}
-                      {section.decks.map((deck) => (
+                      {tuiles.map((deck) => (
                         <TuileDeck
                           key={deck.id}
                           deck={deck}
@@ -377,7 +389,7 @@ export function EcranDecks() {
       </div>
     </GardePortrait>
   );
-}
+});
 
 type Tiroir = null | "menu" | "matiere" | "badge" | "date" | "supprimer";
 

@@ -1,15 +1,16 @@
 // The application's frame: what the window shows for each state of the
 // store.
 
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { BrowserRouter } from "react-router";
 import { useEtatMagasin } from "../abonnements";
+import { modulesActifs } from "../modules";
 import { estFenetreSecondaire } from "../fenetres";
 import { useTravauxDeFond } from "../travauxDeFond";
 import { Chargement } from "./Chargement";
 import { EcranCoffre } from "./EcranCoffre";
 import { EcranErreurBase } from "./EcranErreurBase";
-import { Itineraire } from "./Itineraire";
+import { Itineraire, prechargerLEcranDe } from "./Itineraire";
 
 export function Application() {
   const etat = useEtatMagasin();
@@ -18,6 +19,10 @@ export function Application() {
   const [miseEnPlace, setMiseEnPlace] = useState(false);
   if (etat.status === "needs-vault" && !miseEnPlace) setMiseEnPlace(true);
   useTravauxDeFond(etat.status === "ready" && !miseEnPlace, estFenetreSecondaire());
+  const chargement = etat.status === "loading";
+  useEffect(() => {
+    if (chargement) prechargerLEcranDe(window.location.pathname, modulesActifs());
+  }, [chargement]);
 
   if (miseEnPlace) return <EcranCoffre onArrivee={() => setMiseEnPlace(false)} />;
   switch (etat.status) {

@@ -5,7 +5,7 @@ import { lazy, Suspense, useEffect, type ComponentType, type LazyExoticComponent
 import { Navigate, Route, Routes, useLocation, useNavigate } from "react-router";
 import { useModulesActifs } from "../abonnements";
 import { installerEchap } from "../clavier";
-import { ECRANS_CONSTRUITS, NOMS_CONSTRUITS } from "../ecransConstruits";
+import { ECRANS_CONSTRUITS, NOMS_CONSTRUITS, type ChargeurEcran } from "../ecransConstruits";
 import { estFenetreSecondaire } from "../fenetres";
 import type { ModuleId } from "../modules";
 import { resoudreRoute, type NomEcran } from "../tableDesRoutes";
@@ -14,13 +14,52 @@ import { FiletDeRendu } from "./FiletDeRendu";
 import { MiseEnPage } from "./MiseEnPage";
 
 const paresseux = new Map<NomEcran, LazyExoticComponent<ComponentType>>();
+const chargements = new Map<NomEcran, ReturnType<ChargeurEcran>>();
+
+// One load of a screen's code, shared by its early start and its drawing;
+// a failed load is tried again next time.
+function chargerLEcran(nom: NomEcran, charger: ChargeurEcran): ReturnType<ChargeurEcran> {
+  let chargement = chargements.get(nom);
+  if (!chargement) {
+    chargement = charger();
+    chargements.set(nom, chargement);
+    chargement.catch(() => chargements.delete(nom));
+  }
+  return chargement;
+}
 
 function ecranParesseux(nom: NomEcran): LazyExoticComponent<ComponentType> | null {
   const charger = ECRANS_CONSTRUITS[nom];
   if (!charger) return null;
   let composant = paresseux.get(nom);
-  if (!composant) paresseux.set(nom, (composant = lazy(charger)));
+  if (!composant) paresseux.set(nom, (composant = lazy(() => chargerLEcran(nom, charger))));
   return composant;
+}
+
+function contexteDes(actifs: readonly ModuleId[]) {
+  return {
+    actif: (ids: readonly ModuleId[]) => ids.some((id) => actifs.includes(id)),
+    construits: NOMS_CONSTRUITS,
+  };
+}
+
+// Starts loading the code of the screen an address leads to (redirections
+// followed), while the store still loads: the screen can then draw as soon
+// as the store is ready.
+export function prechargerLEcranDe(chemin: string, actifs: readonly ModuleId[]): void {
+  const contexte = contexteDes(actifs);
+  let adresse = chemin;
+  for (let sauts = 0; sauts < 4; sauts++) {
+    const resolution = resoudreRoute(adresse, contexte);
+    if (resolution.genre === "redirection") {
+      adresse = resolution.vers;
+      continue;
+    }
+    const charger = resolution.genre === "ecran" ? ECRANS_CONSTRUITS[resolution.route.ecran] : undefined;
+    if (resolution.genre === "ecran" && charger)
+      chargerLEcran(resolution.route.ecran, charger).catch(() => undefined);
+    return;
+  }
 }
 
 function ConventionEchap() {
@@ -40,10 +79,7 @@ function ConventionEchap() {
 export function Itineraire() {
   const { pathname } = useLocation();
   const actifs = useModulesActifs();
-  const resolution = resoudreRoute(pathname, {
-    actif: (ids: readonly ModuleId[]) => ids.some((id) => actifs.includes(id)),
-    construits: NOMS_CONSTRUITS,
-  });
+  const resolution = resoudreRoute(pathname, contexteDes(actifs));
   const echap = estFenetreSecondaire() ? null : <ConventionEchap />;
 
   if (resolution.genre === "redirection") return <Navigate to={resolution.vers} replace />;
