@@ -7,6 +7,7 @@ import {
   memo,
   useCallback,
   useEffect,
+  useLayoutEffect,
   useRef,
   useState,
   type PointerEvent as PointerEventReact,
@@ -178,6 +179,25 @@ export const EcranDecks = memo(function EcranDecks() {
     };
   });
 
+  const actions = useActionsStables<ActionsDesTuiles>({
+    saisir: (deck, e) => setGlisse({ id: deck.id, x: e.clientX, y: e.clientY, actif: false }),
+    ouvrir: (deck) => setOuvert(deck.id),
+    reglages: (deck) => setReglages({ deck }),
+    echeance: () => void recharger(),
+    renommer: (deck, name) => {
+      setDecks(decks.map((d) => (d.id === deck.id ? { ...d, name } : d)));
+      ecrire(api.renameDeck(deck.id, name));
+    },
+    changer: (deck, changements) => {
+      setDecks(decks.map((d) => (d.id === deck.id ? { ...d, ...changements } : d)));
+      ecrire(api.updateDeck(deck.id, changements));
+    },
+    supprimer: (deck) => {
+      setDecks(decks.filter((d) => d.id !== deck.id));
+      ecrire(api.deleteDeck(deck.id));
+    },
+  });
+
   const deckOuvert = decks.find((d) => d.id === ouvert) ?? null;
   const titre = titreDuPanneau(liste, matieres);
   const echeances = deckDeadlineDates();
@@ -344,25 +364,8 @@ export const EcranDecks = memo(function EcranDecks() {
                           plat={!groupe}
                           matieres={matieres}
                           glissee={glisse?.actif === true && glisse.id === deck.id}
-                          onSaisir={(e) =>
-                            setGlisse({ id: deck.id, x: e.clientX, y: e.clientY, actif: false })
-                          }
-                          onOuvrir={() => setOuvert(deck.id)}
-                          onReglages={() => setReglages({ deck })}
                           echeance={echeances.get(deck.id) ?? null}
-                          onEcheance={() => void recharger()}
-                          onRenommer={(name) => {
-                            setDecks(decks.map((d) => (d.id === deck.id ? { ...d, name } : d)));
-                            ecrire(api.renameDeck(deck.id, name));
-                          }}
-                          onChanger={(changements) => {
-                            setDecks(decks.map((d) => (d.id === deck.id ? { ...d, ...changements } : d)));
-                            ecrire(api.updateDeck(deck.id, changements));
-                          }}
-                          onSupprimer={() => {
-                            setDecks(decks.filter((d) => d.id !== deck.id));
-                            ecrire(api.deleteDeck(deck.id));
-                          }}
+                          actions={actions}
                         />
                       ))}
                     </div>
@@ -393,24 +396,60 @@ export const EcranDecks = memo(function EcranDecks() {
 
 type Tiroir = null | "menu" | "matiere" | "badge" | "date" | "supprimer";
 
+type ChangementsTuile = { subjectId?: string | null; badge?: string | null; badgeCouleur?: string | null };
+
+interface ActionsDesTuiles {
+  saisir(deck: ResumeDeck, e: PointerEventReact): void;
+  ouvrir(deck: ResumeDeck): void;
+  reglages(deck: ResumeDeck): void;
+  echeance(): void;
+  renommer(deck: ResumeDeck, nom: string): void;
+  changer(deck: ResumeDeck, changements: ChangementsTuile): void;
+  supprimer(deck: ResumeDeck): void;
+}
+
+// One object for the whole life of the screen whose functions run the last
+// drawing's: the tiles get the same one at every drawing, and a tile whose
+// own data did not change is not drawn again (a vault may hold thousands).
+function useActionsStables<T extends Record<keyof T, (...args: never[]) => void>>(fonctions: T): T {
+  const courantes = useRef(fonctions);
+  useLayoutEffect(() => {
+    courantes.current = fonctions;
+  });
+  const [stables] = useState(
+    () =>
+      Object.fromEntries(
+        Object.keys(fonctions).map((nom) => [
+          nom,
+          (...args: never[]) => courantes.current[nom as keyof T](...args),
+        ]),
+      ) as T,
+  );
+  return stables;
+}
+
 interface PropsTuile {
   deck: ResumeDeck;
   matiere: MatiereConnue | null;
   matieres: readonly MatiereConnue[];
   plat: boolean;
   glissee: boolean;
-  onSaisir: (e: PointerEventReact) => void;
-  onOuvrir: () => void;
-  onReglages: () => void;
   echeance: string | null;
-  onEcheance: () => void;
-  onRenommer: (nom: string) => void;
-  onChanger: (c: { subjectId?: string | null; badge?: string | null; badgeCouleur?: string | null }) => void;
-  onSupprimer: () => void;
+  actions: ActionsDesTuiles;
 }
 
-function TuileDeck(p: PropsTuile) {
-  const { deck, matiere } = p;
+const TuileDeck = memo(function TuileDeck(proprietes: PropsTuile) {
+  const { deck, matiere, actions } = proprietes;
+  const p = {
+    ...proprietes,
+    onSaisir: (e: PointerEventReact) => actions.saisir(deck, e),
+    onOuvrir: () => actions.ouvrir(deck),
+    onReglages: () => actions.reglages(deck),
+    onEcheance: () => actions.echeance(),
+    onRenommer: (nom: string) => actions.renommer(deck, nom),
+    onChanger: (changements: ChangementsTuile) => actions.changer(deck, changements),
+    onSupprimer: () => actions.supprimer(deck),
+  };
   const [tiroir, setTiroir] = useState<Tiroir>(null);
   const [renomme, setRenomme] = useState<string | null>(null);
   const [bulle, setBulle] = useState(false);
@@ -625,7 +664,7 @@ function TuileDeck(p: PropsTuile) {
       )}
     </div>
   );
-}
+});
 
 function TiroirMatiere({
   matieres,
