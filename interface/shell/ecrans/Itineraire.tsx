@@ -48,18 +48,12 @@ function contexteDes(actifs: readonly ModuleId[]) {
 // as the store is ready.
 export function prechargerLEcranDe(chemin: string, actifs: readonly ModuleId[]): void {
   const contexte = contexteDes(actifs);
-  let adresse = chemin;
-  for (let sauts = 0; sauts < 4; sauts++) {
-    const resolution = resoudreRoute(adresse, contexte);
-    if (resolution.genre === "redirection") {
-      adresse = resolution.vers;
-      continue;
-    }
-    const charger = resolution.genre === "ecran" ? ECRANS_CONSTRUITS[resolution.route.ecran] : undefined;
-    if (resolution.genre === "ecran" && charger)
-      chargerLEcran(resolution.route.ecran, charger).catch(() => undefined);
-    return;
-  }
+  let resolution = resoudreRoute(chemin, contexte);
+  for (let sauts = 0; resolution.genre === "redirection" && sauts < 4; sauts++)
+    resolution = resoudreRoute(resolution.vers, contexte);
+  if (resolution.genre !== "ecran") return;
+  const charger = ECRANS_CONSTRUITS[resolution.route.ecran];
+  if (charger) chargerLEcran(resolution.route.ecran, charger).catch(() => undefined);
 }
 
 function ConventionEchap() {
