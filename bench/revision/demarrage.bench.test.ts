@@ -1,7 +1,7 @@
 // The page's start on the large synthetic vault (100,000 notes, 200,000
 // cards, 1,000,000 review logs, 2,000 decks) in Debian's Chromium against
-// the real host: the store's load (marks "magasin:chargement" to
-// "magasin:pret"), then from "magasin:pret" to the shell drawn and to the
+// the real host: from the navigation's start to the store's load, the load
+// (marks "magasin:chargement" to "magasin:pret"), then from "magasin:pret" to the shell drawn and to the
 // first screen drawn with its figures (see premierEcran.ts). Figures, not
 // pass/fail. Run with bench/revision/demarrage.
 //
@@ -40,6 +40,8 @@ const mediane = (valeurs: number[]) =>
   [...valeurs].sort((a, b) => a - b)[Math.floor(valeurs.length / 2)]!;
 
 interface Mesure {
+  // From the navigation's start to "magasin:chargement".
+  avantChargement: number;
   chargement: number;
   coquille: number;
   ecran: number;
@@ -92,12 +94,15 @@ async function demarrage(
     await suivreLePremierEcran(page);
     await page.goto(adresse);
     const { coquille, ecran } = await premierEcran(page);
-    const chargement = await page.evaluate(() => {
+    const { avantChargement, chargement } = await page.evaluate(() => {
       const temps = (nom: string) =>
         performance.getEntriesByName(nom, "mark")[0]?.startTime ?? NaN;
-      return temps("magasin:pret") - temps("magasin:chargement");
+      return {
+        avantChargement: temps("magasin:chargement"),
+        chargement: temps("magasin:pret") - temps("magasin:chargement"),
+      };
     });
-    return { chargement, coquille, ecran };
+    return { avantChargement, chargement, coquille, ecran };
   } finally {
     await contexte.close();
   }
@@ -121,7 +126,7 @@ test("page start benchmark", { timeout: 3_600_000 }, async () => {
           const mesure = await demarrage(navigateur, hote.adresse);
           mesures.get(programme.nom)!.push(mesure);
           console.log(
-            `[demarrage] tour ${tour + 1} ${programme.nom.padEnd(10)} chargement ${f(mesure.chargement)} | prêt → coquille dessinée ${f(mesure.coquille)} | prêt → premier écran dessiné ${f(mesure.ecran)}`,
+            `[demarrage] tour ${tour + 1} ${programme.nom.padEnd(10)} début → chargement ${f(mesure.avantChargement)} | chargement ${f(mesure.chargement)} | prêt → coquille dessinée ${f(mesure.coquille)} | prêt → premier écran dessiné ${f(mesure.ecran)}`,
           );
         } finally {
           await hote.arreter();
@@ -130,7 +135,7 @@ test("page start benchmark", { timeout: 3_600_000 }, async () => {
     }
     for (const [nom, liste] of mesures) {
       console.log(
-        `[demarrage] ${nom.padEnd(10)} médianes sur ${liste.length} : chargement du magasin ${f(mediane(liste.map((m) => m.chargement)))} | prêt → coquille dessinée ${f(mediane(liste.map((m) => m.coquille)))} | prêt → premier écran dessiné ${f(mediane(liste.map((m) => m.ecran)))}`,
+        `[demarrage] ${nom.padEnd(10)} médianes sur ${liste.length} : début de la navigation → chargement ${f(mediane(liste.map((m) => m.avantChargement)))} | chargement du magasin ${f(mediane(liste.map((m) => m.chargement)))} | prêt → coquille dessinée ${f(mediane(liste.map((m) => m.coquille)))} | prêt → premier écran dessiné ${f(mediane(liste.map((m) => m.ecran)))}`,
       );
     }
   } finally {

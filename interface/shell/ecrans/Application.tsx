@@ -12,6 +12,24 @@ import { EcranCoffre } from "./EcranCoffre";
 import { EcranErreurBase } from "./EcranErreurBase";
 import { Itineraire, prechargerLEcranDe } from "./Itineraire";
 
+// Runs `agir` once the store's load has begun (the page marks it
+// "magasin:chargement"): the first screen's files asked for any earlier
+// would hold up the vault's opening, whose requests go to the same host.
+function quandLeChargementCommence(agir: () => void): () => void {
+  let observateur: PerformanceObserver | null = null;
+  try {
+    observateur = new PerformanceObserver((liste) => {
+      if (liste.getEntriesByName("magasin:chargement").length === 0) return;
+      observateur?.disconnect();
+      agir();
+    });
+    observateur.observe({ type: "mark", buffered: true });
+  } catch {
+    agir();
+  }
+  return () => observateur?.disconnect();
+}
+
 export function Application() {
   const etat = useEtatMagasin();
   // Once asked for a folder, the set-up screen stays until the vault is
@@ -21,7 +39,8 @@ export function Application() {
   useTravauxDeFond(etat.status === "ready" && !miseEnPlace, estFenetreSecondaire());
   const chargement = etat.status === "loading";
   useEffect(() => {
-    if (chargement) prechargerLEcranDe(window.location.pathname, modulesActifs());
+    if (chargement)
+      return quandLeChargementCommence(() => prechargerLEcranDe(window.location.pathname, modulesActifs()));
   }, [chargement]);
 
   if (miseEnPlace) return <EcranCoffre onArrivee={() => setMiseEnPlace(false)} />;
