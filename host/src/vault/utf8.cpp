@@ -43,4 +43,59 @@ void ajouterUtf8(std::string& out, char32_t cp) {
   }
 }
 
+SequenceUtf8 sequenceUtf8(const unsigned char* p, std::size_t reste) {
+  const unsigned char c = p[0];
+  std::size_t suite = 0;
+  unsigned char bas = 0x80, haut = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    suite = 1;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    suite = 2;
+    if (c == 0xE0) bas = 0xA0;
+    if (c == 0xED) haut = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    suite = 3;
+    if (c == 0xF0) bas = 0x90;
+    if (c == 0xF4) haut = 0x8F;
+  } else {
+    return {1, false};
+  }
+  std::size_t j = 1;
+  for (; j <= suite; ++j) {
+    if (j >= reste) break;
+    const unsigned char b = p[j];
+    if (b < bas || b > haut) break;
+    bas = 0x80;
+    haut = 0xBF;
+  }
+  if (j == suite + 1) return {suite + 1, true};
+  return {j, false};
+}
+
+std::size_t ajouterUtf8Remplace(std::string& out, std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  std::size_t unites = 0;
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t debut = i;
+    while (i < n && p[i] < 0x80) ++i;
+    if (i > debut) {
+      out.append(reinterpret_cast<const char*>(p + debut), i - debut);
+      unites += i - debut;
+    }
+    if (i == n) break;
+    const SequenceUtf8 seq = sequenceUtf8(p + i, n - i);
+    if (seq.valide) {
+      out.append(reinterpret_cast<const char*>(p + i), seq.longueur);
+      unites += seq.longueur == 4 ? 2 : 1;
+    } else {
+      ajouterUtf8(out, 0xFFFD);
+      unites += 1;
+    }
+    i += seq.longueur;
+  }
+  return unites;
+}
+
 }  // namespace orbilane
