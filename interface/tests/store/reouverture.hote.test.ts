@@ -3,6 +3,7 @@
 // it reaches the host, the change comes meanwhile, then the request goes on.
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { sqlite3 } from "../hoteEssai";
+import { retenir } from "../retenues";
 import { dossierDeCoffre, hoteDuFichier, nouveauCoffre, type DossierDeCoffre } from "../coffreEssai";
 import { setVaultRoot } from "../../shell/reglagesLocaux";
 import {
@@ -22,33 +23,6 @@ const PRET = { status: "ready", backend: "sqlite" };
 afterEach(() => {
   vi.restoreAllMocks();
 });
-
-interface Retenue {
-  // Resolves once the request is on its way, held back.
-  arrivee: Promise<void>;
-  liberer(): void;
-}
-
-// Holds the first request of `cmd` whose body passes `filtre` before it
-// reaches the host, until released.
-function retenir(cmd: string, filtre: (corps: string) => boolean = () => true): Retenue {
-  let atteinte!: () => void;
-  const arrivee = new Promise<void>((r) => (atteinte = r));
-  let liberer!: () => void;
-  const liberation = new Promise<void>((r) => (liberer = r));
-  let prise = false;
-  const envoyer = globalThis.fetch;
-  vi.spyOn(globalThis, "fetch").mockImplementation(async (adresse, init) => {
-    const corps = typeof init?.body === "string" ? init.body : "";
-    if (!prise && corps.includes(`"cmd":"${cmd}"`) && filtre(corps)) {
-      prise = true;
-      atteinte();
-      await liberation;
-    }
-    return envoyer(adresse, init);
-  });
-  return { arrivee, liberer };
-}
 
 const attendreQue = async (condition: () => boolean) => {
   for (let i = 0; i < 400 && !condition(); i++) await new Promise((r) => setTimeout(r, 5));
@@ -82,7 +56,7 @@ describe("a remote change that comes while the same vault reopens", () => {
     { moment: "while the vault is opened", retenue: () => retenir("vault_open") },
     {
       moment: "while the tables are read, after its own table",
-      retenue: () => retenir("db_query_compact", (corps) => corps.includes('FROM \\"exams\\"')),
+      retenue: () => retenir("db_query_compact", { filtre: (corps) => corps.includes('FROM \\"exams\\"') }),
       apresSaTable: true,
     },
   ])("reaches memory and the database: $moment", async ({ retenue, apresSaTable }) => {
