@@ -34,6 +34,7 @@ export function baseDuMagasin(magasin: MagasinDuLien): BaseLien {
     // Every put the engine hands over carries a text id (checked on receipt,
     // or taken from the store itself).
     appliquer: (ops: readonly WriteOp[]) => acces.appliquerDistant(ops as readonly EcritureDuMagasin[]),
+    pret: () => acces.pret(),
     getMeta: (cle) => acces.getMeta(cle),
     setMetaBrut: (cle, valeur) => acces.setMetaDistante(cle, valeur),
     modifierMetaBrut: (cle, modifier) => acces.modifierMetaDistante(cle, modifier),

@@ -36,6 +36,9 @@ export interface AccesDistant {
     modifier: (actuelle: Valeur | undefined) => Valeur | undefined,
   ): Promise<Valeur | undefined>;
   getMeta(cle: string): Promise<Valeur | undefined>;
+  // Resolves once memory holds the vault's whole tables (no opening under
+  // way); fails when that vault is no longer open.
+  pret(): Promise<void>;
 }
 export type { CleIndex, EntreeOrdonnee, Groupes } from "./indexMemoire";
 
@@ -468,6 +471,9 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         if (doitAttendre(attendu)) await versLeCoffre(attendu);
         const source = backend;
         return chainesMeta.ajouter(cle, async () => (source ? source.getMeta(cle) : undefined));
+      },
+      async pret() {
+        if (doitAttendre(attendu)) await versLeCoffre(attendu);
       },
     };
   }

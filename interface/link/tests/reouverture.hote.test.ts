@@ -47,13 +47,17 @@ async function paquetDeB(): Promise<void> {
 }
 
 // This window's engine, as the link wires it once the store is ready;
-// `appels` resolves when the engine first hands writes to the store.
+// `appels` resolves when a merge first turns to the store's rows.
 function lienDeLaFenetre(): { lien: DeviceLink; appels: Promise<void> } {
   const base = baseDuMagasin(magasinDeLaFenetre());
   let appele!: () => void;
   const appels = new Promise<void>((r) => (appele = r));
   const espionne: BaseLien = {
     ...base,
+    pret: () => {
+      appele();
+      return base.pret!();
+    },
     appliquer: (ops) => {
       appele();
       return base.appliquer(ops);
@@ -84,7 +88,7 @@ describe("a pull that meets a reopening of the store", () => {
     const ouverture = initLocalDB();
     await ouvertureDuCoffre.arrivee;
     lecture.liberer();
-    // The merge hands its writes over while the vault waits to open.
+    // The merge comes to the store while the vault waits to open.
     await appels;
     ouvertureDuCoffre.liberer();
     expect(await ouverture).toEqual(PRET);

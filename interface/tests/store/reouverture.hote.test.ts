@@ -8,10 +8,13 @@ import { dossierDeCoffre, hoteDuFichier, nouveauCoffre, type DossierDeCoffre } f
 import { setVaultRoot } from "../../shell/reglagesLocaux";
 import {
   appliquerDistant,
+  creerMagasin,
   flushLocalWrites,
   initLocalDB,
   localDB,
   localUpsert,
+  magasinDeLaFenetre,
+  ouvrirMagasin,
   setMetaDistante,
   withBulkWrites,
   type WriteOp,
@@ -80,6 +83,31 @@ describe("a remote change that comes while the same vault reopens", () => {
     // And it is there after the next start.
     expect(await initLocalDB()).toEqual(PRET);
     expect(localDB.getSync("decks", "distante")?.name).toBe("d'un autre appareil");
+  });
+});
+
+describe("a remote change that comes while another window's bulk is reloaded", () => {
+  it("is kept over the rows read before it reached the database", async () => {
+    const { base } = await nouveauCoffre(hote());
+    const autre = creerMagasin();
+    expect(await ouvrirMagasin(autre)).toEqual(PRET);
+    await Promise.all([autre.pontPret(), magasinDeLaFenetre().pontPret()]);
+    try {
+      // The other window's read of the bulk's table is answered, then held
+      // until the remote change is in its memory and the database.
+      const lecture = retenir("db_query_compact", { reponse: true });
+      await withBulkWrites(() => {
+        for (let i = 0; i < 250; i++) localUpsert("decks", `lot${i}`, { name: "en masse" });
+      });
+      await lecture.arrivee;
+      await autre.appliquerDistant([DISTANTE]);
+      lecture.liberer();
+      await attendreQue(() => autre.localDB.getSync("decks", "lot249") !== undefined);
+      expect(autre.localDB.getSync("decks", "distante")?.name).toBe("d'un autre appareil");
+      expect(deckEnBase(base, "distante")).toEqual([{ name: "d'un autre appareil" }]);
+    } finally {
+      autre.fermerPont();
+    }
   });
 });
 
