@@ -267,6 +267,39 @@ describe("window channel", () => {
     expect(b.localDB.getSync("decks", "lot299")?.name).toBe("en masse");
   });
 
+  // The reload reads the back-end the window had when the message came; the
+  // store opened another since, whose tables it has loaded already.
+  it("drops a reload of its tables that an opening overtook", async () => {
+    const partage = creerBackendMemoire();
+    const { magasin: a } = await fenetre(backendLent(1, partage));
+    let retenir = false;
+    let liberer!: () => void;
+    const retenue = new Promise<void>((r) => (liberer = r));
+    let lectures = 0;
+    const { magasin: b } = await fenetre({
+      ...backendLent(1, partage),
+      async loadAll(tables) {
+        const lues = await partage.loadAll(tables);
+        if (retenir) {
+          lectures += 1;
+          await retenue;
+        }
+        return lues;
+      },
+    });
+    retenir = true;
+    await a.withBulkWrites(() => {
+      for (let i = 0; i < 300; i++) a.localUpsert("decks", `lot${i}`, { name: "en masse" });
+    });
+    await attendreQue(() => lectures > 0);
+    const autre = creerBackendMemoire();
+    await autre.write([{ kind: "put", table: "decks", row: { id: "ailleurs" } }]);
+    await b.charger(autre);
+    liberer();
+    await new Promise((r) => setTimeout(r, 0));
+    expect(b.localDB.getAllSync("decks").map((l) => l.id)).toEqual(["ailleurs"]);
+  });
+
   it("ignores a window's own messages", async () => {
     const { magasin } = await fenetre();
     const canal = new BroadcastChannel("orbilane:pont");
