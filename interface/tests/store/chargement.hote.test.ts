@@ -41,7 +41,7 @@ const lotDe = (table: string, prefixe: string) =>
 const chargements = [
   {
     chargement: "the first opening",
-    preparer: async (_ici: Magasin) => undefined,
+    preparer: async () => undefined,
     lancer: (ici: Magasin) => ouvrirMagasin(ici).then((etat) => expect(etat).toEqual(PRET)),
   },
   {
@@ -99,6 +99,32 @@ const changements = [
       ),
     verifier: (ici: Magasin) => expect(ici.localDB.getSync("decks", "gardee")?.name).toBe("plus récente"),
   },
+  {
+    // The row was made again after the deletion, before the load read it.
+    changement: "a deletion of a row the database holds newer when it is read",
+    avantLecture: true,
+    ecrire: () => localDelete("decks", "partie"),
+    apres: (base: string) =>
+      sqlite3(
+        base,
+        `INSERT INTO decks (id, name, updated_at) VALUES ('partie', 'revenue', '2099-01-01T00:00:00.000Z')`,
+      ),
+    verifier: (ici: Magasin) => expect(ici.localDB.getSync("decks", "partie")?.name).toBe("revenue"),
+  },
+  {
+    // Told as a reload of its table once its rows are in the database; a
+    // single write told after that message shows it has arrived.
+    changement: "a large bulk",
+    avantLecture: false,
+    ecrire: async () => {
+      await lotDe("decks", "grand");
+      await flushLocalWrites();
+      await new Promise((r) => setTimeout(r, 0));
+      localUpsert("decks", "apres-le-lot", { name: "x" });
+    },
+    // During a reload, the bulk's own reload comes after it.
+    verifier: (ici: Magasin) => attendreQue(() => ici.localDB.getSync("decks", "grand249") !== undefined),
+  },
 ];
 
 const cas = chargements.flatMap((c) => changements.map((d) => ({ ...c, ...d })));
@@ -122,13 +148,13 @@ describe("a change of another window that comes while this window loads its tabl
     await lecture.arrivee;
     let recu = false;
     const arreter = ici.ecouterChangement(() => (recu = true));
-    c.ecrire();
+    await c.ecrire();
     await attendreQue(() => recu);
     arreter();
     await flushLocalWrites();
     c.apres?.(base);
     lecture.liberer();
     await fin;
-    c.verifier(ici);
+    await c.verifier(ici);
   });
 });
