@@ -94,7 +94,8 @@ export interface Magasin {
   // changes that come meanwhile wait for its end.
   pendantUneOuverture<T>(etapes: () => Promise<T>): Promise<T>;
   // `coffre` names the vault whose tables are loaded (the back-end's kind
-  // when not given).
+  // when not given). What other windows tell meanwhile is in memory once it
+  // ends, unless a table it read holds a newer version of the row.
   charger(backend: StoreBackend, coffre?: string): Promise<void>;
   abandonnerBackend(): void;
   // Drops the back-end and resolves once every write queued for it (rows and
@@ -103,6 +104,13 @@ export interface Magasin {
   brancherPont(): void;
   pontPret(): Promise<void>;
   fermerPont(): void;
+}
+
+// A change made in memory while tables were being loaded; `recue` when it
+// came from another window.
+interface ChangementNote {
+  op: WriteOp;
+  recue: boolean;
 }
 
 interface Trace {
@@ -143,7 +151,15 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   // memory changes made after its message came: the database it reads may
   // not hold them yet, so they are made again over the reloaded rows.
   const chaineRechargements = new ChaineSerie();
-  let rechargesOuvertes: WriteOp[][] = [];
+  let rechargesOuvertes: ChangementNote[][] = [];
+  // The same for the opening under way, from its start, with the other
+  // windows' messages only: this window's own writes made meanwhile reach no
+  // database, and the loaded tables are meant to replace them. A window
+  // writes to the database after it tells the others, so what this window
+  // was told may be missing from the tables it reads. `aRelire`: tables
+  // another window asked to reload once the load had begun; the load may
+  // have read them before that window's rows were in.
+  let suiviOuverture: { recues: ChangementNote[]; aRelire: Set<TableName> } | null = null;
 
   function lignesDe(table: string): Map<string, Row> {
     if (!estTableDuCatalogue(table)) throw new Error(`table locale inconnue : ${table}`);
@@ -167,8 +183,8 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     void chaine.auRepos().then(() => envoyer({ recharge: true, tables: changees }));
   }
 
-  function noterPendantRechargement(ops: readonly WriteOp[]): void {
-    for (const liste of rechargesOuvertes) for (const op of ops) liste.push(op);
+  function noterPendantRechargement(ops: readonly WriteOp[], recue = false): void {
+    for (const liste of rechargesOuvertes) for (const op of ops) liste.push({ op, recue });
   }
 
   function commencerOuverture(): void {
@@ -292,8 +308,38 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     }
   }
 
+  // A row's version, read the same way everywhere: a missing or unparsable
+  // `updated_at` counts as 0.
+  function version(valeur: Valeur | undefined): number {
+    const ms = typeof valeur === "string" ? Date.parse(valeur) : NaN;
+    return Number.isFinite(ms) ? ms : 0;
+  }
+
+  function chargeePlusRecente(op: WriteOp): boolean {
+    const chargee = lignesDe(op.table).get(op.kind === "put" ? String(op.row.id) : String(op.id));
+    if (!chargee) return false;
+    if (op.kind === "put") return version(chargee.updated_at) > version(op.row.updated_at);
+    // A deletion that saw no version removes whatever its statement finds.
+    return op.vu !== undefined && version(chargee.updated_at) > version(op.vu);
+  }
+
+  // Makes the changes noted during a load again over the rows it read, in
+  // their order: the database it read may not have held them yet. This
+  // window's own are made as they were (their writes come after the read, or
+  // were read). Another window's row or deletion yields to a newer version
+  // of its row in the loaded table: the database then held a later write.
+  function refaire(notes: readonly ChangementNote[], choisies: readonly TableName[] | null): void {
+    const aRefaire = notes.filter(
+      ({ op, recue }) =>
+        estTableDuCatalogue(op.table) &&
+        (!choisies || choisies.includes(op.table)) &&
+        !(recue && chargeePlusRecente(op)),
+    );
+    for (const { op } of aRefaire) appliquerEnMemoire(op);
+  }
+
   function recharger(choisies: TableName[] | null): void {
-    const apres: WriteOp[] = [];
+    const apres: ChangementNote[] = [];
     rechargesOuvertes.push(apres);
     void chaineRechargements.ajouter(async () => {
       try {
@@ -308,9 +354,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         // rows may be the vault's it left.
         if (backend !== source) return;
         remplir(lues, choisies);
-        for (const op of apres)
-          if (estTableDuCatalogue(op.table) && (!choisies || choisies.includes(op.table)))
-            appliquerEnMemoire(op);
+        refaire(apres, choisies);
         notifierChangement();
       } catch (raison) {
         console.warn("[localDB] rechargement échoué", raison);
@@ -322,6 +366,19 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
 
   async function chargerTables(nouveau: StoreBackend): Promise<void> {
     await nouveau.open();
+    const suivi = suiviOuverture;
+    // Asked before the reads began: they read those rows anyway.
+    suivi?.aRelire.clear();
+    await remplirDepuis(nouveau);
+    if (!suivi) return;
+    for (let choisies = [...suivi.aRelire]; choisies.length > 0; choisies = [...suivi.aRelire]) {
+      suivi.aRelire.clear();
+      remplir(await nouveau.loadAll(choisies), choisies);
+    }
+    refaire(suivi.recues, null);
+  }
+
+  async function remplirDepuis(nouveau: StoreBackend): Promise<void> {
     if (!nouveau.parcourir) {
       const donnees = await nouveau.loadAll();
       backend = nouveau;
@@ -355,12 +412,21 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
 
   function recevoir(message: MessagePont): void {
     if ("recharge" in message) {
-      recharger(message.tables ? message.tables.filter(estTableDuCatalogue) : null);
+      const choisies = message.tables ? message.tables.filter(estTableDuCatalogue) : null;
+      // During an opening a reload would read the back-end being left, or
+      // none: the opening's load reads these tables again instead.
+      if (suiviOuverture) {
+        for (const table of choisies ?? CATALOGUE.map((spec) => spec.table as TableName))
+          suiviOuverture.aRelire.add(table);
+        return;
+      }
+      recharger(choisies);
       return;
     }
     const appliquees = message.ops.filter((op) => estTableDuCatalogue(op.table));
     for (const op of appliquees) appliquerEnMemoire(op);
-    noterPendantRechargement(appliquees);
+    noterPendantRechargement(appliquees, true);
+    for (const op of appliquees) suiviOuverture?.recues.push({ op, recue: true });
     if (appliquees.length > 0) notifierChangement();
   }
 
@@ -430,7 +496,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
           const refusees = new Set(connues.slice(ecrites));
           for (const liste of rechargesOuvertes) {
             let gardees = 0;
-            for (const op of liste) if (!refusees.has(op)) liste[gardees++] = op;
+            for (const note of liste) if (!refusees.has(note.op)) liste[gardees++] = note;
             liste.length = gardees;
           }
           for (const trace of traces.slice(ecrites).reverse()) {
@@ -518,9 +584,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     localDB,
     etat,
     localUpsert(table, id, row) {
-      const precedente = lignesDe(table).get(String(id))?.updated_at;
-      const avant = typeof precedente === "string" ? Date.parse(precedente) : NaN;
-      const instant = Math.max(Date.now(), (Number.isFinite(avant) ? avant : 0) + 1);
+      const instant = Math.max(Date.now(), version(lignesDe(table).get(String(id))?.updated_at) + 1);
       const ligne = {
         ...row,
         id: String(id),
@@ -592,14 +656,26 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       // opening ends wait for this one too. One opening at a time: a second
       // one's vault is opened only once the first is done with its back-end.
       commencerOuverture();
-      return chaineOuvertures.ajouter(etapes).finally(finirOuverture);
+      return chaineOuvertures
+        .ajouter(async () => {
+          suiviOuverture = { recues: [], aRelire: new Set() };
+          try {
+            return await etapes();
+          } finally {
+            suiviOuverture = null;
+          }
+        })
+        .finally(finirOuverture);
     },
     async charger(nouveau, nomDuCoffre = nouveau.kind) {
       commencerOuverture();
+      suiviOuverture ??= { recues: [], aRelire: new Set() };
       try {
         await chargerTables(nouveau);
         coffre = nomDuCoffre;
       } finally {
+        // Once the tables are in, messages are taken as they come.
+        suiviOuverture = null;
         finirOuverture();
       }
     },

@@ -62,6 +62,17 @@ function finir(magasin: Magasin, etat: LocalDbState): LocalDbState {
 // opened, and no local write made while the store loads goes to either (the
 // loaded tables replace memory anyway). Remote changes coming meanwhile wait
 // for the end of the opening (see moteur.ts).
+//
+// The window listens to the others before it reads its tables: another
+// window tells of a write before the write reaches the database, so a row
+// told before the table was read may be missing from what was read, and the
+// store makes it again over the loaded rows (see moteur.ts). Listening only
+// once the tables are in would lose those rows until their next change.
+async function ecouterLesAutresFenetres(magasin: Magasin): Promise<void> {
+  magasin.brancherPont();
+  await magasin.pontPret();
+}
+
 export function ouvrirMagasin(magasin: Magasin): Promise<LocalDbState> {
   return magasin.pendantUneOuverture(() => ouvrir(magasin));
 }
@@ -76,10 +87,10 @@ async function ouvrir(magasin: Magasin): Promise<LocalDbState> {
         magasin.abandonnerBackend();
         return finir(magasin, { status: "needs-vault" });
       }
+      await ecouterLesAutresFenetres(magasin);
       marquer("magasin:chargement");
       await magasin.charger(ouvert.backend, ouvert.coffre);
       marquer("magasin:pret");
-      magasin.brancherPont();
     } catch (raison) {
       magasin.abandonnerBackend();
       return finir(magasin, { status: "error", message: texteErreur(raison) });
@@ -90,16 +101,16 @@ async function ouvrir(magasin: Magasin): Promise<LocalDbState> {
   }
   try {
     const backend = creerBackendIdb();
+    await ecouterLesAutresFenetres(magasin);
     await magasin.charger(backend);
-    magasin.brancherPont();
     return finir(magasin, { status: "ready", backend: backend.kind });
   } catch {
     console.warn("[localDB] stockage navigateur indisponible → session en mémoire seule");
   }
   try {
     const backend = creerBackendMemoire();
+    await ecouterLesAutresFenetres(magasin);
     await magasin.charger(backend);
-    magasin.brancherPont();
     return finir(magasin, { status: "ready", backend: backend.kind });
   } catch (raison) {
     magasin.abandonnerBackend();

@@ -192,6 +192,39 @@ describe("opening", () => {
     expect(index.size).toBe(0);
     expect(magasin.backendActuel()).toBe(avant);
   });
+
+  // A back-end read whole (no parts), as without the host.
+  it("keeps what another window tells while the tables are read whole", async () => {
+    const partage = creerBackendMemoire();
+    const { magasin: a } = await fenetre(backendLent(1, partage));
+    a.localUpsert("decks", "partie", { name: "avant" });
+    await a.flushLocalWrites();
+    let lue!: () => void;
+    const lecture = new Promise<void>((r) => (lue = r));
+    let liberer!: () => void;
+    const retenue = new Promise<void>((r) => (liberer = r));
+    const b = creerMagasin();
+    ouverts.push(b);
+    b.brancherPont();
+    const chargement = b.charger({
+      ...backendLent(1, partage),
+      async loadAll(tables) {
+        const lues = await partage.loadAll(tables);
+        lue();
+        await retenue;
+        return lues;
+      },
+    });
+    await lecture;
+    a.localUpsert("decks", "nouvelle", { name: "d'ailleurs" });
+    a.localDelete("decks", "partie");
+    await attendreQue(() => b.localDB.getSync("decks", "nouvelle") !== undefined);
+    await a.flushLocalWrites();
+    liberer();
+    await chargement;
+    expect(b.localDB.getSync("decks", "nouvelle")?.name).toBe("d'ailleurs");
+    expect(b.localDB.getSync("decks", "partie")).toBeUndefined();
+  });
 });
 
 describe("window channel", () => {
