@@ -5,7 +5,7 @@
 // best one kept. The machine may be shared: besides wall times, the CPU time
 // of each process (this one, the host, the sqlite3 shell) is printed. Each
 // round also reads the same tables as db_query's row objects (the form the
-// store loaded before it read binary columns), to show that form's share
+// store loaded before it used db_query_compact), to show that form's share
 // under the same conditions.
 
 import { mkdirSync, readFileSync } from "node:fs";
