@@ -153,21 +153,15 @@ void ColonnesBinaires::ecrireColonne(std::string& out, const Colonne& c) const {
   } else if (compte[kTexte] == nonNulles) {
     // Repeated texts (states, the card of each review, dates) are sent once
     // each: the page then makes one string per distinct text, not per row.
-    // A column whose first texts are mostly distinct (identifiers, times)
-    // is given up on early, not hashed through half its length.
-    constexpr std::size_t kEchantillon = 1024;
     std::unordered_map<std::string_view, std::uint32_t> distincts;
     std::vector<std::uint32_t> indexes(n, 0);
     bool dico = true;
-    std::size_t vus = 0;
     for (std::size_t r = 0; r < n && dico; ++r) {
       if (c.genres[r] != kTexte) continue;
       std::string_view texte(c.octets.data() + debutOctets(r), c.finOctets[r] - debutOctets(r));
       auto [it, neuf] = distincts.try_emplace(texte, static_cast<std::uint32_t>(distincts.size()));
       indexes[r] = it->second;
-      ++vus;
       if (neuf && distincts.size() * 2 > nonNulles) dico = false;
-      if (vus == kEchantillon && distincts.size() * 4 > vus * 3) dico = false;
     }
     if (dico) {
       std::vector<std::string_view> textes(distincts.size());
