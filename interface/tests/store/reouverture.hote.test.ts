@@ -59,7 +59,7 @@ describe("a remote change that comes while the same vault reopens", () => {
     { moment: "while the vault is opened", retenue: () => retenir("vault_open") },
     {
       moment: "while the tables are read, after its own table",
-      retenue: () => retenir("db_query_colonnes", { filtre: (corps) => corps.includes('FROM \\"exams\\"') }),
+      retenue: () => retenir("db_query_compact", { filtre: (corps) => corps.includes('FROM \\"exams\\"') }),
       apresSaTable: true,
     },
   ])("reaches memory and the database: $moment", async ({ retenue, apresSaTable }) => {
@@ -95,7 +95,7 @@ describe("a remote change that comes while another window's bulk is reloaded", (
     try {
       // The other window's read of the bulk's table is answered, then held
       // until the remote change is in its memory and the database.
-      const lecture = retenir("db_query_colonnes", { reponse: true });
+      const lecture = retenir("db_query_compact", { reponse: true });
       await withBulkWrites(() => {
         for (let i = 0; i < 250; i++) localUpsert("decks", `lot${i}`, { name: "en masse" });
       });
