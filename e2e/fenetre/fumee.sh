@@ -8,9 +8,7 @@
 #     store creates the vault's 29 tables and "_meta";
 #  3. with that vault open, the page writes a 9 MiB file as a binary body
 #     (several of the shell's read blocks) and reads a range of it back
-#     through the file scheme; the file on disk is compared byte for byte;
-#     a query answered in binary columns comes back through "/__invoke",
-#     and a failing one as the bridge's JSON failure.
+#     through the file scheme; the file on disk is compared byte for byte.
 # A screenshot of each is kept.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -127,18 +125,7 @@ cat > "$maison/essai.js" <<'JS'
     if (!("ok" in reponse)) return rapport({ erreur: String(reponse.err) });
     const plage = await fetch("asset://localhost" + encodeURI(reponse.ok), { headers: { Range: "bytes=5000000-5000009" } });
     const lus = new Uint8Array(await plage.arrayBuffer());
-    // A command answered in bytes comes through the app scheme's "/__invoke".
-    const invoquer = (sql) =>
-      fetch("/__invoke", { method: "POST", body: JSON.stringify({ cmd: "db_query_colonnes", args: { sql, params: [] } }) });
-    const colonnes = await invoquer("SELECT 'é' AS t, 7 AS n");
-    const binaire = new Uint8Array(await colonnes.arrayBuffer());
-    const refus = await (await invoquer("SELEC 1")).json();
-    rapport({
-      statut: plage.status,
-      plage: Array.from(lus).join("."),
-      colonnes: colonnes.headers.get("Content-Type") + ";" + new TextDecoder().decode(binaire.slice(0, 4)) + ";" + binaire.length,
-      refus: String(refus.err).slice(0, 12),
-    });
+    rapport({ statut: plage.status, plage: Array.from(lus).join(".") });
   } catch (e) {
     rapport({ erreur: String(e) });
   }
@@ -154,8 +141,7 @@ for _ in $(seq 1 60); do
 done
 [ -n "$ligne" ] || echec "la page n'a pas rendu compte de l'écriture"
 attendu_plage=$(python3 -c "print('.'.join(str(i % 251) for i in range(5000000, 5000010)))")
-attendu_colonnes=$(python3 -c "import urllib.parse as u; print(u.urlencode({'colonnes': 'application/octet-stream;OBC1;80', 'refus': 'near \"SELEC\"'}))")
-[ "$ligne" = "essai.invalid/fichier?statut=206&plage=$attendu_plage&$attendu_colonnes" ] || echec "réponse de la page : $ligne"
+[ "$ligne" = "essai.invalid/fichier?statut=206&plage=$attendu_plage" ] || echec "réponse de la page : $ligne"
 python3 -c "
 import sys
 n = 9 * 1024 * 1024 + 7
@@ -163,5 +149,5 @@ attendu = bytes(i % 251 for i in range(n))
 sys.exit(0 if open(sys.argv[1], 'rb').read() == attendu else 1)" "$coffre/Cours/gros.bin" \
   || echec "le fichier écrit diffère des octets envoyés"
 ls "$coffre/Cours" | grep -q '\.part$' && echec "un fichier .part est resté"
-echo "fenetre: 9 Mio écrits par la page dans le coffre, plage relue en 206 par le schéma de fichiers, colonnes binaires par /__invoke"
+echo "fenetre: 9 Mio écrits par la page dans le coffre, plage relue en 206 par le schéma de fichiers"
 echo "fenetre: 3 passed, 0 failed"

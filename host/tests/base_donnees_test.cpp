@@ -1,14 +1,9 @@
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <optional>
 
 #include "support/essai_hote.hpp"
-#include "vault/colonnes_binaires.hpp"
 #include "vault/connexion.hpp"
-#include "vault/valeurs_sql.hpp"
 
 namespace orbilane {
 namespace {
@@ -144,147 +139,14 @@ TEST_F(BaseDonnees, ClesTrieesParOctetsEtDerniereColonneDuMemeNomGagne) {
   EXPECT_EQ(brut.value, R"([{"a":4,"b":1}])");
 }
 
-// db_query_colonnes is an addition of ours (the store's loads), not one of
-// the bridge's own commands. Its answer is read here as the page reads it.
-struct ColonnesLues {
-  std::vector<std::string> noms;
-  std::vector<GenreColonne> genres;
-  Json lignes = Json::array();
-};
-
-std::uint32_t u32(const std::string& o, std::size_t pos) {
-  EXPECT_LE(pos + 4, o.size());
-  std::uint32_t v = 0;
-  std::memcpy(&v, o.data() + pos, 4);
-  return v;
-}
-
-// The texts of a UTF-8 block cut at UTF-16 offsets.
-std::vector<std::string> couper(std::string_view bloc, const std::vector<std::uint32_t>& fins) {
-  std::vector<std::string> textes;
-  std::size_t octet = 0;
-  std::uint32_t unite = 0;
-  for (std::size_t k = 0; k + 1 < fins.size(); ++k) {
-    EXPECT_EQ(unite, fins[k]);
-    std::string texte;
-    while (unite < fins[k + 1] && octet < bloc.size()) {
-      const auto b = static_cast<unsigned char>(bloc[octet]);
-      const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      texte.append(bloc.substr(octet, n));
-      octet += n;
-      unite += n == 4 ? 2 : 1;
-    }
-    textes.push_back(texte);
-  }
-  EXPECT_EQ(octet, bloc.size());
-  return textes;
-}
-
-ColonnesLues lireColonnes(const std::string& o) {
-  ColonnesLues lu;
-  EXPECT_EQ(o.substr(0, 4), "OBC1");
-  const std::uint32_t c = u32(o, 4), n = u32(o, 8);
-  std::size_t pos = 12;
-  for (std::uint32_t k = 0; k < c; ++k) {
-    const std::uint32_t l = u32(o, pos);
-    lu.noms.push_back(o.substr(pos + 4, l));
-    pos += 4 + l;
-  }
-  auto section = [&](std::size_t octets) {
-    // Every section starts on a multiple of 8 and is padded with zeros.
-    EXPECT_EQ(pos % 8, 0u);
-    const std::size_t debut = pos;
-    pos = (pos + octets + 7) / 8 * 8;
-    EXPECT_LE(pos, o.size());
-    EXPECT_EQ(o.substr(debut + octets, pos - debut - octets), std::string(pos - debut - octets, '\0'));
-    return debut;
-  };
-  auto listeU32 = [&](std::size_t nombre) {
-    const std::size_t debut = section(nombre * 4);
-    std::vector<std::uint32_t> v(nombre);
-    if (nombre) std::memcpy(v.data(), o.data() + debut, nombre * 4);
-    return v;
-  };
-  pos = (pos + 7) / 8 * 8;
-  std::vector<Json> colonnes;
-  for (std::uint32_t k = 0; k < c; ++k) {
-    const std::size_t entete = section(16);
-    const auto genre = static_cast<GenreColonne>(u32(o, entete));
-    const std::uint32_t drapeaux = u32(o, entete + 4), a = u32(o, entete + 8), b = u32(o, entete + 12);
-    lu.genres.push_back(genre);
-    Json valeurs = Json::array();
-    switch (genre) {
-      case GenreColonne::kNulle:
-        for (std::uint32_t r = 0; r < n; ++r) valeurs.push_back(nullptr);
-        break;
-      case GenreColonne::kEntiers: {
-        const std::size_t debut = section(n * 4);
-        for (std::uint32_t r = 0; r < n; ++r) {
-          std::int32_t v;
-          std::memcpy(&v, o.data() + debut + r * 4, 4);
-          valeurs.push_back(v);
-        }
-        break;
-      }
-      case GenreColonne::kReels: {
-        const std::size_t debut = section(n * 8);
-        for (std::uint32_t r = 0; r < n; ++r) {
-          double v;
-          std::memcpy(&v, o.data() + debut + r * 8, 8);
-          valeurs.push_back(v);
-        }
-        break;
-      }
-      case GenreColonne::kTextes: {
-        auto fins = listeU32(n + 1);
-        const std::size_t debut = section(a);
-        for (auto& t : couper(std::string_view(o).substr(debut, a), fins)) valeurs.push_back(t);
-        break;
-      }
-      case GenreColonne::kDico: {
-        auto fins = listeU32(a + 1);
-        const std::size_t debut = section(b);
-        auto distincts = couper(std::string_view(o).substr(debut, b), fins);
-        for (auto i : listeU32(n)) valeurs.push_back(distincts.at(i));
-        break;
-      }
-      case GenreColonne::kJson:
-        valeurs = Json::parse(o.substr(section(a), a));
-        break;
-    }
-    if (drapeaux & kAvecNulles) {
-      const std::size_t debut = section(n);
-      for (std::uint32_t r = 0; r < n; ++r)
-        if (o[debut + r]) valeurs[r] = nullptr;
-    }
-    colonnes.push_back(valeurs);
-  }
-  EXPECT_EQ(pos, o.size());
-  for (std::uint32_t r = 0; r < n; ++r) {
-    Json ligne = Json::object();
-    for (std::uint32_t k = 0; k < c; ++k) ligne[lu.noms[k]] = colonnes[k][r];
-    lu.lignes.push_back(ligne);
-  }
-  return lu;
-}
-
-class Colonnes : public BaseDonnees {
- protected:
-  ColonnesLues lire(const std::string& sql, const Json& params = Json::array()) {
-    Outcome o = appeler("db_query_colonnes", {{"sql", sql}, {"params", params}});
-    EXPECT_TRUE(o.ok) << o.value;
-    EXPECT_TRUE(o.octets);
-    return lireColonnes(o.value);
-  }
-};
-
-TEST_F(Colonnes, DonnentLesLignesDeDbQuery) {
+// db_query_compact is an addition of ours (the store's first load), not one
+// of the bridge's own commands: db_query's rows with each key named once.
+TEST_F(BaseDonnees, RequeteCompacteDonneLesLignesDeDbQuery) {
   reussir("db_exec",
-          {{"sql", "CREATE TABLE t (id TEXT PRIMARY KEY, n, r, s, b, m)"}, {"params", Json::array()}});
+          {{"sql", "CREATE TABLE t (id TEXT PRIMARY KEY, n, r, s, b)"}, {"params", Json::array()}});
   reussir("db_exec", {{"sql",
-                       "INSERT INTO t VALUES ('a', 1, 2.5, 'é\"\n', X'0102', 1), ('b', NULL, 1e308 * 10, "
-                       "CAST(X'61FF62' AS TEXT), NULL, 'x'), ('c', -7, 0.1, '', X'', NULL), "
-                       "('d', 3000000000, 12, '😀' || char(65279), NULL, 2.5)"},
+                       "INSERT INTO t VALUES ('a', 1, 2.5, 'é\"\n', X'0102'), ('b', NULL, 1e308 * 10, "
+                       "CAST(X'61FF62' AS TEXT), NULL), ('c', -7, 0.1, '', X'')"},
                       {"params", Json::array()}});
   struct {
     const char* sql;
@@ -292,72 +154,40 @@ TEST_F(Colonnes, DonnentLesLignesDeDbQuery) {
   } cas[] = {
       {"SELECT * FROM t ORDER BY id", Json::array()},
       {"SELECT n, s FROM t WHERE id = ?", {"a"}},
-      {"SELECT char(65279) || 'a' AS bom, 'x' AS t", Json::array()},
       {"SELECT 1 AS b, 2 AS a, 3 AS B, 4 AS a, 5 AS \"é\", 6 AS z", Json::array()},
       {"SELECT * FROM t WHERE 0", Json::array()},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.sql);
     const Json args = {{"sql", c.sql}, {"params", c.params}};
-    EXPECT_EQ(lire(c.sql, c.params).lignes, reussir("db_query", args));
+    const Json compacte = reussir("db_query_compact", args);
+    const auto& colonnes = compacte["colonnes"];
+    const auto& valeurs = compacte["valeurs"];
+    ASSERT_EQ(valeurs.size(), colonnes.size());
+    Json refaites = Json::array();
+    for (std::size_t r = 0; r < valeurs[0].size(); ++r) {
+      Json ligne = Json::object();
+      for (std::size_t k = 0; k < colonnes.size(); ++k) {
+        ASSERT_EQ(valeurs[k].size(), valeurs[0].size());
+        ligne[colonnes[k].get<std::string>()] = valeurs[k][r];
+      }
+      refaites.push_back(ligne);
+    }
+    EXPECT_EQ(refaites, reussir("db_query", args));
   }
   // The keys in db_query's order (by bytes, the last of a name kept), also
   // when no row comes back.
-  EXPECT_EQ(lire("SELECT 1 AS b, 2 AS a, 4 AS a").noms, (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(lire("SELECT * FROM t WHERE 0").noms, (std::vector<std::string>{"b", "id", "m", "n", "r", "s"}));
+  EXPECT_EQ(appeler("db_query_compact", {{"sql", "SELECT 1 AS b, 2 AS a, 4 AS a"}, {"params", Json::array()}})
+                .value,
+            R"({"colonnes":["a","b"],"valeurs":[[4],[1]]})");
+  EXPECT_EQ(reussir("db_query_compact", {{"sql", "SELECT * FROM t WHERE 0"}, {"params", Json::array()}}),
+            Json::parse(R"({"colonnes":["b","id","n","r","s"],"valeurs":[[],[],[],[],[]]})"));
   // The same failures as db_query.
   for (const auto& [sql, params] : std::vector<std::pair<std::string, Json>>{
            {"SELEC 1", Json::array()}, {"SELECT ?", Json::array()}, {"SELECT 1; SELECT 2", Json::array()}}) {
     const Json args = {{"sql", sql}, {"params", params}};
-    EXPECT_EQ(echouer("db_query_colonnes", args), echouer("db_query", args)) << sql;
+    EXPECT_EQ(echouer("db_query_compact", args), echouer("db_query", args)) << sql;
   }
-}
-
-// Each column takes the narrowest form its values allow.
-TEST_F(Colonnes, ChaqueColonneALaFormeDeSesValeurs) {
-  reussir("db_exec", {{"sql", "CREATE TABLE t (k INTEGER PRIMARY KEY, v)"}, {"params", Json::array()}});
-  reussir("db_exec", {{"sql",
-                       "WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < 9) "
-                       "INSERT INTO t SELECT i, NULL FROM s"},
-                      {"params", Json::array()}});
-  using G = GenreColonne;
-  struct {
-    const char* expression;
-    G genre;
-  } cas[] = {
-      {"NULL", G::kNulle},
-      {"k", G::kEntiers},
-      {"CASE WHEN k = 3 THEN NULL ELSE k - 5 END", G::kEntiers},
-      {"k * 2147483648", G::kReels},
-      {"CASE WHEN k = 3 THEN 0.5 ELSE k END", G::kReels},
-      {"'j' || k", G::kTextes},
-      {"CASE WHEN k < 5 THEN 'j' || k ELSE NULL END", G::kTextes},
-      {"'review'", G::kDico},
-      {"CASE WHEN k % 2 THEN 'neuf' ELSE NULL END", G::kDico},
-      {"'j' || (k / 2)", G::kDico},
-      {"CASE WHEN k = 3 THEN 'x' ELSE k END", G::kJson},
-      {"CASE WHEN k = 3 THEN NULL ELSE X'00' END", G::kJson},
-      {"CASE WHEN k = 3 THEN 1e308 * 10 ELSE 0.5 END", G::kReels},
-  };
-  for (const auto& c : cas) {
-    const std::string sql = std::string("SELECT ") + c.expression + " AS v FROM t ORDER BY k";
-    SCOPED_TRACE(sql);
-    const auto lu = lire(sql);
-    ASSERT_EQ(lu.genres.size(), 1u);
-    EXPECT_EQ(lu.genres[0], c.genre);
-    EXPECT_EQ(lu.lignes, reussir("db_query", {{"sql", sql}, {"params", Json::array()}}));
-  }
-}
-
-// Through the bridge's JSON routes (the window's script messages), a binary
-// answer cannot travel: the caller learns where to ask instead.
-TEST_F(Colonnes, UneRouteJsonRefuseLaReponseBinaire) {
-  std::optional<Outcome> recu;
-  hote->registry.dispatchMessage(R"({"cmd":"db_query_colonnes","args":{"sql":"SELECT 1 AS x","params":[]}})",
-                                 *hote, [&](Outcome o) { recu = std::move(o); });
-  while (!recu) g_main_context_iteration(hote->execution.context(), TRUE);
-  ASSERT_TRUE(recu);
-  EXPECT_EQ(bridgeAnswer(*recu), std::string(R"({"err":")") + kReponseBinaire + "\"}");
 }
 
 // Another process adds a column after the host read the schema: "*" names
@@ -376,9 +206,8 @@ TEST_F(BaseDonnees, UneColonneAjouteeAilleursApparaitDansLaRequeteSuivante) {
               SQLITE_OK);
   }
   EXPECT_EQ(reussir("db_query", tout), Json::parse(R"([{"id":"a","v":1}])"));
-  Outcome colonnes = appeler("db_query_colonnes", tout);
-  ASSERT_TRUE(colonnes.ok) << colonnes.value;
-  EXPECT_EQ(lireColonnes(colonnes.value).lignes, Json::parse(R"([{"id":"a","v":1}])"));
+  EXPECT_EQ(reussir("db_query_compact", tout),
+            Json::parse(R"({"colonnes":["id","v"],"valeurs":[["a"],[1]]})"));
 }
 
 TEST_F(BaseDonnees, RequeteSurTableVideEtEchecEnCoursDeLecture) {

@@ -36,7 +36,7 @@ TEST_F(Ouverture, EveryVaultCommandBeforeAnOpenFailsWithVaultNonOuvert) {
       {"vault_move_to", {{"parent", ailleurs.string()}}},
       {"vault_migrate", {{"to", (ailleurs / "copie").string()}}},
       {"db_query", {{"sql", "SELECT 1"}, {"params", Json::array()}}},
-      {"db_query_colonnes", {{"sql", "SELECT 1"}, {"params", Json::array()}}},
+      {"db_query_compact", {{"sql", "SELECT 1"}, {"params", Json::array()}}},
   };
   for (const auto& [commande, args] : appels)
     EXPECT_EQ(echec(commande, args), "vault non ouvert") << commande;

@@ -125,37 +125,6 @@ export async function invoke<T = unknown>(cmd: string, args: ArgumentsCommande =
   }
 }
 
-// Calls a command whose answer is bytes (see `colonnesBinaires.ts`): the
-// same message, posted where a binary body can come back (a script
-// message's reply carries only text). A failure is the usual JSON answer.
-export async function invokeBinaire(cmd: string, args: ArgumentsCommande = {}): Promise<ArrayBuffer> {
-  const transport = transportActuel();
-  const message = JSON.stringify({ cmd, args });
-  let reponse: Response;
-  try {
-    switch (transport.genre) {
-      case "fenetre":
-        reponse = await fetch("/__invoke", { method: "POST", body: message });
-        break;
-      case "local":
-        reponse = await fetch(`${transport.base}/__invoke`, {
-          method: "POST",
-          headers: { "Content-Type": "application/json", "X-Orbilane-Jeton": transport.jeton },
-          body: message,
-        });
-        break;
-      case "aucun":
-        throw "hôte indisponible";
-    }
-  } catch (raison) {
-    throw typeof raison === "string" ? raison : `hôte injoignable : ${texteDEchec(raison)}`;
-  }
-  if ((reponse.headers.get("Content-Type") ?? "").startsWith("application/octet-stream"))
-    return reponse.arrayBuffer();
-  depouiller(await reponse.text());
-  throw `réponse inattendue de l'hôte : ${cmd}`;
-}
-
 // Sends a large file as a binary body (a JSON list of integers would cost
 // four to five times its size): it lands in the same write as vault_write.
 export async function invokeOctets(rel: string, corps: Blob | Uint8Array): Promise<string> {

@@ -1,12 +1,10 @@
 // One function per host command. Later callers use these, never `invoke`.
 
-import { invoke, invokeBinaire, invokeOctets, isDesktop, transportActuel } from "./hote";
-import { lireColonnesBinaires } from "./colonnesBinaires";
+import { invoke, invokeOctets, isDesktop, transportActuel } from "./hote";
 import type { ValeurJson } from "./hote";
 import { nomDeDossier } from "./nomsDeFichiers";
 
 export { isDesktop };
-export type { ColonnesLues } from "./colonnesBinaires";
 // Choosing a folder and opening outside the app both need the native host.
 export const dossierChoisissable = isDesktop;
 export const ouvertureHorsApp = isDesktop;
@@ -157,11 +155,15 @@ export const vaultReadText = (rel: string) =>
 export const dbExec = (sql: string, params: ValeurJson[] = []) => invoke<number>("db_exec", { sql, params });
 export const dbQuery = <T extends LigneSql = LigneSql>(sql: string, params: ValeurJson[] = []) =>
   invoke<T[]>("db_query", { sql, params });
-// Not one of the bridge's own commands: the rows of `dbQuery` column by
-// column, carried as bytes, for the store's loads. `valeurs[k]` holds the
-// values of `colonnes[k]`, row after row.
-export const dbQueryColonnes = async (sql: string, params: ValeurJson[] = []) =>
-  lireColonnesBinaires(await invokeBinaire("db_query_colonnes", { sql, params }));
+// Not one of the bridge's own commands: the rows of `dbQuery` with each
+// column named once, for the store's loads. `valeurs[k]` holds the values of
+// `colonnes[k]`, row after row.
+export interface LignesCompactes {
+  colonnes: string[];
+  valeurs: ValeurJson[][];
+}
+export const dbQueryCompact = (sql: string, params: ValeurJson[] = []) =>
+  invoke<LignesCompactes>("db_query_compact", { sql, params });
 export const dbBatch = (stmts: Stmt[]) => invoke<number>("db_batch", { stmts });
 export const sqliteQueryFile = <T extends LigneSql = LigneSql>(
   rel: string,

@@ -1,6 +1,6 @@
 // The SQLite back-end: the revision database served by the native host.
 
-import { dbBatch, dbExec, dbQuery, dbQueryColonnes, type Stmt } from "../shell/pontHote";
+import { dbBatch, dbExec, dbQuery, dbQueryCompact, type Stmt } from "../shell/pontHote";
 import {
   CATALOGUE,
   fullColumns,
@@ -115,9 +115,9 @@ async function lireParParts(
       const rang = suivante++;
       const { spec, plage } = lectures[rang]!;
       try {
-        const { colonnes, valeurs } = await dbQueryColonnes(plage.sql, plage.params);
+        const { colonnes, valeurs } = await dbQueryCompact(plage.sql, plage.params);
         if (echec) return;
-        parts[rang] = decoderLignesCompactes(spec, colonnes, valeurs);
+        parts[rang] = decoderLignesCompactes(spec, colonnes, valeurs as Valeur[][]);
         for (let part = parts[livrees]; part !== undefined; part = parts[livrees]) {
           parts[livrees] = undefined;
           poser(lectures[livrees]!.spec.table as TableName, part);
@@ -152,9 +152,10 @@ export function creerBackendSqlite(lignesParLecture = LIGNES_PAR_LECTURE): Store
     // Large tables are read in rowid ranges, several reads in flight: the
     // host answers one while the previous one is decoded here, and no answer
     // grows past what one string can hold. The rows come in the host's
-    // binary column form (each column named once, numbers read in place,
-    // each column's texts decoded at once): nothing is parsed as JSON. They
-    // are made into the same objects `db_query` would give.
+    // compact form (each column named once, not once per row, its values in
+    // one list): a large vault's answer is less than half the size, and is
+    // written, carried and parsed that much faster. They are made into the
+    // same objects `db_query` would give.
     async loadAll(choisies) {
       const resultat: TablesChargees = {};
       for (const spec of CATALOGUE)

@@ -63,11 +63,11 @@ export function decoderMeta(texte: Valeur | undefined): Valeur | undefined {
 export function decoderLignesCompactes(
   spec: TableSpec,
   colonnes: readonly string[],
-  valeurs: readonly ArrayLike<Valeur>[],
+  valeurs: readonly (readonly Valeur[])[],
 ): Row[] {
   const constructeur = CONSTRUCTEURS[spec.table as TableName];
   if (constructeur && constructeur.colonnes === colonnes.join(",")) {
-    const listes: Record<string, ArrayLike<Valeur>> = {};
+    const listes: Record<string, readonly Valeur[]> = {};
     colonnes.forEach((colonne, k) => (listes[colonne] = valeurs[k]!));
     const total = valeurs[0]!.length;
     const lignes: Row[] = new Array(total);
@@ -82,14 +82,10 @@ export function decoderLignesCompactes(
   // Columns null in every row (deleted_at, row_version and other columns
   // never written) keep the template's null.
   const cles: string[] = [];
-  const listes: ArrayLike<Valeur>[] = [];
-  const pasToutesNulles = (liste: ArrayLike<Valeur>) => {
-    for (let r = 0; r < liste.length; r++) if (liste[r] !== null) return true;
-    return false;
-  };
+  const listes: (readonly Valeur[])[] = [];
   colonnes.forEach((colonne, k) => {
     const liste = valeurs[k]!;
-    if (pasToutesNulles(liste)) {
+    if (liste.some((valeur) => valeur !== null)) {
       cles.push(colonne);
       listes.push(liste);
     }

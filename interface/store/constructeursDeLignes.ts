@@ -12,7 +12,7 @@ import type { Row, TableName, Valeur } from "./catalogue";
 // The words of a space-separated list, as a union of string types.
 type Mots<S extends string> = S extends `${infer Premier} ${infer Reste}` ? Premier | Mots<Reste> : S;
 
-export type Listes = Readonly<Record<string, ArrayLike<Valeur>>>;
+export type Listes = Readonly<Record<string, readonly Valeur[]>>;
 
 export interface Constructeur {
   // The columns it serves, in the host's order, joined by commas.
@@ -23,7 +23,7 @@ export interface Constructeur {
 
 function constructeur<const S extends string>(
   colonnes: S,
-  faire: (listes: Readonly<Record<Mots<S>, ArrayLike<Valeur>>>, r: number) => Row,
+  faire: (listes: Readonly<Record<Mots<S>, readonly Valeur[]>>, r: number) => Row,
 ): Constructeur {
   return { colonnes: colonnes.split(" ").join(","), faire: faire as Constructeur["faire"] };
 }

@@ -76,10 +76,6 @@ class Args {
 // written straight into their output without an intermediate tree.
 struct Reply {
   std::string json;
-  // The answer is bytes, not JSON text: only the routes that carry a binary
-  // body deliver it.
-  bool octets = false;
-  static Reply binaire(std::string octets) { return Reply{std::move(octets), true}; }
   static Reply of(const Json& value) {
     return Reply{value.dump(-1, ' ', false, Json::error_handler_t::replace)};
   }
@@ -91,10 +87,8 @@ struct Reply {
 
 struct Outcome {
   bool ok = false;
-  std::string value;  // JSON text (or bytes, see Reply::octets) when ok, the failure text otherwise
-  bool octets = false;
+  std::string value;  // JSON text when ok, the failure text otherwise
   static Outcome success(std::string json) { return Outcome{true, std::move(json)}; }
-  static Outcome binaire(std::string octets) { return Outcome{true, std::move(octets), true}; }
   static Outcome failure(std::string text) { return Outcome{false, std::move(text)}; }
 };
 

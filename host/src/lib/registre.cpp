@@ -16,8 +16,7 @@ constexpr const char* kBadMessage = "message invalide : JSON attendu {\"cmd\": â
 template <class Run>
 Outcome guarded(const Command& command, Run&& run) {
   try {
-    Reply reply = run();
-    return reply.octets ? Outcome::binaire(std::move(reply.json)) : Outcome::success(std::move(reply.json));
+    return Outcome::success(run().json);
   } catch (const CommandError& e) {
     return Outcome::failure(e.what());
   } catch (const std::exception& e) {

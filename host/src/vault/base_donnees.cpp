@@ -2,12 +2,10 @@
 
 #include <simdjson.h>
 
-#include <optional>
 #include <unordered_map>
 
 #include "icloud/chemins.hpp"
 #include "lib/hote.hpp"
-#include "vault/colonnes_binaires.hpp"
 #include "vault/valeurs_sql.hpp"
 
 namespace orbilane {
@@ -85,6 +83,34 @@ std::string readAllRows(sqlite3* db, sqlite3_stmt* stmt) {
   return out;
 }
 
+// Column by column: the page then parses a few long lists instead of one
+// short list per row, which it would only throw away.
+std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt) {
+  std::string out = "{\"colonnes\":";
+  std::vector<std::string> columns;
+  stepRows(
+      db, stmt,
+      [&](const RowWriter& writer) {
+        writer.appendColumns(out);
+        columns.resize(writer.columnCount());
+      },
+      [&](const RowWriter& writer, bool first) {
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+          if (!first) columns[k].push_back(',');
+          writer.appendValueOf(columns[k], k);
+        }
+      });
+  out += ",\"valeurs\":[";
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    if (k) out.push_back(',');
+    out.push_back('[');
+    out += columns[k];
+    out.push_back(']');
+  }
+  out += "]}";
+  return out;
+}
+
 const Json& paramsOf(const Json& stmt) {
   static const Json none = Json::array();
   auto it = stmt.find("params");
@@ -127,15 +153,11 @@ std::string queryRows(sqlite3* db, const std::string& sql, const Json& params) {
   return readAllRows(db, stmt.get());
 }
 
-std::string queryRowsBinary(sqlite3* db, const std::string& sql, const Json& params) {
+std::string queryRowsCompact(sqlite3* db, const std::string& sql, const Json& params) {
   Statement stmt = prepareSingle(db, sql);
-  if (!stmt) return ColonnesBinaires(nullptr).terminer();
+  if (!stmt) return "{\"colonnes\":[],\"valeurs\":[]}";
   bindParams(stmt.get(), params);
-  std::optional<ColonnesBinaires> colonnes;
-  stepRows(
-      db, stmt.get(), [&](const RowWriter&) { colonnes.emplace(stmt.get()); },
-      [&](const RowWriter&, bool) { colonnes->ajouterLigne(); });
-  return colonnes->terminer();
+  return readAllRowsCompact(db, stmt.get());
 }
 
 namespace {
@@ -242,15 +264,13 @@ void registerDatabaseCommands(Host& host) {
                        });
                      }});
   // Not one of the bridge's own commands: an addition for the store's loads,
-  // db_query's rows in binary columns, which the page reads without parsing
-  // numbers or escaping texts (delivered only where a route carries bytes).
-  // It runs on the asynchronous pool (holding the vault lock like every
-  // database command): the main loop stays free to send the previous answer
-  // while the next one is read.
-  host.registry.add({"db_query_colonnes", ExecClass::Async, statementArgs, [](const Args& a, Host& h) {
+  // db_query's rows with each key named once. It runs on the asynchronous
+  // pool (holding the vault lock like every database command): the main loop
+  // stays free to send the previous answer while the next one is read.
+  host.registry.add({"db_query_compact", ExecClass::Async, statementArgs, [](const Args& a, Host& h) {
                        return h.vault.withVault([&](Inner& inner) {
-                         return Reply::binaire(
-                             queryRowsBinary(inner.connection.get(), a.text("sql"), a.value("params")));
+                         return Reply{
+                             queryRowsCompact(inner.connection.get(), a.text("sql"), a.value("params"))};
                        });
                      }});
   host.registry.add({"db_batch",

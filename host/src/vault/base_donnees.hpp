@@ -19,8 +19,10 @@ std::int64_t execStatement(sqlite3* db, const std::string& sql, const Json& para
 // Runs one query and answers its rows as JSON text (a list of objects).
 std::string queryRows(sqlite3* db, const std::string& sql, const Json& params);
 
-// The same rows in the binary column form of vault/colonnes_binaires.hpp.
-std::string queryRowsBinary(sqlite3* db, const std::string& sql, const Json& params);
+// The same rows in the compact form {"colonnes": [keys], "valeurs": [[values
+// of the first key], [values of the second key], …]}: keys in db_query's
+// order (by bytes, the last column of a name kept), each list in row order.
+std::string queryRowsCompact(sqlite3* db, const std::string& sql, const Json& params);
 
 // Runs every statement in one transaction; all or nothing.
 std::int64_t runBatch(sqlite3* db, const Json& stmts);

@@ -185,18 +185,43 @@ void appendJsonString(std::string& out, std::string_view s) {
     }
     // A multi-byte sequence: copy it when well formed, otherwise replace its
     // maximal invalid prefix with one U+FFFD (as lossy UTF-8 decoders do).
-    const SequenceUtf8 seq = sequenceUtf8(p + i, n - i);
-    if (seq.valide)
-      out.append(reinterpret_cast<const char*>(p + i), seq.longueur);
-    else
+    std::size_t need = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      need = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      need = 2;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      need = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
       ajouterUtf8(out, 0xFFFD);
-    i += seq.longueur;
+      ++i;
+      continue;
+    }
+    std::size_t j = 1;
+    for (; j <= need; ++j) {
+      if (i + j >= n) break;
+      unsigned char b = p[i + j];
+      if (b < lo || b > hi) break;
+      lo = 0x80;
+      hi = 0xBF;
+    }
+    if (j == need + 1) {
+      out.append(reinterpret_cast<const char*>(p + i), need + 1);
+      i += need + 1;
+    } else {
+      ajouterUtf8(out, 0xFFFD);
+      i += j;
+    }
   }
   out.push_back('"');
 }
 
 std::string bridgeAnswer(Outcome outcome) {
-  if (outcome.ok && outcome.octets) outcome = Outcome::failure(kReponseBinaire);
   if (!outcome.ok) {
     std::string body = "{\"err\":";
     appendJsonString(body, outcome.value);
@@ -212,18 +237,14 @@ std::string bridgeAnswer(Outcome outcome) {
   return body;
 }
 
-std::vector<std::pair<std::string, int>> answerColumns(sqlite3_stmt* stmt) {
+RowWriter::RowWriter(sqlite3_stmt* stmt) : stmt_(stmt) {
   const int count = sqlite3_column_count(stmt);
   std::map<std::string, int> last;  // std::string compares by bytes
   for (int i = 0; i < count; ++i) {
     const char* name = sqlite3_column_name(stmt, i);
     last[name ? name : ""] = i;
   }
-  return {last.begin(), last.end()};
-}
-
-RowWriter::RowWriter(sqlite3_stmt* stmt) : stmt_(stmt) {
-  for (const auto& [name, index] : answerColumns(stmt)) {
+  for (const auto& [name, index] : last) {
     order_.push_back(index);
     std::string key;
     appendJsonString(key, name);
@@ -240,6 +261,15 @@ void RowWriter::appendRow(std::string& out) const {
     appendValue(out, order_[k]);
   }
   out.push_back('}');
+}
+
+void RowWriter::appendColumns(std::string& out) const {
+  out.push_back('[');
+  for (std::size_t k = 0; k < keys_.size(); ++k) {
+    if (k) out.push_back(',');
+    out.append(keys_[k], 0, keys_[k].size() - 1);  // without its colon
+  }
+  out.push_back(']');
 }
 
 void RowWriter::appendValue(std::string& out, int i) const {

@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "lib/commande.hpp"
@@ -22,22 +21,19 @@ void bindParams(sqlite3_stmt* stmt, const simdjson::dom::element& params);
 // Appends s as a JSON string; byte sequences that are not UTF-8 become U+FFFD.
 void appendJsonString(std::string& out, std::string_view s);
 
-// What a JSON-only route answers for a binary outcome.
-inline constexpr const char* kReponseBinaire = "réponse binaire : à demander par la route /__invoke";
-
-// The bridge's answer text: {"ok": value} or {"err": text}; a binary outcome
-// becomes the failure above.
+// The bridge's answer text: {"ok": value} or {"err": text}.
 std::string bridgeAnswer(Outcome outcome);
-
-// A query's columns as every answer form gives them: sorted by the bytes of
-// their names, only the last column of each name kept (name, index).
-std::vector<std::pair<std::string, int>> answerColumns(sqlite3_stmt* stmt);
 
 // Writes result rows as a JSON list of objects straight into out.
 class RowWriter {
  public:
   explicit RowWriter(sqlite3_stmt* stmt);
   void appendRow(std::string& out) const;  // the statement's current row
+  // For the compact form: the keys once, as a list, and the current row's
+  // value of the k-th key.
+  void appendColumns(std::string& out) const;
+  std::size_t columnCount() const { return order_.size(); }
+  void appendValueOf(std::string& out, std::size_t k) const { appendValue(out, order_[k]); }
 
  private:
   sqlite3_stmt* stmt_;

@@ -140,7 +140,7 @@ describe("a change of another window that comes while this window loads its tabl
     ouverts.push(ici);
     await c.preparer(ici);
 
-    const lecture = retenir("db_query_colonnes", {
+    const lecture = retenir("db_query_compact", {
       filtre: (corps) => corps.includes('FROM \\"decks\\"'),
       reponse: !c.avantLecture,
     });

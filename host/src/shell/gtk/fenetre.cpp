@@ -168,89 +168,9 @@ void ecrireCorps(Host& host, WebKitURISchemeRequest* request, const std::string&
   lireLaSuite(std::move(en));
 }
 
-// A command whose answer is bytes (the store's table loads) is asked by a
-// POST of the usual message to "/__invoke": a script message's reply can
-// only carry text. The message is read whole, then dispatched; the answer
-// is the bytes, or the usual JSON text for a failure or a JSON answer.
-struct InvocationEnCours {
-  Host& host;
-  WebKitURISchemeRequest* request;
-  GInputStream* corps;
-  std::string message;
-  std::vector<char> bloc = std::vector<char>(64 * 1024);
-
-  InvocationEnCours(Host& h, WebKitURISchemeRequest* r, GInputStream* c)
-      : host(h), request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(r))), corps(c) {}
-  ~InvocationEnCours() {
-    if (corps) g_object_unref(corps);
-    g_object_unref(request);
-  }
-  InvocationEnCours(const InvocationEnCours&) = delete;
-  InvocationEnCours& operator=(const InvocationEnCours&) = delete;
-};
-
-void repondreInvocation(WebKitURISchemeRequest* request, Outcome outcome) {
-  if (!(outcome.ok && outcome.octets)) {
-    repondreJson(request, outcome);
-    return;
-  }
-  auto corps = std::make_unique<std::string>(std::move(outcome.value));
-  OwnedBytes octets(g_bytes_new_with_free_func(
-      corps->data(), corps->size(), [](gpointer texte) { delete static_cast<std::string*>(texte); },
-      corps.get()));
-  corps.release();  // now the bytes' own
-  repondre(request, 200, "application/octet-stream", octets.get(), {{"Cache-Control", "no-store"}});
-}
-
-void invoquer(std::unique_ptr<InvocationEnCours> en) {
-  WebKitURISchemeRequest* request = WEBKIT_URI_SCHEME_REQUEST(g_object_ref(en->request));
-  en->host.registry.dispatchMessage(en->message, en->host, [request](Outcome outcome) {
-    repondreInvocation(request, std::move(outcome));
-    g_object_unref(request);
-  });
-}
-
-void lireLeMessage(std::unique_ptr<InvocationEnCours> en) {
-  GInputStream* corps = en->corps;
-  void* tampon = en->bloc.data();
-  const gsize taille = en->bloc.size();
-  g_input_stream_read_async(
-      corps, tampon, taille, G_PRIORITY_DEFAULT, nullptr,
-      +[](GObject* source, GAsyncResult* resultat, gpointer data) {
-        std::unique_ptr<InvocationEnCours> en(static_cast<InvocationEnCours*>(data));
-        GError* erreur = nullptr;
-        const gssize lus = g_input_stream_read_finish(G_INPUT_STREAM(source), resultat, &erreur);
-        if (lus < 0) {
-          repondreJson(en->request, Outcome::failure(erreur ? erreur->message : "message interrompu"));
-          g_clear_error(&erreur);
-          return;
-        }
-        if (lus == 0) {
-          invoquer(std::move(en));
-          return;
-        }
-        en->message.append(en->bloc.data(), static_cast<std::size_t>(lus));
-        lireLeMessage(std::move(en));
-      },
-      en.release());
-}
-
 void ShellFenetre::servirApp(WebKitURISchemeRequest* request, gpointer data) {
   auto* self = static_cast<ShellFenetre*>(data);
   const char* chemin = webkit_uri_scheme_request_get_path(request);
-  if (g_strcmp0(chemin, "/__invoke") == 0) {
-    if (g_strcmp0(webkit_uri_scheme_request_get_http_method(request), "POST") != 0) {
-      repondreJson(request, Outcome::failure("POST attendu"));
-      return;
-    }
-    auto en = std::make_unique<InvocationEnCours>(self->host_, request,
-                                                  webkit_uri_scheme_request_get_http_body(request));
-    if (en->corps == nullptr)
-      invoquer(std::move(en));  // no body: the dispatcher refuses the empty message
-    else
-      lireLeMessage(std::move(en));
-    return;
-  }
   if (g_strcmp0(chemin, "/__ecrire") == 0) {
     const char* methode = webkit_uri_scheme_request_get_http_method(request);
     GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED_QUERY, nullptr);

@@ -37,18 +37,14 @@ std::string errorBody(std::string_view text) {
   return bridgeAnswer(Outcome::failure(std::string(text)));
 }
 
-// The answer's text is handed to the server as is, not copied once more. A
-// binary answer goes as its bytes; the caller tells it by its type.
+// The answer's text is handed to the server as is, not copied once more.
 void answerOutcome(SoupServerMessage* msg, Outcome outcome) {
-  const bool octets = outcome.ok && outcome.octets;
-  auto body =
-      std::make_unique<std::string>(octets ? std::move(outcome.value) : bridgeAnswer(std::move(outcome)));
+  auto body = std::make_unique<std::string>(bridgeAnswer(std::move(outcome)));
   soup_server_message_set_status(msg, SOUP_STATUS_OK, nullptr);
   auto* headers = soup_server_message_get_response_headers(msg);
   soup_message_headers_replace(headers, "Cache-Control", "no-store");
   soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
-  soup_server_message_set_response(msg, octets ? "application/octet-stream" : "application/json",
-                                   SOUP_MEMORY_COPY, nullptr, 0);
+  soup_server_message_set_response(msg, "application/json", SOUP_MEMORY_COPY, nullptr, 0);
   GBytes* bytes = g_bytes_new_with_free_func(
       body->data(), body->size(), [](gpointer texte) { delete static_cast<std::string*>(texte); },
       body.get());

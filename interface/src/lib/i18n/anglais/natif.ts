@@ -62,10 +62,4 @@ export const natif: Record<string, string> = {
   "hôte indisponible": "host unavailable",
   "hôte injoignable": "host unreachable",
   "réponse illisible de l'hôte": "unreadable answer from the host",
-  "réponse inattendue de l'hôte": "unexpected answer from the host",
-  "réponse binaire illisible": "unreadable binary answer",
-  "réponse binaire : à demander par la route /__invoke":
-    "binary answer: ask for it through the /__invoke route",
-  "réponse trop volumineuse": "answer too large",
-  "message interrompu": "message cut short",
 };
