@@ -18,21 +18,26 @@ function visible(row: Row | undefined): Ligne | undefined {
   return row && (row.deleted_at === null || row.deleted_at === undefined) ? row : undefined;
 }
 
-export type MagasinDuLien = Pick<
-  Magasin,
-  "localDB" | "appliquerDistant" | "setMetaDistante" | "modifierMetaDistante"
->;
+export type MagasinDuLien = Pick<Magasin, "localDB" | "accesDistant">;
 
+// Bound to the vault open when the base is made. The engine reads and
+// writes one vault's journal: one left running across a change of vault
+// (the link is restarted only once the store has reopened) must not put
+// that vault's packets, read marks, clocks or buffer into the next one. Its
+// calls then fail, and what it did not mark read is read again there.
+// While the store reopens, its calls wait for the tables to be in.
 export function baseDuMagasin(magasin: MagasinDuLien): BaseLien {
+  const acces = magasin.accesDistant();
   return {
     ligne: (table, id) => visible(magasin.localDB.getSync(table, id)),
     lignes: (table) => magasin.localDB.getAllSync(table).filter((row) => visible(row) !== undefined),
     // Every put the engine hands over carries a text id (checked on receipt,
     // or taken from the store itself).
-    appliquer: (ops: readonly WriteOp[]) => magasin.appliquerDistant(ops as readonly EcritureDuMagasin[]),
-    getMeta: (cle) => magasin.localDB.getMeta(cle),
-    setMetaBrut: (cle, valeur) => magasin.setMetaDistante(cle, valeur),
-    modifierMetaBrut: (cle, modifier) => magasin.modifierMetaDistante(cle, modifier),
+    appliquer: (ops: readonly WriteOp[]) => acces.appliquerDistant(ops as readonly EcritureDuMagasin[]),
+    pret: () => acces.pret(),
+    getMeta: (cle) => acces.getMeta(cle),
+    setMetaBrut: (cle, valeur) => acces.setMetaDistante(cle, valeur),
+    modifierMetaBrut: (cle, modifier) => acces.modifierMetaDistante(cle, modifier),
   };
 }
 

@@ -34,6 +34,11 @@ export interface BaseLien {
   // write cannot slip between the two.
   ligne(table: string, id: string): Ligne | undefined;
   lignes(table: string): Iterable<Ligne>;
+  // When offered: resolves once `ligne` and `lignes` give every row (the
+  // local data is not being reloaded), and fails when this base's data is
+  // no longer the one open. The engine awaits it just before each step that
+  // decides on the rows, so that none decides on a half-loaded table.
+  pret?(): Promise<void>;
   // Applies writes that came from another device (never journalled again).
   // The in-memory rows must change before the returned promise first yields.
   appliquer(ops: readonly WriteOp[]): Promise<void>;

@@ -21,6 +21,9 @@ export async function publierInstantane(noyau: NoyauLien): Promise<number> {
   const horloges = await noyau.horloges.rafraichir();
   const metas = new Map<string, ValeurJson | undefined>();
   for (const cle of META_JOURNALISEES.keys()) metas.set(cle, await noyau.base.getMeta(cle));
+  // Read while the rows are reloaded, a table would look empty here, and
+  // every row of it with a clock would travel as deleted.
+  await noyau.base.pret?.();
 
   const ops: Operation[] = [];
   const normalisees: WriteOp[] = [];

@@ -125,6 +125,7 @@ export class NoyauLien {
     if (this.tampon.aDesMarques) {
       const autres = await this.horloges.autres();
       const miennes = await this.horloges.charger();
+      await this.base.pret?.();
       const reecritures = this.tampon.reestampiller({
         borneAutres: (cle) => autres.get(cle),
         horlogeLocale: (cle) => miennes.get(cle),

@@ -75,6 +75,7 @@ export async function fusionnerOperations(
   for (const op of ops) {
     if (op.t === "meta" && !meta.has(op.cle)) meta.set(op.cle, await noyau.base.getMeta(op.cle));
   }
+  await noyau.base.pret?.();
   // From reading the rows to handing the writes over, nothing yields: a local
   // write cannot land in between and be overwritten by an older decision.
   const resultat = fusionnerPaquet(ops, {

@@ -8,6 +8,7 @@ import { EtatMagasin } from "./etatMagasin";
 import { IndexDesTables, type CleIndex, type EntreeOrdonnee, type Groupes } from "./indexMemoire";
 import { nouvelleOrigine } from "./identifiants";
 import { ouvrirPont, type ContenuPont, type MessagePont, type Pont } from "./pont";
+import { aTraduire } from "../src/lib/i18n/traduire";
 
 export const EVENEMENT_CHANGEMENT = "orbilane:change";
 // Batches above this size (a bulk, a remote batch) are announced to other
@@ -21,6 +22,24 @@ export type ObservateurMeta = (
   nouvelle: Valeur | undefined,
 ) => void | Promise<void>;
 export type EcouteurMetaDistante = (valeur: Valeur | undefined) => void;
+
+export const MESSAGE_AUTRE_COFFRE = aTraduire(
+  "Changement d'un autre appareil refusé : le coffre auquel il était destiné n'est plus ouvert.",
+);
+
+// Remote changes bound to one vault: the one open when the access was taken.
+export interface AccesDistant {
+  appliquerDistant(ops: readonly WriteOp[]): Promise<void>;
+  setMetaDistante(cle: string, valeur: Valeur | undefined): Promise<void>;
+  modifierMetaDistante(
+    cle: string,
+    modifier: (actuelle: Valeur | undefined) => Valeur | undefined,
+  ): Promise<Valeur | undefined>;
+  getMeta(cle: string): Promise<Valeur | undefined>;
+  // Resolves once memory holds the vault's whole tables (no opening under
+  // way); fails when that vault is no longer open.
+  pret(): Promise<void>;
+}
 export type { CleIndex, EntreeOrdonnee, Groupes } from "./indexMemoire";
 
 export interface LocalDB {
@@ -67,9 +86,19 @@ export interface Magasin {
     modifier: (actuelle: Valeur | undefined) => Valeur | undefined,
   ): Promise<Valeur | undefined>;
   ecouterMetaDistante(cle: string, rappel: EcouteurMetaDistante): () => void;
+  // For the device link, which applies only its own vault's packets: the
+  // four calls above, bound to the vault open now. The unbound ones are
+  // bound to the vault open at each call.
+  accesDistant(): AccesDistant;
   // Life cycle, for the opening of the store.
   backendActuel(): StoreBackend | null;
-  charger(backend: StoreBackend): Promise<void>;
+  // Runs the steps of one opening, after any opening under way; remote
+  // changes that come meanwhile wait for its end.
+  pendantUneOuverture<T>(etapes: () => Promise<T>): Promise<T>;
+  // `coffre` names the vault whose tables are loaded (the back-end's kind
+  // when not given). What other windows tell meanwhile is in memory once it
+  // ends, unless a table it read holds a newer version of the row.
+  charger(backend: StoreBackend, coffre?: string): Promise<void>;
   abandonnerBackend(): void;
   // Drops the back-end and resolves once every write queued for it (rows and
   // meta values) has been attempted; writes made meanwhile stay in memory.
@@ -77,6 +106,13 @@ export interface Magasin {
   brancherPont(): void;
   pontPret(): Promise<void>;
   fermerPont(): void;
+}
+
+// A change made in memory while tables were being loaded; `recue` when it
+// came from another window.
+interface ChangementNote {
+  op: WriteOp;
+  recue: boolean;
 }
 
 interface Trace {
@@ -101,7 +137,15 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   let tamponMasse: WriteOp[] = [];
   // The back-end the buffered operations were made for.
   let backendMasse: StoreBackend | null = null;
-  let finsDeMasse: (() => void)[] = [];
+  // The vault whose tables memory holds (its root on the desktop); null
+  // before the first load and after a failed opening. It stays while the
+  // store reopens, until the new tables are in.
+  let coffre: string | null = null;
+  // Openings and loads under way: while there is one, memory is being
+  // replaced and no back-end takes writes, so remote changes wait for it.
+  let ouvertures = 0;
+  let apresOuvertures: (() => void)[] = [];
+  const chaineOuvertures = new ChaineSerie();
   let observateurEcritures: ObservateurEcritures | null = null;
   let observateurMeta: { cles: Set<string>; rappel: ObservateurMeta } | null = null;
   let pont: Pont | null = null;
@@ -109,7 +153,15 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   // memory changes made after its message came: the database it reads may
   // not hold them yet, so they are made again over the reloaded rows.
   const chaineRechargements = new ChaineSerie();
-  let rechargesOuvertes: WriteOp[][] = [];
+  let rechargesOuvertes: ChangementNote[][] = [];
+  // The same for the opening under way, from its start, with the other
+  // windows' messages only: this window's own writes made meanwhile reach no
+  // database, and the loaded tables are meant to replace them. A window
+  // writes to the database after it tells the others, so what this window
+  // was told may be missing from the tables it reads. `aRelire`: tables
+  // another window asked to reload once the load had begun; the load may
+  // have read them before that window's rows were in.
+  let suiviOuverture: { recues: ChangementNote[]; aRelire: Set<TableName> } | null = null;
 
   function lignesDe(table: string): Map<string, Row> {
     if (!estTableDuCatalogue(table)) throw new Error(`table locale inconnue : ${table}`);
@@ -133,8 +185,35 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     void chaine.auRepos().then(() => envoyer({ recharge: true, tables: changees }));
   }
 
-  function noterPendantRechargement(ops: readonly WriteOp[]): void {
-    for (const liste of rechargesOuvertes) for (const op of ops) liste.push(op);
+  function noterPendantRechargement(ops: readonly WriteOp[], recue = false): void {
+    for (const liste of rechargesOuvertes) for (const op of ops) liste.push({ op, recue });
+  }
+
+  function commencerOuverture(): void {
+    ouvertures += 1;
+  }
+
+  function finirOuverture(): void {
+    ouvertures -= 1;
+    if (ouvertures === 0) for (const reprendre of apresOuvertures.splice(0)) reprendre();
+  }
+
+  // A remote change decided for vault `attendu` that comes during an opening
+  // is not lost: it waits for the opening's end, then goes to memory and the
+  // database like any other (applied to memory only, it would be replaced by
+  // the loaded tables, or kept in memory alone, and a retry of its packet
+  // would then be taken for one already applied). If another vault, or none,
+  // is open by then, it is refused: a packet belongs to one vault's journal,
+  // and a refused packet is not marked read, so it is taken again once its
+  // vault is open. Callers check `doitAttendre` first: without an opening
+  // nothing waits, and memory changes before their promise first yields.
+  function doitAttendre(attendu: string | null): boolean {
+    return ouvertures > 0 || coffre !== attendu;
+  }
+
+  async function versLeCoffre(attendu: string | null): Promise<void> {
+    while (ouvertures > 0) await new Promise<void>((reprendre) => apresOuvertures.push(reprendre));
+    if (coffre !== attendu) throw new Error(MESSAGE_AUTRE_COFFRE);
   }
 
   function notifierChangement(): void {
@@ -231,8 +310,38 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     }
   }
 
+  // A row's version, read the same way everywhere: a missing or unparsable
+  // `updated_at` counts as 0.
+  function version(valeur: Valeur | undefined): number {
+    const ms = typeof valeur === "string" ? Date.parse(valeur) : NaN;
+    return Number.isFinite(ms) ? ms : 0;
+  }
+
+  function chargeePlusRecente(op: WriteOp): boolean {
+    const chargee = lignesDe(op.table).get(op.kind === "put" ? String(op.row.id) : String(op.id));
+    if (!chargee) return false;
+    if (op.kind === "put") return version(chargee.updated_at) > version(op.row.updated_at);
+    // A deletion that saw no version removes whatever its statement finds.
+    return op.vu !== undefined && version(chargee.updated_at) > version(op.vu);
+  }
+
+  // Makes the changes noted during a load again over the rows it read, in
+  // their order: the database it read may not have held them yet. This
+  // window's own are made as they were (their writes come after the read, or
+  // were read). Another window's row or deletion yields to a newer version
+  // of its row in the loaded table: the database then held a later write.
+  function refaire(notes: readonly ChangementNote[], choisies: readonly TableName[] | null): void {
+    const aRefaire = notes.filter(
+      ({ op, recue }) =>
+        estTableDuCatalogue(op.table) &&
+        (!choisies || choisies.includes(op.table)) &&
+        !(recue && chargeePlusRecente(op)),
+    );
+    for (const { op } of aRefaire) appliquerEnMemoire(op);
+  }
+
   function recharger(choisies: TableName[] | null): void {
-    const apres: WriteOp[] = [];
+    const apres: ChangementNote[] = [];
     rechargesOuvertes.push(apres);
     void chaineRechargements.ajouter(async () => {
       try {
@@ -240,11 +349,14 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         if (!source) return;
         // This window's own writes made before the message go in first.
         await chaine.vider();
+        if (backend !== source) return;
         await source.open();
-        remplir(await source.loadAll(choisies ?? undefined), choisies);
-        for (const op of apres)
-          if (estTableDuCatalogue(op.table) && (!choisies || choisies.includes(op.table)))
-            appliquerEnMemoire(op);
+        const lues = await source.loadAll(choisies ?? undefined);
+        // An opening began meanwhile: it loads every table itself, and these
+        // rows may be the vault's it left.
+        if (backend !== source) return;
+        remplir(lues, choisies);
+        refaire(apres, choisies);
         notifierChangement();
       } catch (raison) {
         console.warn("[localDB] rechargement échoué", raison);
@@ -254,14 +366,69 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     });
   }
 
+  async function chargerTables(nouveau: StoreBackend): Promise<void> {
+    await nouveau.open();
+    const suivi = suiviOuverture;
+    // Asked before the reads began: they read those rows anyway.
+    suivi?.aRelire.clear();
+    await remplirDepuis(nouveau);
+    if (!suivi) return;
+    for (let choisies = [...suivi.aRelire]; choisies.length > 0; choisies = [...suivi.aRelire]) {
+      suivi.aRelire.clear();
+      remplir(await nouveau.loadAll(choisies), choisies);
+    }
+    refaire(suivi.recues, null);
+  }
+
+  async function remplirDepuis(nouveau: StoreBackend): Promise<void> {
+    if (!nouveau.parcourir) {
+      const donnees = await nouveau.loadAll();
+      backend = nouveau;
+      remplir(donnees, null);
+      return;
+    }
+    // The tables fill while the next parts are read. A load that fails
+    // halfway leaves every table empty, never half of one.
+    const commencees = new Set<TableName>();
+    try {
+      await nouveau.parcourir((table, lignes) => {
+        const carte = lignesDe(table);
+        if (!commencees.has(table)) {
+          commencees.add(table);
+          carte.clear();
+        }
+        for (const ligne of lignes) carte.set(String(ligne.id), ligne);
+      });
+    } catch (raison) {
+      remplir({}, null);
+      throw raison;
+    }
+    backend = nouveau;
+    for (const spec of CATALOGUE) {
+      const table = spec.table as TableName;
+      const carte = lignesDe(table);
+      if (!commencees.has(table)) carte.clear();
+      index.remplacerTout(table, carte);
+    }
+  }
+
   function recevoir(message: MessagePont): void {
     if ("recharge" in message) {
-      recharger(message.tables ? message.tables.filter(estTableDuCatalogue) : null);
+      const choisies = message.tables ? message.tables.filter(estTableDuCatalogue) : null;
+      // During an opening a reload would read the back-end being left, or
+      // none: the opening's load reads these tables again instead.
+      if (suiviOuverture) {
+        for (const table of choisies ?? CATALOGUE.map((spec) => spec.table as TableName))
+          suiviOuverture.aRelire.add(table);
+        return;
+      }
+      recharger(choisies);
       return;
     }
     const appliquees = message.ops.filter((op) => estTableDuCatalogue(op.table));
     for (const op of appliquees) appliquerEnMemoire(op);
-    noterPendantRechargement(appliquees);
+    noterPendantRechargement(appliquees, true);
+    for (const op of appliquees) suiviOuverture?.recues.push({ op, recue: true });
     if (appliquees.length > 0) notifierChangement();
   }
 
@@ -294,6 +461,89 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         console.error(`[localDB] méta distante ${cle}`, raison);
       }
     }
+  }
+
+  // Each call checks `doitAttendre` before its first await: without an
+  // opening under way it runs at once (see `versLeCoffre`).
+  function accesAuCoffre(attendu: string | null): AccesDistant {
+    return {
+      // Memory takes the operations at once, in the same order as local
+      // writes; the database gets them on the write chain. Whatever the
+      // database refused is taken back out of memory, so a retried packet is
+      // not mistaken for one already applied.
+      async appliquerDistant(ops) {
+        if (doitAttendre(attendu)) await versLeCoffre(attendu);
+        const connues = ops.filter((op) => estTableDuCatalogue(op.table));
+        const traces = connues.map(appliquerEnMemoire);
+        noterPendantRechargement(connues);
+        let ecrites = connues.length;
+        let echec: { raison: unknown } | null = null;
+        const cibleEcriture = backend;
+        if (cibleEcriture && connues.length > 0) {
+          await chaine.ajouter(async () => {
+            let faites = 0;
+            for (const tranche of enTranches(connues)) {
+              try {
+                await cibleEcriture.write(tranche);
+              } catch (raison) {
+                echec = { raison };
+                ecrites = faites;
+                return;
+              }
+              faites += tranche.length;
+            }
+          });
+        }
+        if (echec) {
+          const refusees = new Set(connues.slice(ecrites));
+          for (const liste of rechargesOuvertes) {
+            let gardees = 0;
+            for (const note of liste) if (!refusees.has(note.op)) liste[gardees++] = note;
+            liste.length = gardees;
+          }
+          for (const trace of traces.slice(ecrites).reverse()) {
+            if (trace.lignes.get(trace.id) !== trace.apres) continue;
+            if (trace.avant === undefined) index.oter(trace.table, trace.lignes, trace.id);
+            else index.poser(trace.table, trace.lignes, trace.id, trace.avant);
+          }
+        }
+        if (ecrites > SEUIL_RECHARGE) annoncerRecharge(connues.slice(0, ecrites));
+        else if (ecrites > 0) envoyer({ ops: connues.slice(0, ecrites) });
+        notifierChangement();
+        if (echec) throw (echec as { raison: unknown }).raison;
+      },
+      async setMetaDistante(cle, valeur) {
+        if (doitAttendre(attendu)) await versLeCoffre(attendu);
+        const source = backend;
+        return chainesMeta.ajouter(cle, async () => {
+          if (!source) return;
+          await source.setMeta(cle, valeur);
+          prevenirDistants(cle, valeur);
+        });
+      },
+      async modifierMetaDistante(cle, modifier) {
+        if (doitAttendre(attendu)) await versLeCoffre(attendu);
+        const source = backend;
+        return chainesMeta.ajouter(cle, async () => {
+          if (!source) return undefined;
+          const nouvelle = modifier(await source.getMeta(cle));
+          await source.setMeta(cle, nouvelle);
+          prevenirDistants(cle, nouvelle);
+          return nouvelle;
+        });
+      },
+      // The link reads its read marks, clocks and buffer here: read while
+      // the store reopens they would come back absent, and be stored back
+      // without what they held.
+      async getMeta(cle) {
+        if (doitAttendre(attendu)) await versLeCoffre(attendu);
+        const source = backend;
+        return chainesMeta.ajouter(cle, async () => (source ? source.getMeta(cle) : undefined));
+      },
+      async pret() {
+        if (doitAttendre(attendu)) await versLeCoffre(attendu);
+      },
+    };
   }
 
   const localDB: LocalDB = {
@@ -337,9 +587,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     localDB,
     etat,
     localUpsert(table, id, row) {
-      const precedente = lignesDe(table).get(String(id))?.updated_at;
-      const avant = typeof precedente === "string" ? Date.parse(precedente) : NaN;
-      const instant = Math.max(Date.now(), (Number.isFinite(avant) ? avant : 0) + 1);
+      const instant = Math.max(Date.now(), version(lignesDe(table).get(String(id))?.updated_at) + 1);
       const ligne = {
         ...row,
         id: String(id),
@@ -362,7 +610,6 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         profondeurMasse -= 1;
         if (profondeurMasse === 0) {
           terminerMasse();
-          for (const fin of finsDeMasse.splice(0)) fin();
         }
       }
     },
@@ -382,58 +629,8 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       observateurMeta = rappel ? { cles: new Set(cles), rappel } : null;
     },
 
-    // Memory takes the operations at once, in the same order as local
-    // writes; the database gets them on the write chain. Whatever the
-    // database refused is taken back out of memory, so a retried packet is
-    // not mistaken for one already applied.
-    async appliquerDistant(ops) {
-      const connues = ops.filter((op) => estTableDuCatalogue(op.table));
-      const traces = connues.map(appliquerEnMemoire);
-      noterPendantRechargement(connues);
-      let ecrites = connues.length;
-      let echec: { raison: unknown } | null = null;
-      const cibleEcriture = backend;
-      if (cibleEcriture && connues.length > 0) {
-        await chaine.ajouter(async () => {
-          let faites = 0;
-          for (const tranche of enTranches(connues)) {
-            try {
-              await cibleEcriture.write(tranche);
-            } catch (raison) {
-              echec = { raison };
-              ecrites = faites;
-              return;
-            }
-            faites += tranche.length;
-          }
-        });
-      }
-      if (echec) {
-        const refusees = new Set(connues.slice(ecrites));
-        for (const liste of rechargesOuvertes) {
-          let gardees = 0;
-          for (const op of liste) if (!refusees.has(op)) liste[gardees++] = op;
-          liste.length = gardees;
-        }
-        for (const trace of traces.slice(ecrites).reverse()) {
-          if (trace.lignes.get(trace.id) !== trace.apres) continue;
-          if (trace.avant === undefined) index.oter(trace.table, trace.lignes, trace.id);
-          else index.poser(trace.table, trace.lignes, trace.id, trace.avant);
-        }
-      }
-      if (ecrites > SEUIL_RECHARGE) annoncerRecharge(connues.slice(0, ecrites));
-      else if (ecrites > 0) envoyer({ ops: connues.slice(0, ecrites) });
-      notifierChangement();
-      if (echec) throw (echec as { raison: unknown }).raison;
-    },
-    setMetaDistante: (cle, valeur) => {
-      const source = backend;
-      return chainesMeta.ajouter(cle, async () => {
-        if (!source) return;
-        await source.setMeta(cle, valeur);
-        prevenirDistants(cle, valeur);
-      });
-    },
+    appliquerDistant: (ops) => accesAuCoffre(coffre).appliquerDistant(ops),
+    setMetaDistante: (cle, valeur) => accesAuCoffre(coffre).setMetaDistante(cle, valeur),
     modifierMeta: (cle, modifier) => {
       const source = backend;
       return chainesMeta.ajouter(cle, async () => {
@@ -444,16 +641,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         return nouvelle;
       });
     },
-    modifierMetaDistante: (cle, modifier) => {
-      const source = backend;
-      return chainesMeta.ajouter(cle, async () => {
-        if (!source) return undefined;
-        const nouvelle = modifier(await source.getMeta(cle));
-        await source.setMeta(cle, nouvelle);
-        prevenirDistants(cle, nouvelle);
-        return nouvelle;
-      });
-    },
+    modifierMetaDistante: (cle, modifier) => accesAuCoffre(coffre).modifierMetaDistante(cle, modifier),
     ecouterMetaDistante(cle, rappel) {
       let ecouteurs = ecouteursDistants.get(cle);
       if (!ecouteurs) {
@@ -464,47 +652,47 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       return () => void ecouteurs.delete(rappel);
     },
 
+    accesDistant: () => accesAuCoffre(coffre),
     backendActuel: () => backend,
-    async charger(nouveau) {
-      await nouveau.open();
-      if (!nouveau.parcourir) {
-        const donnees = await nouveau.loadAll();
-        backend = nouveau;
-        remplir(donnees, null);
-        return;
-      }
-      // The tables fill while the next parts are read. A load that fails
-      // halfway leaves every table empty, never half of one.
-      const commencees = new Set<TableName>();
-      try {
-        await nouveau.parcourir((table, lignes) => {
-          const carte = lignesDe(table);
-          if (!commencees.has(table)) {
-            commencees.add(table);
-            carte.clear();
+    pendantUneOuverture(etapes) {
+      // Counted from the call, so that changes coming while an earlier
+      // opening ends wait for this one too. One opening at a time: a second
+      // one's vault is opened only once the first is done with its back-end.
+      commencerOuverture();
+      return chaineOuvertures
+        .ajouter(async () => {
+          suiviOuverture = { recues: [], aRelire: new Set() };
+          try {
+            return await etapes();
+          } finally {
+            suiviOuverture = null;
           }
-          for (const ligne of lignes) carte.set(String(ligne.id), ligne);
-        });
-      } catch (raison) {
-        remplir({}, null);
-        throw raison;
-      }
-      backend = nouveau;
-      for (const spec of CATALOGUE) {
-        const table = spec.table as TableName;
-        const carte = lignesDe(table);
-        if (!commencees.has(table)) carte.clear();
-        index.remplacerTout(table, carte);
+        })
+        .finally(finirOuverture);
+    },
+    async charger(nouveau, nomDuCoffre = nouveau.kind) {
+      commencerOuverture();
+      suiviOuverture ??= { recues: [], aRelire: new Set() };
+      try {
+        await chargerTables(nouveau);
+        coffre = nomDuCoffre;
+      } finally {
+        // Once the tables are in, messages are taken as they come.
+        suiviOuverture = null;
+        finirOuverture();
       }
     },
     abandonnerBackend() {
       backend = null;
+      coffre = null;
     },
     async quitterBackend() {
       backend = null;
       // A bulk still open wrote its first rows for this back-end: they go to
-      // it when the bulk ends.
-      if (profondeurMasse > 0) await new Promise<void>((fin) => finsDeMasse.push(fin));
+      // it now. Waiting for the bulk's end instead would never finish when
+      // the reopening was called from inside the bulk; the rows it writes
+      // from now on go, as single writes do, to the vault open then.
+      terminerMasse();
       await Promise.all([chaine.auRepos(), chainesMeta.vider()]);
     },
     brancherPont() {

@@ -32,8 +32,8 @@ async function ouvrirLeCoffre(racine: string): Promise<VaultInfo> {
   }
 }
 
-// null: no vault remembered and none found.
-async function backendDuCoffre(): Promise<StoreBackend | null> {
+// null: no vault remembered and none found. `coffre` is the opened root.
+async function backendDuCoffre(): Promise<{ backend: StoreBackend; coffre: string } | null> {
   let racine = vaultRoot();
   if (!racine) {
     racine = await findExistingVault();
@@ -42,7 +42,7 @@ async function backendDuCoffre(): Promise<StoreBackend | null> {
   if (!racine) return null;
   const info = await ouvrirLeCoffre(racine);
   if (info.root !== vaultRoot()) setVaultRoot(info.root);
-  return creerBackendSqlite();
+  return { backend: creerBackendSqlite(), coffre: info.root };
 }
 
 // The load as the page lives it (the benchmarks read these marks).
@@ -59,22 +59,38 @@ function finir(magasin: Magasin, etat: LocalDbState): LocalDbState {
 
 // Every back-end of the desktop writes to whichever vault the host has open:
 // the writes queued for the previous vault reach it before another is
-// opened, and nothing written while the store loads goes to either (the
-// loaded tables replace memory anyway).
-export async function ouvrirMagasin(magasin: Magasin): Promise<LocalDbState> {
+// opened, and no local write made while the store loads goes to either (the
+// loaded tables replace memory anyway). Remote changes coming meanwhile wait
+// for the end of the opening (see moteur.ts).
+//
+// The window listens to the others before it reads its tables: another
+// window tells of a write before the write reaches the database, so a row
+// told before the table was read may be missing from what was read, and the
+// store makes it again over the loaded rows (see moteur.ts). Listening only
+// once the tables are in would lose those rows until their next change.
+async function ecouterLesAutresFenetres(magasin: Magasin): Promise<void> {
+  magasin.brancherPont();
+  await magasin.pontPret();
+}
+
+export function ouvrirMagasin(magasin: Magasin): Promise<LocalDbState> {
+  return magasin.pendantUneOuverture(() => ouvrir(magasin));
+}
+
+async function ouvrir(magasin: Magasin): Promise<LocalDbState> {
   magasin.etat.changer({ status: "loading" });
   await magasin.quitterBackend();
   if (isDesktop()) {
     try {
-      const backend = await backendDuCoffre();
-      if (!backend) {
+      const ouvert = await backendDuCoffre();
+      if (!ouvert) {
         magasin.abandonnerBackend();
         return finir(magasin, { status: "needs-vault" });
       }
+      await ecouterLesAutresFenetres(magasin);
       marquer("magasin:chargement");
-      await magasin.charger(backend);
+      await magasin.charger(ouvert.backend, ouvert.coffre);
       marquer("magasin:pret");
-      magasin.brancherPont();
     } catch (raison) {
       magasin.abandonnerBackend();
       return finir(magasin, { status: "error", message: texteErreur(raison) });
@@ -85,16 +101,16 @@ export async function ouvrirMagasin(magasin: Magasin): Promise<LocalDbState> {
   }
   try {
     const backend = creerBackendIdb();
+    await ecouterLesAutresFenetres(magasin);
     await magasin.charger(backend);
-    magasin.brancherPont();
     return finir(magasin, { status: "ready", backend: backend.kind });
   } catch {
     console.warn("[localDB] stockage navigateur indisponible → session en mémoire seule");
   }
   try {
     const backend = creerBackendMemoire();
+    await ecouterLesAutresFenetres(magasin);
     await magasin.charger(backend);
-    magasin.brancherPont();
     return finir(magasin, { status: "ready", backend: backend.kind });
   } catch (raison) {
     magasin.abandonnerBackend();

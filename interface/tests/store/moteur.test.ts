@@ -192,6 +192,39 @@ describe("opening", () => {
     expect(index.size).toBe(0);
     expect(magasin.backendActuel()).toBe(avant);
   });
+
+  // A back-end read whole (no parts), as without the host.
+  it("keeps what another window tells while the tables are read whole", async () => {
+    const partage = creerBackendMemoire();
+    const { magasin: a } = await fenetre(backendLent(1, partage));
+    a.localUpsert("decks", "partie", { name: "avant" });
+    await a.flushLocalWrites();
+    let lue!: () => void;
+    const lecture = new Promise<void>((r) => (lue = r));
+    let liberer!: () => void;
+    const retenue = new Promise<void>((r) => (liberer = r));
+    const b = creerMagasin();
+    ouverts.push(b);
+    b.brancherPont();
+    const chargement = b.charger({
+      ...backendLent(1, partage),
+      async loadAll(tables) {
+        const lues = await partage.loadAll(tables);
+        lue();
+        await retenue;
+        return lues;
+      },
+    });
+    await lecture;
+    a.localUpsert("decks", "nouvelle", { name: "d'ailleurs" });
+    a.localDelete("decks", "partie");
+    await attendreQue(() => b.localDB.getSync("decks", "nouvelle") !== undefined);
+    await a.flushLocalWrites();
+    liberer();
+    await chargement;
+    expect(b.localDB.getSync("decks", "nouvelle")?.name).toBe("d'ailleurs");
+    expect(b.localDB.getSync("decks", "partie")).toBeUndefined();
+  });
 });
 
 describe("window channel", () => {
@@ -265,6 +298,39 @@ describe("window channel", () => {
     expect(b.localDB.getSync("decks", "lot0")?.name).toBe("après, d'ailleurs");
     expect(b.localDB.getSync("decks", "lot1")?.name).toBe("après, d'ici");
     expect(b.localDB.getSync("decks", "lot299")?.name).toBe("en masse");
+  });
+
+  // The reload reads the back-end the window had when the message came; the
+  // store opened another since, whose tables it has loaded already.
+  it("drops a reload of its tables that an opening overtook", async () => {
+    const partage = creerBackendMemoire();
+    const { magasin: a } = await fenetre(backendLent(1, partage));
+    let retenir = false;
+    let liberer!: () => void;
+    const retenue = new Promise<void>((r) => (liberer = r));
+    let lectures = 0;
+    const { magasin: b } = await fenetre({
+      ...backendLent(1, partage),
+      async loadAll(tables) {
+        const lues = await partage.loadAll(tables);
+        if (retenir) {
+          lectures += 1;
+          await retenue;
+        }
+        return lues;
+      },
+    });
+    retenir = true;
+    await a.withBulkWrites(() => {
+      for (let i = 0; i < 300; i++) a.localUpsert("decks", `lot${i}`, { name: "en masse" });
+    });
+    await attendreQue(() => lectures > 0);
+    const autre = creerBackendMemoire();
+    await autre.write([{ kind: "put", table: "decks", row: { id: "ailleurs" } }]);
+    await b.charger(autre);
+    liberer();
+    await new Promise((r) => setTimeout(r, 0));
+    expect(b.localDB.getAllSync("decks").map((l) => l.id)).toEqual(["ailleurs"]);
   });
 
   it("ignores a window's own messages", async () => {

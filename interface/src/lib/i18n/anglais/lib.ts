@@ -51,6 +51,8 @@ export const lib: Record<string, string> = {
   // Local store and device link
   "Un autre onglet Orbilane bloque la mise à jour de la base locale : ferme-le puis recharge.":
     "Another Orbilane tab is blocking the local database update: close it, then reload.",
+  "Changement d'un autre appareil refusé : le coffre auquel il était destiné n'est plus ouvert.":
+    "Change from another device refused: the vault it was meant for is no longer open.",
   "semestre sans année": "semester without a year",
   "matière sans semestre": "subject without a semester",
   "chapitre sans matière": "chapter without a subject",
