@@ -156,6 +156,9 @@ TEST_F(BaseDonnees, RequeteCompacteDonneLesLignesDeDbQuery) {
       {"SELECT n, s FROM t WHERE id = ?", {"a"}},
       {"SELECT 1 AS b, 2 AS a, 3 AS B, 4 AS a, 5 AS \"é\", 6 AS z", Json::array()},
       {"SELECT * FROM t WHERE 0", Json::array()},
+      // Columns null in every row, or only in their first rows.
+      {"SELECT NULL AS x", Json::array()},
+      {"SELECT id, NULL AS v, CASE WHEN id = 'c' THEN 1 END AS w FROM t ORDER BY id", Json::array()},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.sql);
@@ -163,25 +166,37 @@ TEST_F(BaseDonnees, RequeteCompacteDonneLesLignesDeDbQuery) {
     const Json compacte = reussir("db_query_compact", args);
     const auto& colonnes = compacte["colonnes"];
     const auto& valeurs = compacte["valeurs"];
+    const auto lignes = compacte["lignes"].get<std::size_t>();
     ASSERT_EQ(valeurs.size(), colonnes.size());
     Json refaites = Json::array();
-    for (std::size_t r = 0; r < valeurs[0].size(); ++r) {
+    for (std::size_t r = 0; r < lignes; ++r) {
       Json ligne = Json::object();
       for (std::size_t k = 0; k < colonnes.size(); ++k) {
-        ASSERT_EQ(valeurs[k].size(), valeurs[0].size());
+        if (valeurs[k].is_null()) {
+          ligne[colonnes[k].get<std::string>()] = nullptr;
+          continue;
+        }
+        ASSERT_EQ(valeurs[k].size(), lignes);
         ligne[colonnes[k].get<std::string>()] = valeurs[k][r];
       }
       refaites.push_back(ligne);
     }
     EXPECT_EQ(refaites, reussir("db_query", args));
   }
+  // A column null in every row is one null; nulls before a column's first
+  // value are written out.
+  EXPECT_EQ(
+      reussir("db_query_compact",
+              {{"sql", "SELECT id, NULL AS v, CASE WHEN id = 'c' THEN 1 END AS w FROM t ORDER BY id"},
+               {"params", Json::array()}}),
+      Json::parse(R"({"colonnes":["id","v","w"],"lignes":3,"valeurs":[["a","b","c"],null,[null,null,1]]})"));
   // The keys in db_query's order (by bytes, the last of a name kept), also
   // when no row comes back.
   EXPECT_EQ(appeler("db_query_compact", {{"sql", "SELECT 1 AS b, 2 AS a, 4 AS a"}, {"params", Json::array()}})
                 .value,
-            R"({"colonnes":["a","b"],"valeurs":[[4],[1]]})");
+            R"({"colonnes":["a","b"],"lignes":1,"valeurs":[[4],[1]]})");
   EXPECT_EQ(reussir("db_query_compact", {{"sql", "SELECT * FROM t WHERE 0"}, {"params", Json::array()}}),
-            Json::parse(R"({"colonnes":["b","id","n","r","s"],"valeurs":[[],[],[],[],[]]})"));
+            Json::parse(R"({"colonnes":["b","id","n","r","s"],"lignes":0,"valeurs":[[],[],[],[],[]]})"));
   // The same failures as db_query.
   for (const auto& [sql, params] : std::vector<std::pair<std::string, Json>>{
            {"SELEC 1", Json::array()}, {"SELECT ?", Json::array()}, {"SELECT 1; SELECT 2", Json::array()}}) {
@@ -207,7 +222,7 @@ TEST_F(BaseDonnees, UneColonneAjouteeAilleursApparaitDansLaRequeteSuivante) {
   }
   EXPECT_EQ(reussir("db_query", tout), Json::parse(R"([{"id":"a","v":1}])"));
   EXPECT_EQ(reussir("db_query_compact", tout),
-            Json::parse(R"({"colonnes":["id","v"],"valeurs":[["a"],[1]]})"));
+            Json::parse(R"({"colonnes":["id","v"],"lignes":1,"valeurs":[["a"],[1]]})"));
 }
 
 TEST_F(BaseDonnees, RequeteSurTableVideEtEchecEnCoursDeLecture) {

@@ -157,10 +157,12 @@ export const dbQuery = <T extends LigneSql = LigneSql>(sql: string, params: Vale
   invoke<T[]>("db_query", { sql, params });
 // Not one of the bridge's own commands: the rows of `dbQuery` with each
 // column named once, for the store's loads. `valeurs[k]` holds the values of
-// `colonnes[k]`, row after row.
+// `colonnes[k]`, row after row, or is null when that column is null in all
+// `lignes` rows.
 export interface LignesCompactes {
   colonnes: string[];
-  valeurs: ValeurJson[][];
+  lignes: number;
+  valeurs: (ValeurJson[] | null)[];
 }
 export const dbQueryCompact = (sql: string, params: ValeurJson[] = []) =>
   invoke<LignesCompactes>("db_query_compact", { sql, params });

@@ -115,9 +115,9 @@ async function lireParParts(
       const rang = suivante++;
       const { spec, plage } = lectures[rang]!;
       try {
-        const { colonnes, valeurs } = await dbQueryCompact(plage.sql, plage.params);
+        const { colonnes, lignes, valeurs } = await dbQueryCompact(plage.sql, plage.params);
         if (echec) return;
-        parts[rang] = decoderLignesCompactes(spec, colonnes, valeurs as Valeur[][]);
+        parts[rang] = decoderLignesCompactes(spec, colonnes, valeurs as (Valeur[] | null)[], lignes);
         for (let part = parts[livrees]; part !== undefined; part = parts[livrees]) {
           parts[livrees] = undefined;
           poser(lectures[livrees]!.spec.table as TableName, part);

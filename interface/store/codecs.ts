@@ -57,19 +57,23 @@ export function decoderMeta(texte: Valeur | undefined): Valeur | undefined {
 }
 
 // Rows given as one list of keys and, for each key, the list of its values
-// row after row (the compact answer of the host), made into the very objects
+// row after row (the compact answer of the host; a key null in every row
+// comes as null instead of its list), made into the very objects
 // `decoderLigne` makes of `db_query` rows: same keys in the same order, same
 // decoding.
 export function decoderLignesCompactes(
   spec: TableSpec,
   colonnes: readonly string[],
-  valeurs: readonly (readonly Valeur[])[],
+  valeurs: readonly (readonly Valeur[] | null)[],
+  total: number,
 ): Row[] {
   const constructeur = CONSTRUCTEURS[spec.table as TableName];
   if (constructeur && constructeur.colonnes === colonnes.join(",")) {
+    let nulles: readonly Valeur[] | null = null;
     const listes: Record<string, readonly Valeur[]> = {};
-    colonnes.forEach((colonne, k) => (listes[colonne] = valeurs[k]!));
-    const total = valeurs[0]!.length;
+    colonnes.forEach(
+      (colonne, k) => (listes[colonne] = valeurs[k] ?? (nulles ??= new Array<Valeur>(total).fill(null))),
+    );
     const lignes: Row[] = new Array(total);
     for (let r = 0; r < total; r++) lignes[r] = constructeur.faire(listes, r);
     return lignes;
@@ -78,14 +82,13 @@ export function decoderLignesCompactes(
   // each is made in one allocation.
   const gabarit: Record<string, Valeur> = {};
   for (const colonne of colonnes) gabarit[colonne] = null;
-  const total = colonnes.length > 0 ? valeurs[0]!.length : 0;
   // Columns null in every row (deleted_at, row_version and other columns
   // never written) keep the template's null.
   const cles: string[] = [];
   const listes: (readonly Valeur[])[] = [];
   colonnes.forEach((colonne, k) => {
-    const liste = valeurs[k]!;
-    if (liste.some((valeur) => valeur !== null)) {
+    const liste = valeurs[k];
+    if (liste && liste.some((valeur) => valeur !== null)) {
       cles.push(colonne);
       listes.push(liste);
     }

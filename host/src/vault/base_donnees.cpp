@@ -84,25 +84,47 @@ std::string readAllRows(sqlite3* db, sqlite3_stmt* stmt) {
 }
 
 // Column by column: the page then parses a few long lists instead of one
-// short list per row, which it would only throw away.
+// short list per row, which it would only throw away. A column null in every
+// row (deletion marks, versions never written) is sent as one null, not as a
+// list of them: the page would parse a million nulls per such column.
 std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt) {
   std::string out = "{\"colonnes\":";
   std::vector<std::string> columns;
+  // Per column: whether a value was written yet, and the nulls before it.
+  std::vector<char> started;
+  std::vector<std::size_t> nullsBefore;
+  std::size_t rows = 0;
   stepRows(
       db, stmt,
       [&](const RowWriter& writer) {
         writer.appendColumns(out);
         columns.resize(writer.columnCount());
+        started.assign(writer.columnCount(), 0);
+        nullsBefore.assign(writer.columnCount(), 0);
       },
-      [&](const RowWriter& writer, bool first) {
+      [&](const RowWriter& writer, bool) {
+        ++rows;
         for (std::size_t k = 0; k < columns.size(); ++k) {
-          if (!first) columns[k].push_back(',');
+          if (!started[k]) {
+            if (writer.nullAt(k)) {
+              ++nullsBefore[k];
+              continue;
+            }
+            started[k] = 1;
+            for (std::size_t n = 0; n < nullsBefore[k]; ++n) columns[k] += "null,";
+          } else {
+            columns[k].push_back(',');
+          }
           writer.appendValueOf(columns[k], k);
         }
       });
-  out += ",\"valeurs\":[";
+  out += ",\"lignes\":" + std::to_string(rows) + ",\"valeurs\":[";
   for (std::size_t k = 0; k < columns.size(); ++k) {
     if (k) out.push_back(',');
+    if (!started[k] && rows > 0) {
+      out += "null";
+      continue;
+    }
     out.push_back('[');
     out += columns[k];
     out.push_back(']');
@@ -155,7 +177,7 @@ std::string queryRows(sqlite3* db, const std::string& sql, const Json& params) {
 
 std::string queryRowsCompact(sqlite3* db, const std::string& sql, const Json& params) {
   Statement stmt = prepareSingle(db, sql);
-  if (!stmt) return "{\"colonnes\":[],\"valeurs\":[]}";
+  if (!stmt) return "{\"colonnes\":[],\"lignes\":0,\"valeurs\":[]}";
   bindParams(stmt.get(), params);
   return readAllRowsCompact(db, stmt.get());
 }

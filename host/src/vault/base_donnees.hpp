@@ -19,9 +19,11 @@ std::int64_t execStatement(sqlite3* db, const std::string& sql, const Json& para
 // Runs one query and answers its rows as JSON text (a list of objects).
 std::string queryRows(sqlite3* db, const std::string& sql, const Json& params);
 
-// The same rows in the compact form {"colonnes": [keys], "valeurs": [[values
-// of the first key], [values of the second key], …]}: keys in db_query's
-// order (by bytes, the last column of a name kept), each list in row order.
+// The same rows in the compact form {"colonnes": [keys], "lignes": count,
+// "valeurs": [[values of the first key], [values of the second key], …]}:
+// keys in db_query's order (by bytes, the last column of a name kept), each
+// list in row order; a column null in every row (and at least one row) is
+// given as null.
 std::string queryRowsCompact(sqlite3* db, const std::string& sql, const Json& params);
 
 // Runs every statement in one transaction; all or nothing.

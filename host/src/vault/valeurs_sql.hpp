@@ -34,6 +34,7 @@ class RowWriter {
   void appendColumns(std::string& out) const;
   std::size_t columnCount() const { return order_.size(); }
   void appendValueOf(std::string& out, std::size_t k) const { appendValue(out, order_[k]); }
+  bool nullAt(std::size_t k) const { return sqlite3_column_type(stmt_, order_[k]) == SQLITE_NULL; }
 
  private:
   sqlite3_stmt* stmt_;

@@ -94,13 +94,14 @@ describe("value codecs", () => {
     const attendues = lignes.map((v) =>
       decoderLigne(notes, Object.fromEntries(colonnes.map((c, k) => [c, v[k] ?? null]))),
     );
-    const parColonne = colonnes.map((_, k) => lignes.map((v) => v[k] ?? null));
-    const obtenues = decoderLignesCompactes(notes, colonnes, parColonne);
+    // row_version, null in every row, comes as null instead of its list.
+    const parColonne = colonnes.map((c, k) => (c === "row_version" ? null : lignes.map((v) => v[k] ?? null)));
+    const obtenues = decoderLignesCompactes(notes, colonnes, parColonne, lignes.length);
     expect(obtenues).toEqual(attendues);
     expect(obtenues.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
     expect(obtenues[1]).toMatchObject({ id: "7", ai_generated: false, fields: "{pas du json" });
     expect(obtenues[2]!.id).toBe("");
-    expect(decoderLignesCompactes(notes, colonnes, [[], [], [], [], [], []])).toEqual([]);
+    expect(decoderLignesCompactes(notes, colonnes, [[], [], [], [], [], []], 0)).toEqual([]);
   });
 
   // Values that meet every decoding rule, whatever the column.
@@ -120,14 +121,25 @@ describe("value codecs", () => {
       const attendues = valeursEssai.map((_, r) =>
         decoderLigne(spec, Object.fromEntries(colonnes.map((c, k) => [c, parColonne[k]![r]!]))),
       );
-      const obtenues = decoderLignesCompactes(spec, colonnes, parColonne);
+      const obtenues = decoderLignesCompactes(spec, colonnes, parColonne, valeursEssai.length);
       expect(obtenues).toEqual(attendues);
       expect(obtenues.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
+      // A column null in every row comes as null: the rows hold null there.
+      const sansId = colonnes.findIndex((c) => c !== "id");
+      const nulle = decoderLignesCompactes(
+        spec,
+        colonnes,
+        parColonne.map((liste, k) => (k === sansId ? null : liste)),
+        valeursEssai.length,
+      );
+      expect(nulle.map((l) => l[colonnes[sansId]!])).toEqual(valeursEssai.map(() => null));
+      expect(nulle.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
       // With one more column than its own, the read goes the generic way.
       const enPlus = decoderLignesCompactes(
         spec,
         [...colonnes, "zz_en_plus"],
         [...parColonne, parColonne[0]!],
+        valeursEssai.length,
       );
       expect(enPlus.map((l) => l.zz_en_plus)).toEqual(parColonne[0]);
     },
