@@ -63,7 +63,10 @@ export async function examPrep(): Promise<{
   const cartesParMatiere = new Map<string, Row[]>();
   for (const { carte, deck } of cartesDesDecks()) {
     const matiere = matiereDuDeck(deck, chapitres);
-    if (matiere) cartesParMatiere.set(matiere, [...(cartesParMatiere.get(matiere) ?? []), carte]);
+    if (!matiere) continue;
+    const cartes = cartesParMatiere.get(matiere);
+    if (cartes) cartes.push(carte);
+    else cartesParMatiere.set(matiere, [carte]);
   }
   const exams = vivantes("calendar_events")
     .filter((ev) => ev.is_exam === true && instant(ev.ends_at ?? ev.starts_at) >= maintenant)
