@@ -16,6 +16,7 @@ import {
   withBulkWrites,
   type Magasin,
 } from "../../store/localDB";
+import { attendreQue } from "../attente";
 
 const hote = hoteDuFichier();
 const PRET = { status: "ready", backend: "sqlite" };
@@ -25,11 +26,6 @@ afterEach(() => {
   vi.restoreAllMocks();
   for (const magasin of ouverts.splice(0)) magasin.fermerPont();
 });
-
-const attendreQue = async (condition: () => boolean) => {
-  for (let i = 0; i < 400 && !condition(); i++) await new Promise((r) => setTimeout(r, 5));
-  expect(condition()).toBe(true);
-};
 
 const lotDe = (table: string, prefixe: string) =>
   withBulkWrites(() => {

@@ -31,6 +31,7 @@ import { creerBackendSqlite } from "../../store/backendSqlite";
 import { tableSpec } from "../../store/catalogue";
 import { decoderLigne } from "../../store/codecs";
 import { dbQuery } from "../../shell/pontHote";
+import { attendreQue } from "../attente";
 
 let hote: HoteEssai;
 let coffre: string;
@@ -64,11 +65,6 @@ async function nouveauCoffre(preparer?: (fichier: string) => void) {
   setVaultRoot(coffre);
   expect(await initLocalDB()).toEqual({ status: "ready", backend: "sqlite" });
 }
-
-const attendreQue = async (condition: () => boolean) => {
-  for (let i = 0; i < 400 && !condition(); i++) await new Promise((r) => setTimeout(r, 5));
-  expect(condition()).toBe(true);
-};
 
 beforeAll(async () => {
   hote = await demarrerHote();

@@ -3,6 +3,7 @@ import { creerMagasin, type CleIndex, type Magasin } from "../../store/moteur";
 import type { StoreBackend, WriteOp } from "../../store/backend";
 import { backendLent, lignesStockees } from "./backendsEssai";
 import { creerBackendMemoire } from "../../store/backendMemoire";
+import { attendreQue } from "../attente";
 
 const ouverts: Magasin[] = [];
 async function fenetre(backend = backendLent()) {
@@ -12,10 +13,6 @@ async function fenetre(backend = backendLent()) {
   ouverts.push(magasin);
   return { magasin, backend };
 }
-const attendreQue = async (condition: () => boolean) => {
-  for (let i = 0; i < 200 && !condition(); i++) await new Promise((r) => setTimeout(r, 5));
-  expect(condition()).toBe(true);
-};
 
 afterEach(() => {
   vi.useRealTimers();

@@ -19,6 +19,7 @@ import {
   withBulkWrites,
   type WriteOp,
 } from "../../store/localDB";
+import { attendreQue } from "../attente";
 
 const hote = hoteDuFichier();
 const PRET = { status: "ready", backend: "sqlite" };
@@ -26,11 +27,6 @@ const PRET = { status: "ready", backend: "sqlite" };
 afterEach(() => {
   vi.restoreAllMocks();
 });
-
-const attendreQue = async (condition: () => boolean) => {
-  for (let i = 0; i < 400 && !condition(); i++) await new Promise((r) => setTimeout(r, 5));
-  expect(condition()).toBe(true);
-};
 
 const DISTANTE: WriteOp = {
   kind: "put",
