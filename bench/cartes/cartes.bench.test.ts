@@ -30,7 +30,7 @@ import {
   type QueueOptions,
 } from "../../interface/cards/queue/build";
 import { coffreSynthetique } from "../store/coffreSynthetique";
-import { TAILLES } from "../store/genererCoffre";
+import { idSynthetique, TAILLES } from "../store/genererCoffre";
 
 const UNE_IMAGE_MS = 1000 / 60;
 
@@ -69,7 +69,7 @@ test("flashcard benchmark", { timeout: 3_600_000 }, async () => {
     await enMasse(async () => {
       for (let i = 0; i < 100; i++)
         await writeRow("review_logs", `aujourdhui-${i}`, {
-          card_id: `k${i * 1998}`,
+          card_id: idSynthetique("cd", i * 1998),
           rating: 3,
           state_before: i % 5 === 0 ? "new" : "review",
           reviewed_at: maintenant,
@@ -80,7 +80,7 @@ test("flashcard benchmark", { timeout: 3_600_000 }, async () => {
     const avecIndex = () => donneesDuMagasin();
     const sansIndex = () => ({ ...donneesDuMagasin(), index: undefined });
     for (const [nom, options] of [
-      ["un deck", { deckId: "k7" }],
+      ["un deck", { deckId: idSynthetique("k", 7) }],
       ["tous les decks", {}],
     ] as [string, QueueOptions][]) {
       const premiere = performance.now();
@@ -117,7 +117,11 @@ test("flashcard benchmark", { timeout: 3_600_000 }, async () => {
     // take in one change before they are read.
     const apresNotation: number[] = [];
     for (let i = 0; i < 30; i++) {
-      const resultat = await reviewCardLocal(`k${i * 4441}`, 3, 5000);
+      const resultat = await reviewCardLocal(
+        idSynthetique("cd", i * 4441),
+        3,
+        5000,
+      );
       const debut = performance.now();
       await buildStudyQueue({});
       apresNotation.push(performance.now() - debut);
@@ -129,9 +133,8 @@ test("flashcard benchmark", { timeout: 3_600_000 }, async () => {
     );
 
     // Ratings of cards of many decks, each taken back afterwards.
-    const cartes = Array.from(
-      { length: 200 },
-      (_, i) => `k${(i * 997) % 200_000}`,
+    const cartes = Array.from({ length: 200 }, (_, i) =>
+      idSynthetique("cd", (i * 997) % 200_000),
     );
     const durees: number[] = [];
     const jusquaSqlite: number[] = [];

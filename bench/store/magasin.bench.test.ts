@@ -20,7 +20,7 @@ import { CATALOGUE, type Row } from "../../interface/store/catalogue";
 import { decoderLigne } from "../../interface/store/codecs";
 import { ETENDUES_SQL, selectAllSql } from "../../interface/store/instructions";
 import { creerMagasin, ouvrirMagasin } from "../../interface/store/localDB";
-import { genererCoffre, TAILLES } from "./genererCoffre";
+import { genererCoffre, idSynthetique, TAILLES } from "./genererCoffre";
 
 const ms = (debut: number) => performance.now() - debut;
 const f = (n: number) => n.toFixed(0).padStart(7);
@@ -53,9 +53,12 @@ function dumpSqlite3(fichier: string): { mur: number; cpu: number } {
   return { mur: ms(debut), cpu: tempsCpu("self", true) - cpu };
 }
 
+// A window starts with an empty heap: each timed load starts after a full
+// collection of what the previous one left (bench/store/run exposes gc).
+const collecter = (globalThis as { gc?: () => void }).gc ?? (() => {});
+
 // Every table read as row objects, in the same rowid ranges, two reads in
-// flight, decoded and put in maps. Run while the previous round's store is
-// garbage, as the store's own load is, so both meet the same heap.
+// flight, decoded and put in maps.
 async function chargerEnObjets(): Promise<Map<string, Row>[]> {
   const etendues = new Map(
     (
@@ -121,6 +124,7 @@ test("store benchmark", { timeout: 3_600_000 }, async () => {
         const base = dumpSqlite3(join(coffre, "orbilane.db"));
         magasin.fermerPont();
         magasin = creerMagasin();
+        collecter();
         const cpuObjets = { node: cpuIci(), hote: tempsCpu(hote.pid) };
         const debutObjets = performance.now();
         const lignesObjets = (await chargerEnObjets()).reduce(
@@ -132,6 +136,7 @@ test("store benchmark", { timeout: 3_600_000 }, async () => {
           node: cpuIci() - cpuObjets.node,
           hote: tempsCpu(hote.pid) - cpuObjets.hote,
         };
+        collecter();
         const cpuNode = cpuIci();
         const cpuHote = tempsCpu(hote.pid);
         const debut = performance.now();
@@ -173,7 +178,7 @@ test("store benchmark", { timeout: 3_600_000 }, async () => {
       await magasin.withBulkWrites(() => {
         for (let i = 0; i < 10_000; i++)
           magasin.localUpsert("cards", `masse-${i}`, {
-            note_id: "n0",
+            note_id: idSynthetique("n", 0),
             state: "new",
           });
       });
