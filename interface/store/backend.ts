@@ -1,22 +1,24 @@
 // The unit of every write, and what a persistence back-end offers.
 
 import type { Row, TableName, Valeur } from "./catalogue";
+import type { PartDeTable } from "./partDeTable";
 
 export type WriteOp =
   { kind: "put"; table: string; row: Row } | { kind: "delete"; table: string; id: string; vu?: string };
 
 export type TablesChargees = Partial<Record<TableName, Row[]>>;
-export type PoserLignes = (table: TableName, lignes: readonly Row[]) => void;
+export type PoserLignes = (table: TableName, lignes: readonly Row[] | PartDeTable) => void;
 
 export interface StoreBackend {
   readonly kind: string;
   open(): Promise<void>;
   // Every catalogue table, or only `tables` when given.
   loadAll(tables?: readonly TableName[]): Promise<TablesChargees>;
-  // Where a back-end reads in parts: every table's rows handed over part by
-  // part as they are read (a table's parts in order, empty tables never),
-  // so the caller can take them while the next parts are still read.
-  parcourir?(poser: PoserLignes): Promise<void>;
+  // Where a back-end reads in parts: every table's rows (or only `tables`'s)
+  // handed over part by part as they are read (a table's parts in order,
+  // empty tables never), so the caller can take them while the next parts
+  // are still read.
+  parcourir?(poser: PoserLignes, tables?: readonly TableName[]): Promise<void>;
   write(ops: readonly WriteOp[]): Promise<void>;
   getMeta(cle: string): Promise<Valeur | undefined>;
   setMeta(cle: string, valeur: Valeur | undefined): Promise<void>;

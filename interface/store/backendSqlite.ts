@@ -10,8 +10,9 @@ import {
   type TableSpec,
   type Valeur,
 } from "./catalogue";
-import type { PoserLignes, StoreBackend, TablesChargees, WriteOp } from "./backend";
-import { decoderLignesCompactes, decoderMeta, encoderMeta } from "./codecs";
+import type { StoreBackend, TablesChargees, WriteOp } from "./backend";
+import { decoderMeta, encoderMeta, partCompacte } from "./codecs";
+import { lignesDeLaPart, type PartDeTable } from "./partDeTable";
 import {
   addColumnSql,
   CREATE_META_SQL,
@@ -103,10 +104,10 @@ export const LECTURES_EN_VOL = 3;
 async function lireParParts(
   lignesParLecture: number,
   choisies: readonly TableName[] | undefined,
-  poser: PoserLignes,
+  poser: (table: TableName, part: PartDeTable) => void,
 ): Promise<void> {
   const lectures = await lecturesDuCatalogue(lignesParLecture, choisies);
-  const parts: (Row[] | undefined)[] = new Array(lectures.length);
+  const parts: (PartDeTable | undefined)[] = new Array(lectures.length);
   let suivante = 0;
   let livrees = 0;
   let echec = false;
@@ -117,7 +118,7 @@ async function lireParParts(
       try {
         const { colonnes, lignes, valeurs } = await dbQueryCompact(plage.sql, plage.params);
         if (echec) return;
-        parts[rang] = decoderLignesCompactes(spec, colonnes, valeurs as (Valeur[] | null)[], lignes);
+        parts[rang] = partCompacte(spec, colonnes, valeurs as (Valeur[] | null)[], lignes);
         for (let part = parts[livrees]; part !== undefined; part = parts[livrees]) {
           parts[livrees] = undefined;
           poser(lectures[livrees]!.spec.table as TableName, part);
@@ -155,18 +156,18 @@ export function creerBackendSqlite(lignesParLecture = LIGNES_PAR_LECTURE): Store
     // compact form (each column named once, not once per row, its values in
     // one list): a large vault's answer is less than half the size, and is
     // written, carried and parsed that much faster. They are made into the
-    // same objects `db_query` would give.
+    // same objects `db_query` would give, when they are read.
     async loadAll(choisies) {
       const resultat: TablesChargees = {};
       for (const spec of CATALOGUE)
         if (!choisies || choisies.includes(spec.table as TableName)) resultat[spec.table as TableName] = [];
-      await lireParParts(lignesParLecture, choisies, (table, lignes) => {
+      await lireParParts(lignesParLecture, choisies, (table, part) => {
         const deja = resultat[table]!;
-        for (const ligne of lignes) deja.push(ligne);
+        for (const ligne of lignesDeLaPart(part)) deja.push(ligne);
       });
       return resultat;
     },
-    parcourir: (poser) => lireParParts(lignesParLecture, undefined, poser),
+    parcourir: (poser, choisies) => lireParParts(lignesParLecture, choisies, poser),
     async write(ops) {
       if (ops.length === 0) return;
       await dbBatch(instructionsPour(ops));

@@ -2,6 +2,7 @@
 
 import type { Row, TableName, TableSpec, Valeur } from "./catalogue";
 import { CONSTRUCTEURS } from "./constructeursDeLignes";
+import { lignesDeLaPart, type PartDeTable } from "./partDeTable";
 
 // The parameter sent to the database service for one column. Booleans stay
 // booleans: the service binds them as 1/0.
@@ -60,23 +61,27 @@ export function decoderMeta(texte: Valeur | undefined): Valeur | undefined {
 // row after row (the compact answer of the host; a key null in every row
 // comes as null instead of its list), made into the very objects
 // `decoderLigne` makes of `db_query` rows: same keys in the same order, same
-// decoding.
-export function decoderLignesCompactes(
+// decoding. The part keeps the lists and makes a row when it is asked for.
+export function partCompacte(
   spec: TableSpec,
   colonnes: readonly string[],
   valeurs: readonly (readonly Valeur[] | null)[],
   total: number,
-): Row[] {
+): PartDeTable {
+  let nulles: readonly Valeur[] | null = null;
+  const liste = (k: number): readonly Valeur[] =>
+    valeurs[k] ?? (nulles ??= new Array<Valeur>(total).fill(null));
+  const rangId = colonnes.indexOf("id");
+  const ids = rangId < 0 ? null : liste(rangId);
+  const id = (r: number) => {
+    const valeur = ids?.[r];
+    return typeof valeur === "string" ? valeur : String(valeur ?? "");
+  };
   const constructeur = CONSTRUCTEURS[spec.table as TableName];
   if (constructeur && constructeur.colonnes === colonnes.join(",")) {
-    let nulles: readonly Valeur[] | null = null;
     const listes: Record<string, readonly Valeur[]> = {};
-    colonnes.forEach(
-      (colonne, k) => (listes[colonne] = valeurs[k] ?? (nulles ??= new Array<Valeur>(total).fill(null))),
-    );
-    const lignes: Row[] = new Array(total);
-    for (let r = 0; r < total; r++) lignes[r] = constructeur.faire(listes, r);
-    return lignes;
+    colonnes.forEach((colonne, k) => (listes[colonne] = liste(k)));
+    return { total, ligne: (r) => constructeur.faire(listes, r), id };
   }
   // Every row starts as a copy of this one, so all rows share one shape and
   // each is made in one allocation.
@@ -87,18 +92,29 @@ export function decoderLignesCompactes(
   const cles: string[] = [];
   const listes: (readonly Valeur[])[] = [];
   colonnes.forEach((colonne, k) => {
-    const liste = valeurs[k];
-    if (liste && liste.some((valeur) => valeur !== null)) {
+    const valeursDeLaColonne = valeurs[k];
+    if (valeursDeLaColonne && valeursDeLaColonne.some((valeur) => valeur !== null)) {
       cles.push(colonne);
-      listes.push(liste);
+      listes.push(valeursDeLaColonne);
     }
   });
   const n = cles.length;
-  const lignes: Row[] = new Array(total);
-  for (let r = 0; r < total; r++) {
-    const ligne: Record<string, Valeur> = { ...gabarit };
-    for (let k = 0; k < n; k++) ligne[cles[k]!] = listes[k]![r]!;
-    lignes[r] = decoderLigne(spec, ligne);
-  }
-  return lignes;
+  return {
+    total,
+    ligne(r) {
+      const ligne: Record<string, Valeur> = { ...gabarit };
+      for (let k = 0; k < n; k++) ligne[cles[k]!] = listes[k]![r]!;
+      return decoderLigne(spec, ligne);
+    },
+    id,
+  };
+}
+
+export function decoderLignesCompactes(
+  spec: TableSpec,
+  colonnes: readonly string[],
+  valeurs: readonly (readonly Valeur[] | null)[],
+  total: number,
+): Row[] {
+  return lignesDeLaPart(partCompacte(spec, colonnes, valeurs, total));
 }

@@ -6,6 +6,7 @@
 // use and kept in step with every change of its table.
 
 import type { Row } from "./catalogue";
+import { TableEnColonnes } from "./tableEnColonnes";
 
 export type CleIndex = (ligne: Row) => string | null | undefined;
 
@@ -13,7 +14,14 @@ export type CleIndex = (ligne: Row) => string | null | undefined;
 // are left out.
 export type Groupes = ReadonlyMap<string, ReadonlyMap<string, Row>>;
 
-class Index {
+interface IndexDeGroupes {
+  readonly groupes: Groupes;
+  remplir(lignes: ReadonlyMap<string, Row>): void;
+  ajouter(id: string, ligne: Row): void;
+  retirer(id: string, ligne: Row): void;
+}
+
+class Index implements IndexDeGroupes {
   readonly groupes = new Map<string, Map<string, Row>>();
 
   constructor(private readonly cle: CleIndex) {}
@@ -40,6 +48,130 @@ class Index {
     const groupe = this.groupes.get(cle);
     if (!groupe) return;
     groupe.delete(id);
+    if (groupe.size === 0) this.groupes.delete(cle);
+  }
+}
+
+// One key's rows of a table kept in columns: the positions of its loaded
+// rows, read through the table (so a loaded row deleted or replaced since
+// is left out), and the rows written since.
+class GroupeEnColonnes implements ReadonlyMap<string, Row> {
+  readonly positions: number[] = [];
+  // How many of `positions` are still the table's rows.
+  chargees = 0;
+  readonly ecrites = new Map<string, Row>();
+
+  constructor(private readonly table: TableEnColonnes) {}
+
+  private *parcourir<T>(
+    chargee: (position: number) => T,
+    ecrite: (id: string, ligne: Row) => T,
+  ): Generator<T, undefined, unknown> {
+    for (const position of this.positions) if (this.table.chargeeVivante(position)) yield chargee(position);
+    for (const [id, ligne] of this.ecrites) yield ecrite(id, ligne);
+  }
+
+  get size(): number {
+    return this.chargees + this.ecrites.size;
+  }
+
+  get(id: string): Row | undefined {
+    const ecrite = this.ecrites.get(id);
+    if (ecrite !== undefined) return ecrite;
+    for (const position of this.positions)
+      if (this.table.chargeeVivante(position) && this.table.idCharge(position) === id)
+        return this.table.ligneChargee(position);
+    return undefined;
+  }
+
+  has(id: string): boolean {
+    return this.get(id) !== undefined;
+  }
+
+  entries(): MapIterator<[string, Row]> {
+    return this.parcourir<[string, Row]>(
+      (position) => [this.table.idCharge(position), this.table.ligneChargee(position)],
+      (id, ligne) => [id, ligne],
+    );
+  }
+
+  keys(): MapIterator<string> {
+    return this.parcourir(
+      (position) => this.table.idCharge(position),
+      (id) => id,
+    );
+  }
+
+  values(): MapIterator<Row> {
+    return this.parcourir(
+      (position) => this.table.ligneChargee(position),
+      (_id, ligne) => ligne,
+    );
+  }
+
+  [Symbol.iterator](): MapIterator<[string, Row]> {
+    return this.entries();
+  }
+
+  forEach(rappel: (ligne: Row, id: string, groupe: ReadonlyMap<string, Row>) => void, ceci?: unknown): void {
+    for (const [id, ligne] of this.entries()) rappel.call(ceci, ligne, id, this);
+  }
+}
+
+// The index of a table kept in columns: its loaded rows are keyed once, each
+// made for the key and dropped, and grouped by position; rows written since
+// are kept as rows. It is built again when the loaded rows change.
+class IndexEnColonnes implements IndexDeGroupes {
+  readonly groupes = new Map<string, GroupeEnColonnes>();
+  private generation = -1;
+
+  constructor(
+    private readonly table: TableEnColonnes,
+    private readonly cle: CleIndex,
+  ) {}
+
+  aJour(): boolean {
+    return this.generation === this.table.generation;
+  }
+
+  private groupe(cle: string): GroupeEnColonnes {
+    let groupe = this.groupes.get(cle);
+    if (!groupe) {
+      groupe = new GroupeEnColonnes(this.table);
+      this.groupes.set(cle, groupe);
+    }
+    return groupe;
+  }
+
+  remplir(): void {
+    this.groupes.clear();
+    this.generation = this.table.generation;
+    const table = this.table;
+    for (let position = 0; position < table.positionsChargees; position++) {
+      if (!table.chargeeVivante(position)) continue;
+      const cle = this.cle(table.ligneChargee(position));
+      if (cle === null || cle === undefined) continue;
+      const groupe = this.groupe(cle);
+      groupe.positions.push(position);
+      groupe.chargees += 1;
+    }
+    for (const [id, ligne] of table.lignesEcrites()) this.ajouter(id, ligne);
+  }
+
+  // Every change after the load goes to the table's written rows.
+  ajouter(id: string, ligne: Row): void {
+    const cle = this.cle(ligne);
+    if (cle !== null && cle !== undefined) this.groupe(cle).ecrites.set(id, ligne);
+  }
+
+  // `ligne` is the row the table held: a written one, or else a loaded one,
+  // which the table no longer counts as its own.
+  retirer(id: string, ligne: Row): void {
+    const cle = this.cle(ligne);
+    if (cle === null || cle === undefined) return;
+    const groupe = this.groupes.get(cle);
+    if (!groupe) return;
+    if (!groupe.ecrites.delete(id)) groupe.chargees -= 1;
     if (groupe.size === 0) this.groupes.delete(cle);
   }
 }
@@ -127,7 +259,7 @@ class Ordre {
 // The indexes of every table of one store. Every change of a table's memory
 // goes through `poser`/`oter`/`remplacerTout` so that its indexes follow.
 export class IndexDesTables {
-  private readonly parTable = new Map<string, Map<CleIndex, Index>>();
+  private readonly parTable = new Map<string, Map<CleIndex, IndexDeGroupes>>();
   private readonly ordresParTable = new Map<string, Map<CleIndex, Ordre>>();
   private readonly versions = new Map<string, number>();
 
@@ -148,10 +280,10 @@ export class IndexDesTables {
     }
     let index = indexes.get(cle);
     if (!index) {
-      index = new Index(cle);
+      index = lignes instanceof TableEnColonnes ? new IndexEnColonnes(lignes, cle) : new Index(cle);
       index.remplir(lignes);
       indexes.set(cle, index);
-    }
+    } else if (index instanceof IndexEnColonnes && !index.aJour()) index.remplir();
     return index.groupes;
   }
 

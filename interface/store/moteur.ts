@@ -1,12 +1,21 @@
 // The local store engine: every table in memory, read synchronously, and
 // written through to a persistence back-end on one serial write chain.
 
-import { CATALOGUE, estTableDuCatalogue, type Row, type TableName, type Valeur } from "./catalogue";
+import {
+  CATALOGUE,
+  estTableDuCatalogue,
+  tableSpec,
+  type Row,
+  type TableName,
+  type Valeur,
+} from "./catalogue";
 import { enTranches, texteErreur, type StoreBackend, type WriteOp } from "./backend";
 import { ChainesParCle, ChaineSerie } from "./chaineSerie";
 import { EtatMagasin } from "./etatMagasin";
 import { IndexDesTables, type CleIndex, type EntreeOrdonnee, type Groupes } from "./indexMemoire";
 import { nouvelleOrigine } from "./identifiants";
+import { enPart, partDeLignes, type PartDeTable } from "./partDeTable";
+import { TableEnColonnes } from "./tableEnColonnes";
 import { ouvrirPont, type ContenuPont, type MessagePont, type Pont } from "./pont";
 import { aTraduire } from "../src/lib/i18n/traduire";
 
@@ -167,10 +176,26 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     if (!estTableDuCatalogue(table)) throw new Error(`table locale inconnue : ${table}`);
     let lignes = tables.get(table);
     if (!lignes) {
-      lignes = new Map();
+      // The append-only table (review logs) is kept as read: see
+      // tableEnColonnes.ts.
+      lignes = tableSpec(table)?.appendOnly ? new TableEnColonnes() : new Map();
       tables.set(table, lignes);
     }
     return lignes;
+  }
+
+  // Once memory holds a vault's tables: the id tables of the tables kept in
+  // columns are filled between other work.
+  function preparerEnFond(): void {
+    for (const carte of tables.values()) if (carte instanceof TableEnColonnes) carte.preparerEnFond();
+  }
+
+  function ajouterPart(carte: Map<string, Row>, part: PartDeTable): void {
+    if (carte instanceof TableEnColonnes) {
+      carte.ajouterPart(part);
+      return;
+    }
+    for (let r = 0; r < part.total; r++) carte.set(part.id(r), part.ligne(r));
   }
 
   function envoyer(contenu: ContenuPont): void {
@@ -295,19 +320,38 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     return { table: op.table, lignes, id, avant, apres: undefined };
   }
 
+  type Lues = Partial<Record<TableName, PartDeTable[]>>;
+
+  // The tables (only `choisies` when given) as the back-end hands them over.
+  async function lire(source: StoreBackend, choisies: readonly TableName[] | null): Promise<Lues> {
+    const lues: Lues = {};
+    for (const spec of CATALOGUE) {
+      const table = spec.table as TableName;
+      if (!choisies || choisies.includes(table)) lues[table] = [];
+    }
+    if (source.parcourir) {
+      await source.parcourir((table, lignes) => lues[table]?.push(enPart(lignes)), choisies ?? undefined);
+      return lues;
+    }
+    for (const [table, lignes] of Object.entries(await source.loadAll(choisies ?? undefined)))
+      lues[table as TableName]?.push(partDeLignes(lignes));
+    return lues;
+  }
+
   // `choisies`: the only tables loaded (null: all of them).
-  function remplir(donnees: Partial<Record<TableName, Row[]>>, choisies: readonly TableName[] | null): void {
+  function remplir(donnees: Lues, choisies: readonly TableName[] | null): void {
     for (const [table, carte] of tables) {
       if (table in donnees || (choisies && !choisies.includes(table))) continue;
       carte.clear();
       index.remplacerTout(table, carte);
     }
-    for (const [table, lignes] of Object.entries(donnees) as [TableName, Row[]][]) {
+    for (const [table, parts] of Object.entries(donnees) as [TableName, PartDeTable[]][]) {
       const carte = lignesDe(table);
       carte.clear();
-      for (const ligne of lignes) carte.set(String(ligne.id), ligne);
+      for (const part of parts) ajouterPart(carte, part);
       index.remplacerTout(table, carte);
     }
+    preparerEnFond();
   }
 
   // A row's version, read the same way everywhere: a missing or unparsable
@@ -351,7 +395,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         await chaine.vider();
         if (backend !== source) return;
         await source.open();
-        const lues = await source.loadAll(choisies ?? undefined);
+        const lues = await lire(source, choisies);
         // An opening began meanwhile: it loads every table itself, and these
         // rows may be the vault's it left.
         if (backend !== source) return;
@@ -375,14 +419,14 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     if (!suivi) return;
     for (let choisies = [...suivi.aRelire]; choisies.length > 0; choisies = [...suivi.aRelire]) {
       suivi.aRelire.clear();
-      remplir(await nouveau.loadAll(choisies), choisies);
+      remplir(await lire(nouveau, choisies), choisies);
     }
     refaire(suivi.recues, null);
   }
 
   async function remplirDepuis(nouveau: StoreBackend): Promise<void> {
     if (!nouveau.parcourir) {
-      const donnees = await nouveau.loadAll();
+      const donnees = await lire(nouveau, null);
       backend = nouveau;
       remplir(donnees, null);
       return;
@@ -397,7 +441,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
           commencees.add(table);
           carte.clear();
         }
-        for (const ligne of lignes) carte.set(String(ligne.id), ligne);
+        ajouterPart(carte, enPart(lignes));
       });
     } catch (raison) {
       remplir({}, null);
@@ -410,6 +454,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       if (!commencees.has(table)) carte.clear();
       index.remplacerTout(table, carte);
     }
+    preparerEnFond();
   }
 
   function recevoir(message: MessagePont): void {

@@ -381,51 +381,57 @@ describe("meta", () => {
   });
 });
 
-describe("indexes", () => {
-  const parDeck: CleIndex = (ligne) => (typeof ligne.deck_id === "string" ? ligne.deck_id : null);
+// Review logs are kept in columns (tableEnColonnes.ts), notes as a Map.
+describe.each([
+  ["notes", "deck_id"],
+  ["review_logs", "card_id"],
+])("indexes of %s", (table, colonne) => {
+  const parDeck: CleIndex = (ligne) => (typeof ligne[colonne] === "string" ? ligne[colonne] : null);
   const contenu = (magasin: Magasin) =>
     Object.fromEntries(
-      [...magasin.localDB.indexSync("notes", parDeck)].map(([cle, lignes]) => [
-        cle,
-        [...lignes.keys()].sort(),
-      ]),
+      [...magasin.localDB.indexSync(table, parDeck)].map(([cle, lignes]) => [cle, [...lignes.keys()].sort()]),
     );
 
   it("follows local writes, remote writes, refused remote writes and reloads", async () => {
     const { magasin, backend } = await fenetre();
-    magasin.localUpsert("notes", "a", { deck_id: "k1" });
-    magasin.localUpsert("notes", "b", { deck_id: "k1" });
+    magasin.localUpsert(table, "a", { [colonne]: "k1" });
+    magasin.localUpsert(table, "b", { [colonne]: "k1" });
     expect(contenu(magasin)).toEqual({ k1: ["a", "b"] });
 
-    magasin.localUpsert("notes", "b", { deck_id: "k2" });
-    magasin.localUpsert("notes", "c", { deck_id: null });
-    magasin.localDelete("notes", "a");
+    magasin.localUpsert(table, "b", { [colonne]: "k2" });
+    magasin.localUpsert(table, "c", { [colonne]: null });
+    magasin.localDelete(table, "a");
     expect(contenu(magasin)).toEqual({ k2: ["b"] });
     // The group holds the row as it is now.
-    expect(magasin.localDB.indexSync("notes", parDeck).get("k2")?.get("b")).toBe(
-      magasin.localDB.getSync("notes", "b"),
+    expect(magasin.localDB.indexSync(table, parDeck).get("k2")?.get("b")).toBe(
+      magasin.localDB.getSync(table, "b"),
     );
 
     await magasin.appliquerDistant([
-      { kind: "put", table: "notes", row: { id: "d", deck_id: "k1" } },
-      { kind: "delete", table: "notes", id: "b" },
+      { kind: "put", table, row: { id: "d", [colonne]: "k1" } },
+      { kind: "delete", table, id: "b" },
     ]);
     expect(contenu(magasin)).toEqual({ k1: ["d"] });
 
     backend.refuser = () => true;
     await expect(
       magasin.appliquerDistant([
-        { kind: "put", table: "notes", row: { id: "d", deck_id: "k3" } },
-        { kind: "put", table: "notes", row: { id: "e", deck_id: "k3" } },
+        { kind: "put", table, row: { id: "d", [colonne]: "k3" } },
+        { kind: "put", table, row: { id: "e", [colonne]: "k3" } },
       ]),
     ).rejects.toBe("disque refusé");
     expect(contenu(magasin)).toEqual({ k1: ["d"] });
 
     backend.refuser = null;
     await magasin.flushLocalWrites();
-    await backend.write([{ kind: "put", table: "notes", row: { id: "f", deck_id: "k4" } }]);
+    await backend.write([{ kind: "put", table, row: { id: "f", [colonne]: "k4" } }]);
     await magasin.charger(backend);
     expect(contenu(magasin)).toEqual({ k1: ["d"], k4: ["f"] });
+    // Rows as loaded, then changed.
+    magasin.localUpsert(table, "d", { [colonne]: "k4" });
+    magasin.localDelete(table, "f");
+    expect(contenu(magasin)).toEqual({ k4: ["d"] });
+    expect(magasin.localDB.getAllSync(table).map((l) => l.id)).toEqual(["c", "d"]);
   });
 });
 

@@ -1,0 +1,203 @@
+// The table kept in columns must read exactly as a Map of the same rows
+// would, whatever is written, deleted or reloaded, and its indexes must hold
+// what the indexes of a Map hold. Each case is checked against a real Map
+// given the same changes.
+
+import { describe, expect, it } from "vitest";
+import type { Row } from "../../store/catalogue";
+import { IndexDesTables, type CleIndex } from "../../store/indexMemoire";
+import { partDeLignes, type PartDeTable } from "../../store/partDeTable";
+import { partCompacte } from "../../store/codecs";
+import { tableSpec } from "../../store/catalogue";
+import { TableEnColonnes } from "../../store/tableEnColonnes";
+
+// A small deterministic generator, so a failing sequence can be replayed.
+function aleatoire(graine: number): (n: number) => number {
+  let x = graine >>> 0 || 1;
+  return (n) => {
+    x ^= x << 13;
+    x ^= x >>> 17;
+    x ^= x << 5;
+    return (x >>> 0) % n;
+  };
+}
+
+const ligne = (id: string, carte: string, version: number): Row => ({ id, card_id: carte, v: version });
+
+// Loaded rows in parts of uneven sizes, one empty.
+function partsChargees(n: number, tailles: number[]): PartDeTable[] {
+  const lignes = Array.from({ length: n }, (_, i) => ligne(`r${i}`, `c${i % 7}`, 0));
+  const parts: PartDeTable[] = [];
+  let debut = 0;
+  for (const taille of tailles) {
+    parts.push(partDeLignes(lignes.slice(debut, debut + taille)));
+    debut += taille;
+  }
+  return parts;
+}
+
+function charger(parts: PartDeTable[]): { table: TableEnColonnes; reference: Map<string, Row> } {
+  const table = new TableEnColonnes();
+  const reference = new Map<string, Row>();
+  for (const part of parts) {
+    table.ajouterPart(part);
+    for (let r = 0; r < part.total; r++) reference.set(part.id(r), part.ligne(r));
+  }
+  return { table, reference };
+}
+
+function memeContenu(table: TableEnColonnes, reference: Map<string, Row>, ids: readonly string[]): void {
+  expect([...table.entries()]).toEqual([...reference.entries()]);
+  expect([...table.keys()]).toEqual([...reference.keys()]);
+  expect([...table.values()]).toEqual([...reference.values()]);
+  expect([...table]).toEqual([...reference]);
+  const vus: string[] = [];
+  table.forEach((l, id, t) => {
+    expect(t).toBe(table);
+    expect(l.id).toBe(id);
+    vus.push(id);
+  });
+  expect(vus).toEqual([...reference.keys()]);
+  expect(table.size).toBe(reference.size);
+  for (const id of ids) {
+    expect(table.has(id)).toBe(reference.has(id));
+    expect(table.get(id)).toEqual(reference.get(id));
+  }
+}
+
+describe("a table kept in columns reads as a Map", () => {
+  const ids = [...Array.from({ length: 40 }, (_, i) => `r${i}`), "n1", "n2", "n3", "absent"];
+
+  it.each([
+    ["one part", [30]],
+    ["uneven parts and an empty one", [7, 0, 13, 1, 9]],
+    ["no loaded rows", []],
+  ])("through random writes, deletions and rewrites (%s)", (_nom, tailles) => {
+    for (let graine = 1; graine <= 25; graine++) {
+      const hasard = aleatoire(graine);
+      const { table, reference } = charger(partsChargees(30, tailles));
+      for (let pas = 0; pas < 60; pas++) {
+        const id = ids[hasard(ids.length)]!;
+        if (hasard(3) === 0) expect(table.delete(id)).toBe(reference.delete(id));
+        else {
+          const nouvelle = ligne(id, `c${hasard(7)}`, pas + 1);
+          expect(table.set(id, nouvelle)).toBe(table);
+          reference.set(id, nouvelle);
+        }
+      }
+      memeContenu(table, reference, ids);
+    }
+  });
+
+  it("sees the rows written and deleted while it is iterated as a Map does", () => {
+    const { table, reference } = charger(partsChargees(10, [4, 6]));
+    const changer = (t: Map<string, Row>, rang: number) => {
+      if (rang === 2) {
+        t.set("r1", ligne("r1", "x", 1)); // already seen: not seen again
+        t.set("r5", ligne("r5", "x", 1)); // ahead: seen as rewritten, in place
+        t.delete("r7"); // ahead: not seen
+        t.set("n1", ligne("n1", "x", 1)); // new: seen last
+      }
+      if (rang === 6) {
+        t.delete("n1");
+        t.set("n2", ligne("n2", "x", 2));
+      }
+    };
+    const parcourir = (t: Map<string, Row>) => {
+      const vus: [string, unknown][] = [];
+      let rang = 0;
+      for (const [id, l] of t) {
+        vus.push([id, l.v]);
+        changer(t, rang++);
+      }
+      return vus;
+    };
+    expect(parcourir(table)).toEqual(parcourir(reference));
+    memeContenu(table, reference, ["r1", "r5", "r7", "n1", "n2"]);
+  });
+
+  it("finds its ids again after parts come in after a lookup, and after being emptied", () => {
+    const table = new TableEnColonnes();
+    const [a, b] = partsChargees(3000, [1000, 2000]);
+    table.ajouterPart(a!);
+    expect(table.get("r999")?.id).toBe("r999");
+    expect(table.has("r1000")).toBe(false);
+    table.ajouterPart(b!);
+    expect(table.get("r2999")?.id).toBe("r2999");
+    expect(table.has("r1000")).toBe(true);
+    table.clear();
+    expect(table.size).toBe(0);
+    expect(table.has("r5")).toBe(false);
+    table.ajouterPart(partDeLignes([ligne("z", "c", 0)]));
+    expect([...table.keys()]).toEqual(["z"]);
+  });
+
+  it("makes the very rows a compact answer decodes to, only when read", () => {
+    const spec = tableSpec("review_logs")!;
+    const colonnes = ["card_id", "deleted_at", "id", "rating", "reviewed_at"];
+    const valeurs = [["c1", "c2"], null, ["a", 7], [3, 1], ["2026-03-29T01:30:00.000Z", "x"]];
+    const table = new TableEnColonnes();
+    table.ajouterPart(partCompacte(spec, colonnes, valeurs, 2));
+    expect(table.get("7")).toEqual({ card_id: "c2", deleted_at: null, id: "7", rating: 1, reviewed_at: "x" });
+    expect([...table.keys()]).toEqual(["a", "7"]);
+  });
+});
+
+describe("the indexes of a table kept in columns", () => {
+  const parCarte: CleIndex = (l) => (typeof l.card_id === "string" ? l.card_id : null);
+  // Rows in a group come in no promised order (a Map's index itself orders
+  // them by when it was built): groups and rows are compared sorted.
+  const parId = (a: readonly unknown[], b: readonly unknown[]) => (String(a[0]) < String(b[0]) ? -1 : 1);
+  const contenu = (index: IndexDesTables, nom: string, lignes: Map<string, Row>) =>
+    [...index.groupes(nom, lignes, parCarte)]
+      .map(([cle, groupe]) => {
+        const entrees = [...groupe.entries()].sort(parId);
+        expect([...groupe.keys()].sort()).toEqual(entrees.map(([id]) => id));
+        expect([...groupe.values()].map((l) => l.id).sort()).toEqual(entrees.map(([id]) => id));
+        return [cle, groupe.size, entrees] as [string, number, unknown];
+      })
+      .sort(parId);
+
+  it("hold what a Map's indexes hold, through writes, deletions, key changes and reloads", () => {
+    for (let graine = 1; graine <= 25; graine++) {
+      const hasard = aleatoire(graine);
+      const index = new IndexDesTables();
+      const { table, reference } = charger(partsChargees(40, [15, 25]));
+      const ids = [...Array.from({ length: 45 }, (_, i) => `r${i}`), "n1", "n2"];
+      // Built before, during and after the changes.
+      if (graine % 2 === 0) {
+        contenu(index, "colonnes", table);
+        contenu(index, "carte", reference);
+      }
+      for (let pas = 0; pas < 50; pas++) {
+        const id = ids[hasard(ids.length)]!;
+        if (hasard(3) === 0) {
+          index.oter("colonnes", table, id);
+          index.oter("carte", reference, id);
+        } else {
+          // Some rows leave every group (no key).
+          const carte = hasard(8) === 0 ? null : `c${hasard(5)}`;
+          const nouvelle = ligne(id, carte as string, pas + 1);
+          index.poser("colonnes", table, id, nouvelle);
+          index.poser("carte", reference, id, nouvelle);
+        }
+        if (pas === 25) expect(contenu(index, "colonnes", table)).toEqual(contenu(index, "carte", reference));
+      }
+      expect(contenu(index, "colonnes", table)).toEqual(contenu(index, "carte", reference));
+      for (const [cle, groupe] of index.groupes("colonnes", table, parCarte))
+        for (const id of ids)
+          expect(groupe.get(id)).toEqual(index.groupes("carte", reference, parCarte).get(cle)?.get(id));
+
+      // A reload.
+      table.clear();
+      reference.clear();
+      for (const part of partsChargees(12, [5, 7])) {
+        table.ajouterPart(part);
+        for (let r = 0; r < part.total; r++) reference.set(part.id(r), part.ligne(r));
+      }
+      index.remplacerTout("colonnes", table);
+      index.remplacerTout("carte", reference);
+      expect(contenu(index, "colonnes", table)).toEqual(contenu(index, "carte", reference));
+    }
+  });
+});
