@@ -139,6 +139,35 @@ TEST_F(BaseDonnees, ClesTrieesParOctetsEtDerniereColonneDuMemeNomGagne) {
   EXPECT_EQ(brut.value, R"([{"a":4,"b":1}])");
 }
 
+// db_query's rows made again from db_query_compact's columns: a list of
+// values, null for a column null in every row, or fixed-width texts end to end.
+Json lignesDesColonnes(const Json& compacte) {
+  const auto& colonnes = compacte["colonnes"];
+  const auto& valeurs = compacte["valeurs"];
+  const auto lignes = compacte["lignes"].get<std::size_t>();
+  EXPECT_EQ(valeurs.size(), colonnes.size());
+  Json refaites = Json::array();
+  for (std::size_t r = 0; r < lignes; ++r) {
+    Json ligne = Json::object();
+    for (std::size_t k = 0; k < colonnes.size(); ++k) {
+      const auto cle = colonnes[k].get<std::string>();
+      if (valeurs[k].is_null()) {
+        ligne[cle] = nullptr;
+      } else if (valeurs[k].is_object()) {
+        const auto largeur = valeurs[k]["largeur"].get<std::size_t>();
+        const auto texte = valeurs[k]["texte"].get<std::string>();
+        EXPECT_EQ(texte.size(), largeur * lignes);
+        ligne[cle] = texte.substr(r * largeur, largeur);
+      } else {
+        EXPECT_EQ(valeurs[k].size(), lignes);
+        ligne[cle] = valeurs[k][r];
+      }
+    }
+    refaites.push_back(ligne);
+  }
+  return refaites;
+}
+
 // db_query_compact is an addition of ours (the store's first load), not one
 // of the bridge's own commands: db_query's rows with each key named once.
 TEST_F(BaseDonnees, RequeteCompacteDonneLesLignesDeDbQuery) {
@@ -159,29 +188,22 @@ TEST_F(BaseDonnees, RequeteCompacteDonneLesLignesDeDbQuery) {
       // Columns null in every row, or only in their first rows.
       {"SELECT NULL AS x", Json::array()},
       {"SELECT id, NULL AS v, CASE WHEN id = 'c' THEN 1 END AS w FROM t ORDER BY id", Json::array()},
+      // Texts of one width, and columns that stop being so: a longer text,
+      // a null, a number, a text with a non-ASCII byte; an empty text first.
+      {"SELECT id, 'x' || id || '\"' AS e, CASE id WHEN 'c' THEN 'cc' ELSE id END AS l, "
+       "CASE id WHEN 'b' THEN NULL ELSE id END AS nl, CASE id WHEN 'c' THEN 3 ELSE id END AS nb, "
+       "CASE id WHEN 'b' THEN 'é' ELSE id END AS u, CASE id WHEN 'a' THEN '' ELSE id END AS v FROM t ORDER "
+       "BY id",
+       Json::array()},
   };
   for (const auto& c : cas) {
-    SCOPED_TRACE(c.sql);
-    const Json args = {{"sql", c.sql}, {"params", c.params}};
-    const Json compacte = reussir("db_query_compact", args);
-    const auto& colonnes = compacte["colonnes"];
-    const auto& valeurs = compacte["valeurs"];
-    const auto lignes = compacte["lignes"].get<std::size_t>();
-    ASSERT_EQ(valeurs.size(), colonnes.size());
-    Json refaites = Json::array();
-    for (std::size_t r = 0; r < lignes; ++r) {
-      Json ligne = Json::object();
-      for (std::size_t k = 0; k < colonnes.size(); ++k) {
-        if (valeurs[k].is_null()) {
-          ligne[colonnes[k].get<std::string>()] = nullptr;
-          continue;
-        }
-        ASSERT_EQ(valeurs[k].size(), lignes);
-        ligne[colonnes[k].get<std::string>()] = valeurs[k][r];
-      }
-      refaites.push_back(ligne);
+    for (const bool largeurFixe : {false, true}) {
+      SCOPED_TRACE(std::string(c.sql) + (largeurFixe ? " (largeur fixe)" : ""));
+      Json args = {{"sql", c.sql}, {"params", c.params}};
+      const Json lignesDeDbQuery = reussir("db_query", args);
+      if (largeurFixe) args["largeurFixe"] = true;
+      EXPECT_EQ(lignesDesColonnes(reussir("db_query_compact", args)), lignesDeDbQuery);
     }
-    EXPECT_EQ(refaites, reussir("db_query", args));
   }
   // A column null in every row is one null; nulls before a column's first
   // value are written out.
@@ -190,6 +212,13 @@ TEST_F(BaseDonnees, RequeteCompacteDonneLesLignesDeDbQuery) {
               {{"sql", "SELECT id, NULL AS v, CASE WHEN id = 'c' THEN 1 END AS w FROM t ORDER BY id"},
                {"params", Json::array()}}),
       Json::parse(R"({"colonnes":["id","v","w"],"lignes":3,"valeurs":[["a","b","c"],null,[null,null,1]]})"));
+  // Fixed-width texts end to end, escaped as JSON; other columns as lists.
+  EXPECT_EQ(appeler("db_query_compact", {{"sql", "SELECT id, 'x' || id || '\"' AS e, n FROM t ORDER BY id"},
+                                         {"params", Json::array()},
+                                         {"largeurFixe", true}})
+                .value,
+            R"({"colonnes":["e","id","n"],"lignes":3,"valeurs":[{"largeur":3,"texte":"xa\"xb\"xc\""},)"
+            R"({"largeur":1,"texte":"abc"},[1,null,-7]]})");
   // The keys in db_query's order (by bytes, the last of a name kept), also
   // when no row comes back.
   EXPECT_EQ(appeler("db_query_compact", {{"sql", "SELECT 1 AS b, 2 AS a, 4 AS a"}, {"params", Json::array()}})

@@ -159,13 +159,19 @@ export const dbQuery = <T extends LigneSql = LigneSql>(sql: string, params: Vale
 // column named once, for the store's loads. `valeurs[k]` holds the values of
 // `colonnes[k]`, row after row, or is null when that column is null in all
 // `lignes` rows.
+// With `largeurFixe`, a column whose values are all texts of ASCII characters
+// of one length comes as those texts end to end.
+export interface TextesDeLargeurFixe {
+  largeur: number;
+  texte: string;
+}
 export interface LignesCompactes {
   colonnes: string[];
   lignes: number;
-  valeurs: (ValeurJson[] | null)[];
+  valeurs: (ValeurJson[] | null | TextesDeLargeurFixe)[];
 }
-export const dbQueryCompact = (sql: string, params: ValeurJson[] = []) =>
-  invoke<LignesCompactes>("db_query_compact", { sql, params });
+export const dbQueryCompact = (sql: string, params: ValeurJson[] = [], largeurFixe = false) =>
+  invoke<LignesCompactes>("db_query_compact", largeurFixe ? { sql, params, largeurFixe } : { sql, params });
 export const dbBatch = (stmts: Stmt[]) => invoke<number>("db_batch", { stmts });
 export const sqliteQueryFile = <T extends LigneSql = LigneSql>(
   rel: string,

@@ -11,7 +11,7 @@ import {
   type Valeur,
 } from "./catalogue";
 import type { StoreBackend, TablesChargees, WriteOp } from "./backend";
-import { decoderMeta, encoderMeta, partCompacte } from "./codecs";
+import { decoderMeta, encoderMeta, partCompacte, type ColonneCompacte } from "./codecs";
 import { lignesDeLaPart, type PartDeTable } from "./partDeTable";
 import {
   addColumnSql,
@@ -116,9 +116,15 @@ async function lireParParts(
       const rang = suivante++;
       const { spec, plage } = lectures[rang]!;
       try {
-        const { colonnes, lignes, valeurs } = await dbQueryCompact(plage.sql, plage.params);
+        // Rows of a table kept in columns are made only when read: its ids
+        // and times are best sent end to end (see tableEnColonnes.ts).
+        const { colonnes, lignes, valeurs } = await dbQueryCompact(
+          plage.sql,
+          plage.params,
+          spec.appendOnly === true,
+        );
         if (echec) return;
-        parts[rang] = partCompacte(spec, colonnes, valeurs as (Valeur[] | null)[], lignes);
+        parts[rang] = partCompacte(spec, colonnes, valeurs as ColonneCompacte[], lignes);
         for (let part = parts[livrees]; part !== undefined; part = parts[livrees]) {
           parts[livrees] = undefined;
           poser(lectures[livrees]!.spec.table as TableName, part);

@@ -57,53 +57,73 @@ export function decoderMeta(texte: Valeur | undefined): Valeur | undefined {
   }
 }
 
-// Rows given as one list of keys and, for each key, the list of its values
-// row after row (the compact answer of the host; a key null in every row
-// comes as null instead of its list), made into the very objects
-// `decoderLigne` makes of `db_query` rows: same keys in the same order, same
-// decoding. The part keeps the lists and makes a row when it is asked for.
+// A column of the host's compact answer: its values row after row, null
+// when it is null in every row, or texts of one length end to end.
+export type ColonneCompacte = readonly Valeur[] | null | { readonly largeur: number; readonly texte: string };
+
+// Rows given as one list of keys and, for each key, its column (above), made
+// into the very objects `decoderLigne` makes of `db_query` rows: same keys in
+// the same order, same decoding. The part keeps the columns and makes a row
+// when it is asked for.
 export function partCompacte(
   spec: TableSpec,
   colonnes: readonly string[],
-  valeurs: readonly (readonly Valeur[] | null)[],
+  valeurs: readonly ColonneCompacte[],
   total: number,
 ): PartDeTable {
-  let nulles: readonly Valeur[] | null = null;
-  const liste = (k: number): readonly Valeur[] =>
-    valeurs[k] ?? (nulles ??= new Array<Valeur>(total).fill(null));
+  const lecteurs = valeurs.map((colonne): ((r: number) => Valeur) => {
+    if (colonne === null) return () => null;
+    if (Array.isArray(colonne)) return (r) => (colonne as readonly Valeur[])[r] ?? null;
+    const { largeur, texte } = colonne as { largeur: number; texte: string };
+    return (r) => texte.slice(r * largeur, (r + 1) * largeur);
+  });
   const rangId = colonnes.indexOf("id");
-  const ids = rangId < 0 ? null : liste(rangId);
+  const lireId = rangId < 0 ? () => null : lecteurs[rangId]!;
   const id = (r: number) => {
-    const valeur = ids?.[r];
+    const valeur = lireId(r);
     return typeof valeur === "string" ? valeur : String(valeur ?? "");
   };
   const constructeur = CONSTRUCTEURS[spec.table as TableName];
-  if (constructeur && constructeur.colonnes === colonnes.join(",")) {
+  const enListes = valeurs.every((colonne) => colonne === null || Array.isArray(colonne));
+  if (enListes && constructeur && constructeur.colonnes === colonnes.join(",")) {
+    let nulles: readonly Valeur[] | null = null;
     const listes: Record<string, readonly Valeur[]> = {};
-    colonnes.forEach((colonne, k) => (listes[colonne] = liste(k)));
+    colonnes.forEach(
+      (colonne, k) =>
+        (listes[colonne] =
+          (valeurs[k] as readonly Valeur[] | null) ?? (nulles ??= new Array<Valeur>(total).fill(null))),
+    );
     return { total, ligne: (r) => constructeur.faire(listes, r), id };
   }
   // Every row starts as a copy of this one, so all rows share one shape and
-  // each is made in one allocation.
+  // each is made in one allocation. Columns null in every row (deleted_at,
+  // row_version and other columns never written) keep the template's null.
   const gabarit: Record<string, Valeur> = {};
   for (const colonne of colonnes) gabarit[colonne] = null;
-  // Columns null in every row (deleted_at, row_version and other columns
-  // never written) keep the template's null.
   const cles: string[] = [];
   const listes: (readonly Valeur[])[] = [];
+  // Columns of texts end to end: their keys and how to cut a value out.
+  const clesCoupees: string[] = [];
+  const coupes: ((r: number) => Valeur)[] = [];
   colonnes.forEach((colonne, k) => {
     const valeursDeLaColonne = valeurs[k];
-    if (valeursDeLaColonne && valeursDeLaColonne.some((valeur) => valeur !== null)) {
+    if (valeursDeLaColonne === null || valeursDeLaColonne === undefined) return;
+    if (!Array.isArray(valeursDeLaColonne)) {
+      clesCoupees.push(colonne);
+      coupes.push(lecteurs[k]!);
+    } else if (valeursDeLaColonne.some((valeur) => valeur !== null)) {
       cles.push(colonne);
-      listes.push(valeursDeLaColonne);
+      listes.push(valeursDeLaColonne as readonly Valeur[]);
     }
   });
   const n = cles.length;
+  const m = clesCoupees.length;
   return {
     total,
     ligne(r) {
       const ligne: Record<string, Valeur> = { ...gabarit };
       for (let k = 0; k < n; k++) ligne[cles[k]!] = listes[k]![r]!;
+      for (let k = 0; k < m; k++) ligne[clesCoupees[k]!] = coupes[k]!(r);
       return decoderLigne(spec, ligne);
     },
     id,
@@ -113,7 +133,7 @@ export function partCompacte(
 export function decoderLignesCompactes(
   spec: TableSpec,
   colonnes: readonly string[],
-  valeurs: readonly (readonly Valeur[] | null)[],
+  valeurs: readonly ColonneCompacte[],
   total: number,
 ): Row[] {
   return lignesDeLaPart(partCompacte(spec, colonnes, valeurs, total));

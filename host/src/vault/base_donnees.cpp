@@ -87,13 +87,31 @@ std::string readAllRows(sqlite3* db, sqlite3_stmt* stmt) {
 // short list per row, which it would only throw away. A column null in every
 // row (deletion marks, versions never written) is sent as one null, not as a
 // list of them: the page would parse a million nulls per such column.
-std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt) {
+//
+// With `fixedWidth`, a column whose values are all texts of ASCII bytes of
+// one length (ids, ISO times) is sent as {"largeur": length, "texte": every
+// value end to end}: the page parses one long text and cuts a value out when
+// it reads it, instead of making a million short strings up front.
+std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth) {
   std::string out = "{\"colonnes\":";
   std::vector<std::string> columns;
   // Per column: whether a value was written yet, and the nulls before it.
   std::vector<char> started;
   std::vector<std::size_t> nullsBefore;
+  // Per column still sent end to end: the values' length (0 otherwise).
+  std::vector<std::size_t> width;
   std::size_t rows = 0;
+  // Back to a list: the values so far, then the rest as they come.
+  const auto unpack = [&](std::size_t k) {
+    std::string& list = columns[k];
+    const std::string packed = std::move(list);
+    list.clear();
+    for (std::size_t at = 0; at < packed.size(); at += width[k]) {
+      if (at) list.push_back(',');
+      appendJsonString(list, std::string_view(packed).substr(at, width[k]));
+    }
+    width[k] = 0;
+  };
   stepRows(
       db, stmt,
       [&](const RowWriter& writer) {
@@ -101,10 +119,27 @@ std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt) {
         columns.resize(writer.columnCount());
         started.assign(writer.columnCount(), 0);
         nullsBefore.assign(writer.columnCount(), 0);
+        width.assign(writer.columnCount(), 0);
       },
-      [&](const RowWriter& writer, bool) {
+      [&](const RowWriter& writer, bool first) {
         ++rows;
         for (std::size_t k = 0; k < columns.size(); ++k) {
+          if (width[k]) {
+            const auto text = writer.asciiTextAt(k);
+            if (text && text->size() == width[k]) {
+              columns[k] += *text;
+              continue;
+            }
+            unpack(k);
+          } else if (fixedWidth && first) {
+            const auto text = writer.asciiTextAt(k);
+            if (text && !text->empty()) {
+              started[k] = 1;
+              width[k] = text->size();
+              columns[k] = *text;
+              continue;
+            }
+          }
           if (!started[k]) {
             if (writer.nullAt(k)) {
               ++nullsBefore[k];
@@ -121,6 +156,12 @@ std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt) {
   out += ",\"lignes\":" + std::to_string(rows) + ",\"valeurs\":[";
   for (std::size_t k = 0; k < columns.size(); ++k) {
     if (k) out.push_back(',');
+    if (width[k]) {
+      out += "{\"largeur\":" + std::to_string(width[k]) + ",\"texte\":";
+      appendJsonString(out, columns[k]);
+      out.push_back('}');
+      continue;
+    }
     if (!started[k] && rows > 0) {
       out += "null";
       continue;
@@ -175,11 +216,11 @@ std::string queryRows(sqlite3* db, const std::string& sql, const Json& params) {
   return readAllRows(db, stmt.get());
 }
 
-std::string queryRowsCompact(sqlite3* db, const std::string& sql, const Json& params) {
+std::string queryRowsCompact(sqlite3* db, const std::string& sql, const Json& params, bool fixedWidth) {
   Statement stmt = prepareSingle(db, sql);
   if (!stmt) return "{\"colonnes\":[],\"lignes\":0,\"valeurs\":[]}";
   bindParams(stmt.get(), params);
-  return readAllRowsCompact(db, stmt.get());
+  return readAllRowsCompact(db, stmt.get(), fixedWidth);
 }
 
 namespace {
@@ -289,12 +330,17 @@ void registerDatabaseCommands(Host& host) {
   // db_query's rows with each key named once. It runs on the asynchronous
   // pool (holding the vault lock like every database command): the main loop
   // stays free to send the previous answer while the next one is read.
-  host.registry.add({"db_query_compact", ExecClass::Async, statementArgs, [](const Args& a, Host& h) {
-                       return h.vault.withVault([&](Inner& inner) {
-                         return Reply{
-                             queryRowsCompact(inner.connection.get(), a.text("sql"), a.value("params"))};
-                       });
-                     }});
+  // `largeurFixe`: fixed-width text columns sent end to end.
+  host.registry.add(
+      {"db_query_compact",
+       ExecClass::Async,
+       {{"sql", ArgType::Text}, {"params", ArgType::List}, {"largeurFixe", ArgType::Boolean, true}},
+       [](const Args& a, Host& h) {
+         return h.vault.withVault([&](Inner& inner) {
+           return Reply{queryRowsCompact(inner.connection.get(), a.text("sql"), a.value("params"),
+                                         a.boolean("largeurFixe"))};
+         });
+       }});
   host.registry.add({"db_batch",
                      ExecClass::InterfaceThread,
                      {{"stmts", ArgType::StmtList}},

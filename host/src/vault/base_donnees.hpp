@@ -23,8 +23,11 @@ std::string queryRows(sqlite3* db, const std::string& sql, const Json& params);
 // "valeurs": [[values of the first key], [values of the second key], …]}:
 // keys in db_query's order (by bytes, the last column of a name kept), each
 // list in row order; a column null in every row (and at least one row) is
-// given as null.
-std::string queryRowsCompact(sqlite3* db, const std::string& sql, const Json& params);
+// given as null. With `fixedWidth`, a column whose values are all texts of
+// ASCII bytes of one length is given as {"largeur": length, "texte": the
+// values end to end}.
+std::string queryRowsCompact(sqlite3* db, const std::string& sql, const Json& params,
+                             bool fixedWidth = false);
 
 // Runs every statement in one transaction; all or nothing.
 std::int64_t runBatch(sqlite3* db, const Json& stmts);

@@ -272,6 +272,17 @@ void RowWriter::appendColumns(std::string& out) const {
   out.push_back(']');
 }
 
+std::optional<std::string_view> RowWriter::asciiTextAt(std::size_t k) const {
+  const int i = order_[k];
+  if (sqlite3_column_type(stmt_, i) != SQLITE_TEXT) return std::nullopt;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i));
+  const std::string_view view(text ? text : "", text ? size : 0);
+  for (const char c : view)
+    if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+  return view;
+}
+
 void RowWriter::appendValue(std::string& out, int i) const {
   switch (sqlite3_column_type(stmt_, i)) {
     case SQLITE_NULL:

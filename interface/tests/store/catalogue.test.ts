@@ -104,6 +104,47 @@ describe("value codecs", () => {
     expect(decoderLignesCompactes(notes, colonnes, [[], [], [], [], [], []], 0)).toEqual([]);
   });
 
+  it("cuts the values of fixed-width text columns out of their text, whatever path the table goes", () => {
+    const logs = tableSpec("review_logs")!;
+    const colonnes = [...fullColumns("review_logs")].sort();
+    const ligneNumero = (r: number) =>
+      Object.fromEntries(
+        colonnes.map((c) => [
+          c,
+          c === "id"
+            ? `id-${r}`
+            : c === "reviewed_at"
+              ? `2026-03-2${r}T01:00:00.000Z`
+              : c === "rating"
+                ? r
+                : null,
+        ]),
+      );
+    const attendues = [0, 1, 2].map((r) => decoderLigne(logs, ligneNumero(r)));
+    const enColonnes = (avecEnPlus: boolean) =>
+      colonnes.map((c) =>
+        c === "id"
+          ? { largeur: 4, texte: "id-0id-1id-2" }
+          : c === "reviewed_at"
+            ? { largeur: 24, texte: attendues.map((l) => l.reviewed_at).join("") }
+            : c === "rating"
+              ? [0, 1, 2]
+              : avecEnPlus && c === "card_id"
+                ? ["a", null, "b"]
+                : null,
+      );
+    const obtenues = decoderLignesCompactes(logs, colonnes, enColonnes(false), 3);
+    expect(obtenues).toEqual(attendues);
+    expect(obtenues.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
+    const avecCartes = decoderLignesCompactes(logs, colonnes, enColonnes(true), 3);
+    expect(avecCartes.map((l) => [l.id, l.card_id, l.reviewed_at])).toEqual([
+      ["id-0", "a", "2026-03-20T01:00:00.000Z"],
+      ["id-1", null, "2026-03-21T01:00:00.000Z"],
+      ["id-2", "b", "2026-03-22T01:00:00.000Z"],
+    ]);
+    expect(avecCartes.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
+  });
+
   // Values that meet every decoding rule, whatever the column.
   const valeursEssai: Valeur[] = ["texte", '{"a":[1]}', "{pas du json", 0, 1, 2.5, null, true, 7];
 

@@ -144,6 +144,43 @@ describe("opening", () => {
     expect(autre.localDB.getAllSync("notes")).toEqual([]);
   });
 
+  it("loads review logs kept in columns with the rows db_query gives, fixed-width texts or not", async () => {
+    await nouveauCoffre();
+    // Parts of 4 rowids: some whose ids and times are all of one width, one
+    // with a longer id, one with a missing time, one with a non-ASCII id.
+    sqlite3(
+      base,
+      `WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 20)
+       INSERT INTO review_logs (id, card_id, rating, state_before, stability, reviewed_at, updated_at)
+       SELECT CASE i WHEN 6 THEN 'r-longer-06' WHEN 15 THEN 'r-é15' ELSE printf('r-%02d', i) END,
+              printf('c%d', i % 3), 1 + i % 4, CASE WHEN i % 2 THEN 'review' ELSE 'new' END, i / 3.0,
+              CASE i WHEN 10 THEN NULL ELSE printf('2026-03-%02dT01:00:00.000Z', i) END,
+              printf('2026-03-%02dT01:00:00.000Z', i) FROM s;`,
+    );
+    const logs = tableSpec("review_logs")!;
+    const attendues = (await dbQuery(`SELECT * FROM review_logs ORDER BY rowid`)).map((l) =>
+      decoderLigne(logs, l),
+    );
+    expect(attendues).toHaveLength(20);
+    const magasin = creerMagasin();
+    await magasin.charger(creerBackendSqlite(4));
+    const lues = magasin.localDB.getAllSync("review_logs");
+    expect(lues).toEqual(attendues);
+    expect(lues.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
+    for (const id of ["r-01", "r-longer-06", "r-é15", "r-20"])
+      expect(magasin.localDB.getSync("review_logs", id)).toEqual(attendues.find((l) => l.id === id));
+    expect(magasin.localDB.getSync("review_logs", "r-99")).toBeUndefined();
+    const parCarte = magasin.localDB.indexSync("review_logs", (l) => String(l.card_id));
+    expect([...(parCarte.get("c0")?.keys() ?? [])]).toEqual([
+      "r-03",
+      "r-longer-06",
+      "r-09",
+      "r-12",
+      "r-é15",
+      "r-18",
+    ]);
+  });
+
   it("lands the writes queued for a vault in it before opening another", async () => {
     await nouveauCoffre();
     const premier = base;
