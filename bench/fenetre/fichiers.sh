@@ -55,7 +55,9 @@ cat > "$script" <<JS
 })();
 JS
 
-trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$maison"' EXIT
+source "$PWD/e2e/fenetre/arreter.sh"
+pid=""
+trap 'arreter_programme "$pid"; rm -rf "$maison"' EXIT
 HOME=$maison XDG_CONFIG_HOME=$maison/.config XDG_DATA_HOME=$maison/.local/share \
   ORBILANE_SCRIPT_ESSAI=$script ORBILANE_OUVREUR_ESSAI=$journal \
   dbus-run-session -- "$programme" > "$maison/orbilane.log" 2>&1 &

@@ -15,7 +15,8 @@ fi
 
 travail=$(mktemp -d)
 pid=""
-trap 'if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi; rm -rf "$travail"' EXIT
+source "$PWD/e2e/fenetre/arreter.sh"
+trap 'arreter_programme "$pid"; rm -rf "$travail"' EXIT
 base=$travail/grand.db
 (cd interface && BANC_BASE=$base npx vitest run --globals --root .. bench/fenetre/coffre.bench.test.ts > "$travail/preparation.log" 2>&1) \
   || { cat "$travail/preparation.log"; echo "banc magasin : préparation du coffre en échec"; exit 1; }
@@ -58,8 +59,7 @@ for tour in $(seq 1 "$tours"); do
     ligne=$(grep -o 'essai.invalid/magasin?[^ ]*' "$journal" 2>/dev/null | head -n 1)
     [ -n "$ligne" ] && break
   done
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  arreter_programme "$pid"
   pid=""
   [ -n "$ligne" ] || { echo "banc magasin : aucun rapport de la page"; exit 1; }
   case "$ligne" in *erreur=*) echo "banc magasin : ${ligne#*erreur=}"; exit 1 ;; esac

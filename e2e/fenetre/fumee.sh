@@ -20,13 +20,11 @@ if [ -z "${ORBILANE_DANS_XVFB:-}" ]; then
   ORBILANE_DANS_XVFB=1 exec xvfb-run -a -s "-screen 0 1440x1000x24" "$0" "$@"
 fi
 
+source "$PWD/e2e/fenetre/arreter.sh"
 pid=""
 maison=""
 arreter() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  fi
+  arreter_programme "$pid"
   pid=""
   [ -n "$maison" ] && rm -rf "$maison"
   maison=""
