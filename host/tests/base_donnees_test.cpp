@@ -140,7 +140,8 @@ TEST_F(BaseDonnees, ClesTrieesParOctetsEtDerniereColonneDuMemeNomGagne) {
 }
 
 // db_query's rows made again from db_query_compact's columns: a list of
-// values, null for a column null in every row, or fixed-width texts end to end.
+// values, null for a column null in every row, fixed-width texts end to end,
+// or numbers padded to one width.
 Json lignesDesColonnes(const Json& compacte) {
   const auto& colonnes = compacte["colonnes"];
   const auto& valeurs = compacte["valeurs"];
@@ -153,11 +154,18 @@ Json lignesDesColonnes(const Json& compacte) {
       const auto cle = colonnes[k].get<std::string>();
       if (valeurs[k].is_null()) {
         ligne[cle] = nullptr;
-      } else if (valeurs[k].is_object()) {
+      } else if (valeurs[k].is_object() && valeurs[k].contains("texte")) {
         const auto largeur = valeurs[k]["largeur"].get<std::size_t>();
         const auto texte = valeurs[k]["texte"].get<std::string>();
         EXPECT_EQ(texte.size(), largeur * lignes);
         ligne[cle] = texte.substr(r * largeur, largeur);
+      } else if (valeurs[k].is_object()) {
+        const auto largeur = valeurs[k]["largeur"].get<std::size_t>();
+        const auto nombres = valeurs[k]["nombres"].get<std::string>();
+        EXPECT_EQ(nombres.size(), largeur * lignes);
+        auto nombre = nombres.substr(r * largeur, largeur);
+        nombre.erase(nombre.find_last_not_of(' ') + 1);
+        ligne[cle] = nombre.empty() ? Json(nullptr) : Json::parse(nombre);
       } else {
         EXPECT_EQ(valeurs[k].size(), lignes);
         ligne[cle] = valeurs[k][r];
@@ -218,7 +226,12 @@ TEST_F(BaseDonnees, RequeteCompacteDonneLesLignesDeDbQuery) {
                                          {"largeurFixe", true}})
                 .value,
             R"({"colonnes":["e","id","n"],"lignes":3,"valeurs":[{"largeur":3,"texte":"xa\"xb\"xc\""},)"
-            R"({"largeur":1,"texte":"abc"},[1,null,-7]]})");
+            R"({"largeur":1,"texte":"abc"},{"largeur":2,"nombres":"1   -7"}]})");
+  EXPECT_EQ(
+      appeler("db_query_compact",
+              {{"sql", "SELECT r FROM t ORDER BY id"}, {"params", Json::array()}, {"largeurFixe", true}})
+          .value,
+      R"({"colonnes":["r"],"lignes":3,"valeurs":[{"largeur":4,"nombres":"2.5 null0.1 "}]})");
   // The keys in db_query's order (by bytes, the last of a name kept), also
   // when no row comes back.
   EXPECT_EQ(appeler("db_query_compact", {{"sql", "SELECT 1 AS b, 2 AS a, 4 AS a"}, {"params", Json::array()}})

@@ -58,8 +58,67 @@ export function decoderMeta(texte: Valeur | undefined): Valeur | undefined {
 }
 
 // A column of the host's compact answer: its values row after row, null
-// when it is null in every row, or texts of one length end to end.
-export type ColonneCompacte = readonly Valeur[] | null | { readonly largeur: number; readonly texte: string };
+// when it is null in every row, texts of one length end to end, or numbers
+// padded with spaces to one length (a null all spaces; "null" for a number
+// JSON cannot write).
+export type ColonneCompacte =
+  | readonly Valeur[]
+  | null
+  | { readonly largeur: number; readonly texte: string }
+  | { readonly largeur: number; readonly nombres: string };
+
+type Lecteur = (r: number) => Valeur;
+
+function lecteurDe(colonne: ColonneCompacte): Lecteur {
+  if (colonne === null) return () => null;
+  if (Array.isArray(colonne)) return (r) => (colonne as readonly Valeur[])[r] ?? null;
+  if ("texte" in colonne) {
+    const { largeur, texte } = colonne;
+    return (r) => texte.slice(r * largeur, (r + 1) * largeur);
+  }
+  const { largeur, nombres } = colonne as { largeur: number; nombres: string };
+  return (r) => {
+    const texte = nombres.slice(r * largeur, (r + 1) * largeur);
+    if (texte.charCodeAt(0) === 32) return null;
+    const nombre = Number(texte);
+    return Number.isNaN(nombre) ? null : nombre;
+  };
+}
+
+// The views of a part's rows (see PartDeTable.vue): one prototype per set of
+// columns, whose getters read and decode one value of the viewed row.
+interface EtatDeVue {
+  r: number;
+  lecteurs: readonly Lecteur[];
+}
+const prototypesDeVue = new Map<string, object>();
+
+function vueDesColonnes(
+  spec: TableSpec,
+  colonnes: readonly string[],
+  lecteurs: readonly Lecteur[],
+): EtatDeVue {
+  const cle = `${spec.table}:${colonnes.join(",")}`;
+  let prototype = prototypesDeVue.get(cle);
+  if (!prototype) {
+    prototype = {};
+    colonnes.forEach((colonne, k) =>
+      Object.defineProperty(prototype, colonne, {
+        enumerable: true,
+        get(this: EtatDeVue) {
+          const valeur = this.lecteurs[k]!(this.r);
+          if (colonne === "id") return typeof valeur === "string" ? valeur : String(valeur ?? "");
+          return decoderValeur(spec, colonne, valeur);
+        },
+      }),
+    );
+    prototypesDeVue.set(cle, prototype);
+  }
+  const vue = Object.create(prototype) as EtatDeVue;
+  vue.r = 0;
+  vue.lecteurs = lecteurs;
+  return vue;
+}
 
 // Rows given as one list of keys and, for each key, its column (above), made
 // into the very objects `decoderLigne` makes of `db_query` rows: same keys in
@@ -71,12 +130,13 @@ export function partCompacte(
   valeurs: readonly ColonneCompacte[],
   total: number,
 ): PartDeTable {
-  const lecteurs = valeurs.map((colonne): ((r: number) => Valeur) => {
-    if (colonne === null) return () => null;
-    if (Array.isArray(colonne)) return (r) => (colonne as readonly Valeur[])[r] ?? null;
-    const { largeur, texte } = colonne as { largeur: number; texte: string };
-    return (r) => texte.slice(r * largeur, (r + 1) * largeur);
-  });
+  const lecteurs = valeurs.map(lecteurDe);
+  let etatDeVue: EtatDeVue | null = null;
+  const vue = (r: number): Row => {
+    etatDeVue ??= vueDesColonnes(spec, colonnes, lecteurs);
+    etatDeVue.r = r;
+    return etatDeVue as unknown as Row;
+  };
   const rangId = colonnes.indexOf("id");
   const lireId = rangId < 0 ? () => null : lecteurs[rangId]!;
   const id = (r: number) => {
@@ -93,7 +153,7 @@ export function partCompacte(
         (listes[colonne] =
           (valeurs[k] as readonly Valeur[] | null) ?? (nulles ??= new Array<Valeur>(total).fill(null))),
     );
-    return { total, ligne: (r) => constructeur.faire(listes, r), id };
+    return { total, ligne: (r) => constructeur.faire(listes, r), id, vue };
   }
   // Every row starts as a copy of this one, so all rows share one shape and
   // each is made in one allocation. Columns null in every row (deleted_at,
@@ -104,7 +164,7 @@ export function partCompacte(
   const listes: (readonly Valeur[])[] = [];
   // Columns of texts end to end: their keys and how to cut a value out.
   const clesCoupees: string[] = [];
-  const coupes: ((r: number) => Valeur)[] = [];
+  const coupes: Lecteur[] = [];
   colonnes.forEach((colonne, k) => {
     const valeursDeLaColonne = valeurs[k];
     if (valeursDeLaColonne === null || valeursDeLaColonne === undefined) return;
@@ -127,6 +187,7 @@ export function partCompacte(
       return decoderLigne(spec, ligne);
     },
     id,
+    vue,
   };
 }
 

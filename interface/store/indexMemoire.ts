@@ -8,6 +8,9 @@
 import type { Row } from "./catalogue";
 import { TableEnColonnes } from "./tableEnColonnes";
 
+// A key reads fields of the row it is given, and keeps nothing of it: rows
+// of a table kept in columns are given as a view that is reused for the
+// next row (see partDeTable.ts).
 export type CleIndex = (ligne: Row) => string | null | undefined;
 
 // Key → rows of that key (row id → row). Rows whose key is null or undefined
@@ -118,8 +121,8 @@ class GroupeEnColonnes implements ReadonlyMap<string, Row> {
   }
 }
 
-// The index of a table kept in columns: its loaded rows are keyed once, each
-// made for the key and dropped, and grouped by position; rows written since
+// The index of a table kept in columns: its loaded rows are keyed once,
+// through a view that reads only what the key reads, and grouped by position; rows written since
 // are kept as rows. It is built again when the loaded rows change.
 class IndexEnColonnes implements IndexDeGroupes {
   readonly groupes = new Map<string, GroupeEnColonnes>();
@@ -149,7 +152,7 @@ class IndexEnColonnes implements IndexDeGroupes {
     const table = this.table;
     for (let position = 0; position < table.positionsChargees; position++) {
       if (!table.chargeeVivante(position)) continue;
-      const cle = this.cle(table.ligneChargee(position));
+      const cle = this.cle(table.vueChargee(position));
       if (cle === null || cle === undefined) continue;
       const groupe = this.groupe(cle);
       groupe.positions.push(position);

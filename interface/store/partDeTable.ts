@@ -10,6 +10,10 @@ export interface PartDeTable {
   // Row r, made afresh at each call when the part holds columns.
   ligne(r: number): Row;
   id(r: number): string;
+  // Row r as a view that reads a value when it is asked for, for a reader
+  // that reads a field or two of every row (an index's key): it holds row r
+  // only until the next call, and is never to be kept.
+  vue(r: number): Row;
 }
 
 export function partDeLignes(lignes: readonly Row[]): PartDeTable {
@@ -17,6 +21,7 @@ export function partDeLignes(lignes: readonly Row[]): PartDeTable {
     total: lignes.length,
     ligne: (r) => lignes[r]!,
     id: (r) => String(lignes[r]!.id),
+    vue: (r) => lignes[r]!,
   };
 }
 

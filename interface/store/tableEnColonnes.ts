@@ -98,6 +98,12 @@ export class TableEnColonnes implements Map<string, Row> {
     return this.parts[k]!.ligne(position - this.debuts[k]!);
   }
 
+  // See PartDeTable.vue: valid until the next call, never to be kept.
+  vueChargee(position: number): Row {
+    const k = this.part(position);
+    return this.parts[k]!.vue(position - this.debuts[k]!);
+  }
+
   idCharge(position: number): string {
     const k = this.part(position);
     return this.parts[k]!.id(position - this.debuts[k]!);

@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "icloud/chemins.hpp"
@@ -88,57 +90,91 @@ std::string readAllRows(sqlite3* db, sqlite3_stmt* stmt) {
 // row (deletion marks, versions never written) is sent as one null, not as a
 // list of them: the page would parse a million nulls per such column.
 //
-// With `fixedWidth`, a column whose values are all texts of ASCII bytes of
-// one length (ids, ISO times) is sent as {"largeur": length, "texte": every
-// value end to end}: the page parses one long text and cuts a value out when
-// it reads it, instead of making a million short strings up front.
+// With `fixedWidth`, the page keeps the columns as they come and reads a
+// row's values only when it reads the row. A column whose values are all
+// texts of ASCII bytes of one length (ids, ISO times) is then sent as
+// {"largeur": length, "texte": every value end to end}, and one whose values
+// are all numbers or null as {"largeur": the longest, "nombres": each value
+// as db_query writes it, padded with spaces to that length; a null is all
+// spaces}: the page parses one long text instead of a million values.
 std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth) {
+  enum class Form : char { List, Texts, Numbers };
   std::string out = "{\"colonnes\":";
   std::vector<std::string> columns;
-  // Per column: whether a value was written yet, and the nulls before it.
+  std::vector<Form> forms;
+  // Per listed column: whether a value was written yet, and the nulls before it.
   std::vector<char> started;
   std::vector<std::size_t> nullsBefore;
-  // Per column still sent end to end: the values' length (0 otherwise).
+  // Per column of texts: their length. Per column of numbers: each one's.
   std::vector<std::size_t> width;
+  std::vector<std::vector<std::uint8_t>> lengths;
   std::size_t rows = 0;
   // Back to a list: the values so far, then the rest as they come.
-  const auto unpack = [&](std::size_t k) {
+  const auto toList = [&](std::size_t k) {
     std::string& list = columns[k];
-    const std::string packed = std::move(list);
+    const std::string kept = std::move(list);
     list.clear();
-    for (std::size_t at = 0; at < packed.size(); at += width[k]) {
-      if (at) list.push_back(',');
-      appendJsonString(list, std::string_view(packed).substr(at, width[k]));
+    if (forms[k] == Form::Texts) {
+      for (std::size_t at = 0; at < kept.size(); at += width[k]) {
+        if (at) list.push_back(',');
+        appendJsonString(list, std::string_view(kept).substr(at, width[k]));
+      }
+    } else {
+      std::size_t at = 0;
+      for (std::size_t n = 0; n < lengths[k].size(); ++n) {
+        if (n) list.push_back(',');
+        if (lengths[k][n] == 0) list += "null";
+        list.append(kept, at, lengths[k][n]);
+        at += lengths[k][n];
+      }
+      lengths[k] = {};
     }
-    width[k] = 0;
+    forms[k] = Form::List;
+    started[k] = 1;
   };
   stepRows(
       db, stmt,
       [&](const RowWriter& writer) {
         writer.appendColumns(out);
-        columns.resize(writer.columnCount());
-        started.assign(writer.columnCount(), 0);
-        nullsBefore.assign(writer.columnCount(), 0);
-        width.assign(writer.columnCount(), 0);
+        const std::size_t n = writer.columnCount();
+        columns.resize(n);
+        forms.assign(n, Form::List);
+        started.assign(n, 0);
+        nullsBefore.assign(n, 0);
+        width.assign(n, 0);
+        lengths.resize(n);
       },
       [&](const RowWriter& writer, bool first) {
         ++rows;
         for (std::size_t k = 0; k < columns.size(); ++k) {
-          if (width[k]) {
+          if (fixedWidth && first) {
+            if (const auto text = writer.asciiTextAt(k); text && !text->empty()) {
+              forms[k] = Form::Texts;
+              width[k] = text->size();
+              columns[k] = *text;
+              continue;
+            }
+            if (writer.numberAt(k)) forms[k] = Form::Numbers;
+          }
+          if (forms[k] == Form::Texts) {
             const auto text = writer.asciiTextAt(k);
             if (text && text->size() == width[k]) {
               columns[k] += *text;
               continue;
             }
-            unpack(k);
-          } else if (fixedWidth && first) {
-            const auto text = writer.asciiTextAt(k);
-            if (text && !text->empty()) {
-              started[k] = 1;
-              width[k] = text->size();
-              columns[k] = *text;
+            toList(k);
+          } else if (forms[k] == Form::Numbers) {
+            if (writer.numberAt(k)) {
+              const std::size_t before = columns[k].size();
+              writer.appendValueOf(columns[k], k);
+              lengths[k].push_back(static_cast<std::uint8_t>(columns[k].size() - before));
               continue;
             }
+            if (writer.nullAt(k)) {
+              lengths[k].push_back(0);
+              continue;
+            }
+            toList(k);
           }
           if (!started[k]) {
             if (writer.nullAt(k)) {
@@ -156,11 +192,28 @@ std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth)
   out += ",\"lignes\":" + std::to_string(rows) + ",\"valeurs\":[";
   for (std::size_t k = 0; k < columns.size(); ++k) {
     if (k) out.push_back(',');
-    if (width[k]) {
-      out += "{\"largeur\":" + std::to_string(width[k]) + ",\"texte\":";
-      appendJsonString(out, columns[k]);
-      out.push_back('}');
-      continue;
+    switch (forms[k]) {
+      case Form::Texts:
+        out += "{\"largeur\":" + std::to_string(width[k]) + ",\"texte\":";
+        appendJsonString(out, columns[k]);
+        out.push_back('}');
+        continue;
+      case Form::Numbers: {
+        std::size_t longest = 0;
+        for (const auto length : lengths[k]) longest = std::max<std::size_t>(longest, length);
+        out += "{\"largeur\":" + std::to_string(longest) + ",\"nombres\":\"";
+        // Number texts need no escaping.
+        std::size_t at = 0;
+        for (const auto length : lengths[k]) {
+          out.append(columns[k], at, length);
+          out.append(longest - length, ' ');
+          at += length;
+        }
+        out += "\"}";
+        continue;
+      }
+      case Form::List:
+        break;
     }
     if (!started[k] && rows > 0) {
       out += "null";

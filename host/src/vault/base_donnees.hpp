@@ -25,7 +25,9 @@ std::string queryRows(sqlite3* db, const std::string& sql, const Json& params);
 // list in row order; a column null in every row (and at least one row) is
 // given as null. With `fixedWidth`, a column whose values are all texts of
 // ASCII bytes of one length is given as {"largeur": length, "texte": the
-// values end to end}.
+// values end to end}, and one whose values are all numbers or null as
+// {"largeur": the longest, "nombres": the values padded with spaces to that
+// length, a null all spaces}.
 std::string queryRowsCompact(sqlite3* db, const std::string& sql, const Json& params,
                              bool fixedWidth = false);
 

@@ -36,6 +36,10 @@ class RowWriter {
   std::size_t columnCount() const { return order_.size(); }
   void appendValueOf(std::string& out, std::size_t k) const { appendValue(out, order_[k]); }
   bool nullAt(std::size_t k) const { return sqlite3_column_type(stmt_, order_[k]) == SQLITE_NULL; }
+  bool numberAt(std::size_t k) const {
+    const int type = sqlite3_column_type(stmt_, order_[k]);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+  }
   // The k-th key's value when it is a text of ASCII bytes only (one UTF-16
   // unit each in the page).
   std::optional<std::string_view> asciiTextAt(std::size_t k) const;

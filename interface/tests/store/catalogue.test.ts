@@ -8,7 +8,13 @@ import {
   type Valeur,
 } from "../../store/catalogue";
 import { CONSTRUCTEURS } from "../../store/constructeursDeLignes";
-import { decoderLigne, decoderLignesCompactes, decoderMeta, encoderValeur } from "../../store/codecs";
+import {
+  decoderLigne,
+  decoderLignesCompactes,
+  decoderMeta,
+  encoderValeur,
+  partCompacte,
+} from "../../store/codecs";
 import { createTableSql, quoteIdent, upsertStatement } from "../../store/instructions";
 
 const rang = (liste: readonly { table: string }[], table: string) =>
@@ -104,7 +110,7 @@ describe("value codecs", () => {
     expect(decoderLignesCompactes(notes, colonnes, [[], [], [], [], [], []], 0)).toEqual([]);
   });
 
-  it("cuts the values of fixed-width text columns out of their text, whatever path the table goes", () => {
+  it("cuts the values of fixed-width text and number columns out of their text, whatever path the table goes", () => {
     const logs = tableSpec("review_logs")!;
     const colonnes = [...fullColumns("review_logs")].sort();
     const ligneNumero = (r: number) =>
@@ -117,7 +123,9 @@ describe("value codecs", () => {
               ? `2026-03-2${r}T01:00:00.000Z`
               : c === "rating"
                 ? r
-                : null,
+                : c === "stability" && r === 0
+                  ? -1.5e-300
+                  : null,
         ]),
       );
     const attendues = [0, 1, 2].map((r) => decoderLigne(logs, ligneNumero(r)));
@@ -128,10 +136,12 @@ describe("value codecs", () => {
           : c === "reviewed_at"
             ? { largeur: 24, texte: attendues.map((l) => l.reviewed_at).join("") }
             : c === "rating"
-              ? [0, 1, 2]
-              : avecEnPlus && c === "card_id"
-                ? ["a", null, "b"]
-                : null,
+              ? { largeur: 4, nombres: "0   1   2   " }
+              : c === "stability"
+                ? { largeur: 22, nombres: `${"-1.5e-300".padEnd(22)}${"".padEnd(22)}${"null".padEnd(22)}` }
+                : avecEnPlus && c === "card_id"
+                  ? ["a", null, "b"]
+                  : null,
       );
     const obtenues = decoderLignesCompactes(logs, colonnes, enColonnes(false), 3);
     expect(obtenues).toEqual(attendues);
@@ -164,6 +174,12 @@ describe("value codecs", () => {
       );
       const obtenues = decoderLignesCompactes(spec, colonnes, parColonne, valeursEssai.length);
       expect(obtenues).toEqual(attendues);
+      // A view of a row reads what the row holds, column by column.
+      const part = partCompacte(spec, colonnes, parColonne, valeursEssai.length);
+      attendues.forEach((attendue, r) => {
+        const vue = part.vue(r);
+        expect(Object.fromEntries(colonnes.map((c) => [c, vue[c]]))).toEqual(attendue);
+      });
       expect(obtenues.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
       // A column null in every row comes as null: the rows hold null there.
       const sansId = colonnes.findIndex((c) => c !== "id");

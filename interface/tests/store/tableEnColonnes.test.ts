@@ -22,16 +22,54 @@ function aleatoire(graine: number): (n: number) => number {
   };
 }
 
-const ligne = (id: string, carte: string, version: number): Row => ({ id, card_id: carte, v: version });
+const ligne = (id: string, carte: string, version: number | null): Row => ({
+  id,
+  card_id: carte,
+  v: version,
+});
 
-// Loaded rows in parts of uneven sizes, one empty.
-function partsChargees(n: number, tailles: number[]): PartDeTable[] {
-  const lignes = Array.from({ length: n }, (_, i) => ligne(`r${i}`, `c${i % 7}`, 0));
+// Loaded rows in parts of uneven sizes, one empty: row objects, or the
+// host's compact columns (ids and keys as texts of one width, versions as
+// padded numbers, one of them null) whose rows are made when read.
+// The rows each part was made from: the reference Map is filled with them,
+// never with what the part makes.
+const sources = new WeakMap<PartDeTable, readonly Row[]>();
+const remplirReference = (reference: Map<string, Row>, part: PartDeTable) => {
+  for (const l of sources.get(part)!) reference.set(l.id, { ...l });
+};
+
+function partsChargees(
+  n: number,
+  tailles: readonly number[],
+  forme: "lignes" | "colonnes" = "lignes",
+): PartDeTable[] {
+  const lignes = Array.from({ length: n }, (_, i) => ligne(`r${i}`, `c${i % 7}`, i === 3 ? null : 10 * i));
   const parts: PartDeTable[] = [];
   let debut = 0;
   for (const taille of tailles) {
-    parts.push(partDeLignes(lignes.slice(debut, debut + taille)));
+    const tranche = lignes.slice(debut, debut + taille);
     debut += taille;
+    if (forme === "lignes") {
+      parts.push(partDeLignes(tranche));
+      sources.set(parts.at(-1)!, tranche);
+      continue;
+    }
+    // Ids of one width in a part are sent end to end, others as a list.
+    const ids = tranche.map((l) => l.id);
+    const largeurs = new Set(ids.map((id) => id.length));
+    parts.push(
+      partCompacte(
+        tableSpec("review_logs")!,
+        ["card_id", "id", "v"],
+        [
+          { largeur: 2, texte: tranche.map((l) => l.card_id).join("") },
+          largeurs.size === 1 ? { largeur: [...largeurs][0]!, texte: ids.join("") } : ids,
+          { largeur: 3, nombres: tranche.map((l) => String(l.v ?? "").padEnd(3, " ")).join("") },
+        ],
+        tranche.length,
+      ),
+    );
+    sources.set(parts.at(-1)!, tranche);
   }
   return parts;
 }
@@ -41,7 +79,7 @@ function charger(parts: PartDeTable[]): { table: TableEnColonnes; reference: Map
   const reference = new Map<string, Row>();
   for (const part of parts) {
     table.ajouterPart(part);
-    for (let r = 0; r < part.total; r++) reference.set(part.id(r), part.ligne(r));
+    remplirReference(reference, part);
   }
   return { table, reference };
 }
@@ -69,13 +107,14 @@ describe("a table kept in columns reads as a Map", () => {
   const ids = [...Array.from({ length: 40 }, (_, i) => `r${i}`), "n1", "n2", "n3", "absent"];
 
   it.each([
-    ["one part", [30]],
-    ["uneven parts and an empty one", [7, 0, 13, 1, 9]],
-    ["no loaded rows", []],
-  ])("through random writes, deletions and rewrites (%s)", (_nom, tailles) => {
+    ["one part", [30], "lignes"],
+    ["uneven parts and an empty one", [7, 0, 13, 1, 9], "lignes"],
+    ["uneven parts of columns", [7, 0, 13, 1, 9], "colonnes"],
+    ["no loaded rows", [], "lignes"],
+  ] as const)("through random writes, deletions and rewrites (%s)", (_nom, tailles, forme) => {
     for (let graine = 1; graine <= 25; graine++) {
       const hasard = aleatoire(graine);
-      const { table, reference } = charger(partsChargees(30, tailles));
+      const { table, reference } = charger(partsChargees(30, tailles, forme));
       for (let pas = 0; pas < 60; pas++) {
         const id = ids[hasard(ids.length)]!;
         if (hasard(3) === 0) expect(table.delete(id)).toBe(reference.delete(id));
@@ -158,46 +197,50 @@ describe("the indexes of a table kept in columns", () => {
       })
       .sort(parId);
 
-  it("hold what a Map's indexes hold, through writes, deletions, key changes and reloads", () => {
-    for (let graine = 1; graine <= 25; graine++) {
-      const hasard = aleatoire(graine);
-      const index = new IndexDesTables();
-      const { table, reference } = charger(partsChargees(40, [15, 25]));
-      const ids = [...Array.from({ length: 45 }, (_, i) => `r${i}`), "n1", "n2"];
-      // Built before, during and after the changes.
-      if (graine % 2 === 0) {
-        contenu(index, "colonnes", table);
-        contenu(index, "carte", reference);
-      }
-      for (let pas = 0; pas < 50; pas++) {
-        const id = ids[hasard(ids.length)]!;
-        if (hasard(3) === 0) {
-          index.oter("colonnes", table, id);
-          index.oter("carte", reference, id);
-        } else {
-          // Some rows leave every group (no key).
-          const carte = hasard(8) === 0 ? null : `c${hasard(5)}`;
-          const nouvelle = ligne(id, carte as string, pas + 1);
-          index.poser("colonnes", table, id, nouvelle);
-          index.poser("carte", reference, id, nouvelle);
+  it.each(["lignes", "colonnes"] as const)(
+    "hold what a Map's indexes hold, through writes, deletions, key changes and reloads (%s)",
+    (forme) => {
+      for (let graine = 1; graine <= 25; graine++) {
+        const hasard = aleatoire(graine);
+        const index = new IndexDesTables();
+        const { table, reference } = charger(partsChargees(40, [15, 25], forme));
+        const ids = [...Array.from({ length: 45 }, (_, i) => `r${i}`), "n1", "n2"];
+        // Built before, during and after the changes.
+        if (graine % 2 === 0) {
+          contenu(index, "colonnes", table);
+          contenu(index, "carte", reference);
         }
-        if (pas === 25) expect(contenu(index, "colonnes", table)).toEqual(contenu(index, "carte", reference));
-      }
-      expect(contenu(index, "colonnes", table)).toEqual(contenu(index, "carte", reference));
-      for (const [cle, groupe] of index.groupes("colonnes", table, parCarte))
-        for (const id of ids)
-          expect(groupe.get(id)).toEqual(index.groupes("carte", reference, parCarte).get(cle)?.get(id));
+        for (let pas = 0; pas < 50; pas++) {
+          const id = ids[hasard(ids.length)]!;
+          if (hasard(3) === 0) {
+            index.oter("colonnes", table, id);
+            index.oter("carte", reference, id);
+          } else {
+            // Some rows leave every group (no key).
+            const carte = hasard(8) === 0 ? null : `c${hasard(5)}`;
+            const nouvelle = ligne(id, carte as string, pas + 1);
+            index.poser("colonnes", table, id, nouvelle);
+            index.poser("carte", reference, id, nouvelle);
+          }
+          if (pas === 25)
+            expect(contenu(index, "colonnes", table)).toEqual(contenu(index, "carte", reference));
+        }
+        expect(contenu(index, "colonnes", table)).toEqual(contenu(index, "carte", reference));
+        for (const [cle, groupe] of index.groupes("colonnes", table, parCarte))
+          for (const id of ids)
+            expect(groupe.get(id)).toEqual(index.groupes("carte", reference, parCarte).get(cle)?.get(id));
 
-      // A reload.
-      table.clear();
-      reference.clear();
-      for (const part of partsChargees(12, [5, 7])) {
-        table.ajouterPart(part);
-        for (let r = 0; r < part.total; r++) reference.set(part.id(r), part.ligne(r));
+        // A reload.
+        table.clear();
+        reference.clear();
+        for (const part of partsChargees(12, [5, 7], forme)) {
+          table.ajouterPart(part);
+          remplirReference(reference, part);
+        }
+        index.remplacerTout("colonnes", table);
+        index.remplacerTout("carte", reference);
+        expect(contenu(index, "colonnes", table)).toEqual(contenu(index, "carte", reference));
       }
-      index.remplacerTout("colonnes", table);
-      index.remplacerTout("carte", reference);
-      expect(contenu(index, "colonnes", table)).toEqual(contenu(index, "carte", reference));
-    }
-  });
+    },
+  );
 });
