@@ -17,7 +17,7 @@ import type { Browser, Page } from "@playwright/test";
 import { demarrerHote } from "../../interface/tests/hoteEssai";
 import { magasinDeLaFenetre } from "../../interface/store/localDB";
 import { coffreSynthetique } from "../store/coffreSynthetique";
-import { TAILLES } from "../store/genererCoffre";
+import { idSynthetique, TAILLES } from "../store/genererCoffre";
 import { premierEcran, suivreLePremierEcran } from "./premierEcran";
 
 const INTERFACE = resolve(
@@ -169,23 +169,23 @@ test("review screen benchmark", { timeout: 3_600_000 }, async () => {
       [
         "un deck",
         [
-          "/flashcards/k7/review",
-          "/flashcards/k8/review",
-          "/flashcards/k9/review",
-          "/flashcards/k10/review",
-          "/flashcards/k11/review",
-          "/flashcards/k12/review",
+          `/flashcards/${idSynthetique("k", 7)}/review`,
+          `/flashcards/${idSynthetique("k", 8)}/review`,
+          `/flashcards/${idSynthetique("k", 9)}/review`,
+          `/flashcards/${idSynthetique("k", 10)}/review`,
+          `/flashcards/${idSynthetique("k", 11)}/review`,
+          `/flashcards/${idSynthetique("k", 12)}/review`,
         ],
       ],
       [
         "tous les decks",
         [
           "/flashcards/mix",
-          "/flashcards/k13/review",
+          `/flashcards/${idSynthetique("k", 13)}/review`,
           "/flashcards/mix",
-          "/flashcards/k14/review",
+          `/flashcards/${idSynthetique("k", 14)}/review`,
           "/flashcards/mix",
-          "/flashcards/k15/review",
+          `/flashcards/${idSynthetique("k", 15)}/review`,
           "/flashcards/mix",
         ],
       ],

@@ -1,11 +1,12 @@
 // A table kept as the parts the back-end read (the host's columns), for the
 // append-only table that outgrows all others (a million review logs): its
 // rows are made when read, not all at once when the vault opens, and ids
-// are found through a table of positions built at the first lookup (a
-// `Map` of a million ids costs a second to fill; this table a tenth of it). Rows written since the load live in an ordinary
-// map on top. Seen from outside it is a `Map` of id → row, iterated in the
-// order a `Map` would give (a replaced row keeps its place, a new one comes
-// last); a row read twice is two equal objects, not one.
+// are found through a table of positions filled in the background or at the
+// first lookup (a third of what a `Map` of a million ids costs to fill).
+// Rows written since the load live in an ordinary map on top. Seen from
+// outside it is a `Map` of id → row, iterated in the order a `Map` would
+// give (a replaced row keeps its place, a new one comes last); a row read
+// twice is two equal objects, not one.
 
 import type { Row } from "./catalogue";
 import type { PartDeTable } from "./partDeTable";
@@ -141,7 +142,11 @@ export class TableEnColonnes implements Map<string, Row> {
     this.enFond = true;
     const gen = this.gen;
     const etape = () => {
-      if (gen !== this.gen) return;
+      // Loaded rows came or went: the next load starts it again.
+      if (gen !== this.gen) {
+        this.enFond = false;
+        return;
+      }
       this.entrerIds(this.idsJusqua + IDS_PAR_ETAPE);
       if (this.idsJusqua < this.total) plusTard(etape, 0);
       else this.enFond = false;

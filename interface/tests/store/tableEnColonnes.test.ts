@@ -3,7 +3,7 @@
 // what the indexes of a Map hold. Each case is checked against a real Map
 // given the same changes.
 
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { Row } from "../../store/catalogue";
 import { IndexDesTables, type CleIndex } from "../../store/indexMemoire";
 import { partDeLignes, type PartDeTable } from "../../store/partDeTable";
@@ -169,6 +169,44 @@ describe("a table kept in columns reads as a Map", () => {
     expect(table.has("r5")).toBe(false);
     table.ajouterPart(partDeLignes([ligne("z", "c", 0)]));
     expect([...table.keys()]).toEqual(["z"]);
+  });
+
+  it("fills its id table in the background, in steps, and starts again after a reload", () => {
+    vi.useFakeTimers();
+    try {
+      let lus = 0;
+      const compter = (part: PartDeTable): PartDeTable => ({
+        ...part,
+        id: (r) => {
+          lus += 1;
+          return part.id(r);
+        },
+      });
+      const table = new TableEnColonnes();
+      for (const part of partsChargees(250_000, [150_000, 100_000])) table.ajouterPart(compter(part));
+      table.preparerEnFond();
+      vi.advanceTimersByTime(1_000);
+      // One step so far: part of the ids.
+      expect(lus).toBeGreaterThan(0);
+      expect(lus).toBeLessThan(250_000);
+      vi.runAllTimers();
+      expect(lus).toBe(250_000);
+      lus = 0;
+      expect(table.get("r249999")?.id).toBe("r249999");
+      expect(table.has("absent")).toBe(false);
+      expect(lus).toBeLessThan(10);
+
+      // A reload during the steps: the old steps stop, the next load's start.
+      table.clear();
+      table.ajouterPart(compter(partDeLignes([ligne("z", "c", 1)])));
+      table.preparerEnFond();
+      vi.runAllTimers();
+      lus = 0;
+      expect(table.get("z")?.id).toBe("z");
+      expect(lus).toBeLessThan(3);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("makes the very rows a compact answer decodes to, only when read", () => {
