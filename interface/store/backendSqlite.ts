@@ -74,7 +74,7 @@ async function lecturesDuCatalogue(
   const etendues = new Map(
     (await dbQuery<{ t: string; a: number | null; b: number | null }>(ETENDUES_SQL)).map((e) => [e.t, e]),
   );
-  return CATALOGUE.flatMap((spec) => {
+  const parTable = CATALOGUE.map((spec) => {
     if (choisies && !choisies.includes(spec.table as TableName)) return [];
     const tout = selectAllSql(spec);
     const etendue = etendues.get(spec.table);
@@ -93,6 +93,15 @@ async function lecturesDuCatalogue(
       };
     });
   });
+  // Each table's parts in order, the tables' parts spread among one another
+  // (part k of n at (k + ½) / n): the parts whose rows this page makes at
+  // once (cards, notes) come between those it keeps as columns (review
+  // logs), so that the host answers the next ones while the page files
+  // these, instead of each side waiting on the other in turn.
+  return parTable
+    .flatMap((lectures) => lectures.map((lecture, k) => ({ lecture, rang: (k + 0.5) / lectures.length })))
+    .sort((x, y) => x.rang - y.rang)
+    .map(({ lecture }) => lecture);
 }
 
 // Enough reads in flight that the host always has the next one to answer

@@ -155,7 +155,9 @@ describe("opening", () => {
        SELECT CASE i WHEN 6 THEN 'r-longer-06' WHEN 15 THEN 'r-é15' ELSE printf('r-%02d', i) END,
               printf('c%d', i % 3), 1 + i % 4, CASE WHEN i % 2 THEN 'review' ELSE 'new' END, i / 3.0,
               CASE i WHEN 10 THEN NULL ELSE printf('2026-03-%02dT01:00:00.000Z', i) END,
-              printf('2026-03-%02dT01:00:00.000Z', i) FROM s;`,
+              printf('2026-03-%02dT01:00:00.000Z', i) FROM s;
+       WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 10)
+       INSERT INTO decks (id, name) SELECT printf('k%02d', 11 - i), 'Deck ' || i FROM s;`,
     );
     const logs = tableSpec("review_logs")!;
     const attendues = (await dbQuery(`SELECT * FROM review_logs ORDER BY rowid`)).map((l) =>
@@ -167,6 +169,11 @@ describe("opening", () => {
     const lues = magasin.localDB.getAllSync("review_logs");
     expect(lues).toEqual(attendues);
     expect(lues.map((l) => Object.keys(l))).toEqual(attendues.map((l) => Object.keys(l)));
+    // The parts of several tables are read among one another; each table's
+    // come in order.
+    expect(magasin.localDB.getAllSync("decks").map((l) => l.id)).toEqual(
+      (await dbQuery<{ id: string }>(`SELECT id FROM decks ORDER BY rowid`)).map((l) => l.id),
+    );
     for (const id of ["r-01", "r-longer-06", "r-é15", "r-20"])
       expect(magasin.localDB.getSync("review_logs", id)).toEqual(attendues.find((l) => l.id === id));
     expect(magasin.localDB.getSync("review_logs", "r-99")).toBeUndefined();
