@@ -27,14 +27,25 @@ afterEach(() => {
   for (const magasin of ouverts.splice(0)) magasin.fermerPont();
 });
 
-const lotDe = (table: string, prefixe: string) =>
+// The table whose read is held: decks (kept as a Map) or review logs (kept
+// in columns, see tableEnColonnes.ts), and a text column of it.
+interface TableTenue {
+  table: string;
+  colonne: string;
+}
+const TABLES: TableTenue[] = [
+  { table: "decks", colonne: "name" },
+  { table: "review_logs", colonne: "state_before" },
+];
+
+const lotDe = ({ table, colonne }: TableTenue, prefixe: string) =>
   withBulkWrites(() => {
-    for (let i = 0; i < 250; i++) localUpsert(table, `${prefixe}${i}`, { name: "en masse" });
+    for (let i = 0; i < 250; i++) localUpsert(table, `${prefixe}${i}`, { [colonne]: "en masse" });
   });
 
 // How this window comes to read its tables; `lancer` starts the load and
 // returns what resolves once it is over.
-const chargements = [
+const chargementsDe = (t: TableTenue) => [
   {
     chargement: "the first opening",
     preparer: async () => undefined,
@@ -55,21 +66,21 @@ const chargements = [
       await ici.pontPret();
     },
     lancer: async (ici: Magasin) => {
-      await lotDe("decks", "lot");
-      return attendreQue(() => ici.localDB.getSync("decks", "lot249") !== undefined);
+      await lotDe(t, "lot");
+      return attendreQue(() => ici.localDB.getSync(t.table, "lot249") !== undefined);
     },
   },
 ];
 
-// What the other window does while this window's read of "decks" is held;
+// What the other window does while this window's read of its table is held;
 // `avantLecture`: held before the host reads, so the read sees what was
 // written meanwhile.
-const changements = [
+const changementsDe = ({ table, colonne }: TableTenue) => [
   {
     changement: "a new row",
     avantLecture: false,
-    ecrire: () => void localUpsert("decks", "nouvelle", { name: "d'ailleurs" }),
-    verifier: (ici: Magasin) => expect(ici.localDB.getSync("decks", "nouvelle")?.name).toBe("d'ailleurs"),
+    ecrire: () => void localUpsert(table, "nouvelle", { [colonne]: "d'ailleurs" }),
+    verifier: (ici: Magasin) => expect(ici.localDB.getSync(table, "nouvelle")?.[colonne]).toBe("d'ailleurs"),
   },
   {
     changement: "a new row in a table empty when the load began",
@@ -80,32 +91,32 @@ const changements = [
   {
     changement: "a deletion",
     avantLecture: false,
-    ecrire: () => localDelete("decks", "partie"),
-    verifier: (ici: Magasin) => expect(ici.localDB.getSync("decks", "partie")).toBeUndefined(),
+    ecrire: () => localDelete(table, "partie"),
+    verifier: (ici: Magasin) => expect(ici.localDB.getSync(table, "partie")).toBeUndefined(),
   },
   {
     // The message's row is older than the one the load then reads.
     changement: "a row the database holds newer when it is read",
     avantLecture: true,
-    ecrire: () => void localUpsert("decks", "gardee", { name: "du message" }),
+    ecrire: () => void localUpsert(table, "gardee", { [colonne]: "du message" }),
     apres: (base: string) =>
       sqlite3(
         base,
-        `UPDATE decks SET name = 'plus récente', updated_at = '2099-01-01T00:00:00.000Z' WHERE id = 'gardee'`,
+        `UPDATE ${table} SET ${colonne} = 'plus récente', updated_at = '2099-01-01T00:00:00.000Z' WHERE id = 'gardee'`,
       ),
-    verifier: (ici: Magasin) => expect(ici.localDB.getSync("decks", "gardee")?.name).toBe("plus récente"),
+    verifier: (ici: Magasin) => expect(ici.localDB.getSync(table, "gardee")?.[colonne]).toBe("plus récente"),
   },
   {
     // The row was made again after the deletion, before the load read it.
     changement: "a deletion of a row the database holds newer when it is read",
     avantLecture: true,
-    ecrire: () => localDelete("decks", "partie"),
+    ecrire: () => localDelete(table, "partie"),
     apres: (base: string) =>
       sqlite3(
         base,
-        `INSERT INTO decks (id, name, updated_at) VALUES ('partie', 'revenue', '2099-01-01T00:00:00.000Z')`,
+        `INSERT INTO ${table} (id, ${colonne}, updated_at) VALUES ('partie', 'revenue', '2099-01-01T00:00:00.000Z')`,
       ),
-    verifier: (ici: Magasin) => expect(ici.localDB.getSync("decks", "partie")?.name).toBe("revenue"),
+    verifier: (ici: Magasin) => expect(ici.localDB.getSync(table, "partie")?.[colonne]).toBe("revenue"),
   },
   {
     // Told as a reload of its table once its rows are in the database; a
@@ -113,31 +124,33 @@ const changements = [
     changement: "a large bulk",
     avantLecture: false,
     ecrire: async () => {
-      await lotDe("decks", "grand");
+      await lotDe({ table, colonne }, "grand");
       await flushLocalWrites();
       await new Promise((r) => setTimeout(r, 0));
-      localUpsert("decks", "apres-le-lot", { name: "x" });
+      localUpsert(table, "apres-le-lot", { [colonne]: "x" });
     },
     // During a reload, the bulk's own reload comes after it.
-    verifier: (ici: Magasin) => attendreQue(() => ici.localDB.getSync("decks", "grand249") !== undefined),
+    verifier: (ici: Magasin) => attendreQue(() => ici.localDB.getSync(table, "grand249") !== undefined),
   },
 ];
 
-const cas = chargements.flatMap((c) => changements.map((d) => ({ ...c, ...d })));
+const cas = TABLES.flatMap((t) =>
+  chargementsDe(t).flatMap((c) => changementsDe(t).map((d) => ({ ...t, ...c, ...d }))),
+);
 
 describe("a change of another window that comes while this window loads its tables", () => {
-  it.each(cas)("$changement, during $chargement", async (c) => {
+  it.each(cas)("$table: $changement, during $chargement", async (c) => {
     // The window's own store is the other window; `ici` is this one.
     const { base } = await nouveauCoffre(hote());
     await magasinDeLaFenetre().pontPret();
-    for (const id of ["partie", "gardee"]) localUpsert("decks", id, { name: "avant" });
+    for (const id of ["partie", "gardee"]) localUpsert(c.table, id, { [c.colonne]: "avant" });
     await flushLocalWrites();
     const ici = creerMagasin();
     ouverts.push(ici);
     await c.preparer(ici);
 
     const lecture = retenir("db_query_compact", {
-      filtre: (corps) => corps.includes('FROM \\"decks\\"'),
+      filtre: (corps) => corps.includes(`FROM \\"${c.table}\\"`),
       reponse: !c.avantLecture,
     });
     const fin = c.lancer(ici);
