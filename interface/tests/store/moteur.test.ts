@@ -131,6 +131,46 @@ describe("remote writes", () => {
     expect([...(await lignesStockees(backend, "notes")).keys()].sort()).toEqual(["ancienne", "nouvelle"]);
   });
 
+  it("takes refused rows back out of a table kept in columns, rows read at the load included", async () => {
+    const log = (id: string) => ({
+      kind: "put" as const,
+      table: "review_logs",
+      row: { id, card_id: "c", rating: 3, updated_at: "2026-01-05T08:00:00.000Z", deleted_at: null },
+    });
+    const backend = backendLent();
+    await backend.write([
+      {
+        kind: "put",
+        table: "review_logs",
+        row: { id: "chargee", card_id: "c", rating: 1, deleted_at: null },
+      },
+      { kind: "put", table: "review_logs", row: { id: "autre", card_id: "c", rating: 2, deleted_at: null } },
+    ]);
+    const { magasin } = await fenetre(backend);
+    const avant = magasin.localDB.getAllSync("review_logs");
+    backend.refuser = () => true;
+    const ops = [
+      log("chargee"),
+      log("nouvelle"),
+      { kind: "delete" as const, table: "review_logs", id: "autre" },
+    ];
+    await expect(magasin.appliquerDistant(ops)).rejects.toBe("disque refusé");
+    expect(magasin.localDB.getAllSync("review_logs")).toEqual(avant);
+    expect(magasin.localDB.tableSync("review_logs").size).toBe(2);
+    const parCarte = magasin.localDB.indexSync("review_logs", (l) => String(l.card_id));
+    expect([...(parCarte.get("c")?.values() ?? [])].map((l) => l.rating).sort()).toEqual([1, 2]);
+    backend.refuser = null;
+    await magasin.appliquerDistant(ops);
+    expect(magasin.localDB.getAllSync("review_logs").map((l) => [l.id, l.rating])).toEqual([
+      ["chargee", 3],
+      ["nouvelle", 3],
+    ]);
+    expect([...(await lignesStockees(backend, "review_logs")).keys()].sort()).toEqual([
+      "chargee",
+      "nouvelle",
+    ]);
+  });
+
   it("keeps the slices written before the failure", async () => {
     const { magasin, backend } = await fenetre();
     backend.refuser = (ops) => ops.some((op) => op.kind === "put" && op.row.id === "n700");
