@@ -147,37 +147,39 @@ std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth)
       [&](const RowWriter& writer, bool first) {
         ++rows;
         for (std::size_t k = 0; k < columns.size(); ++k) {
+          const int type = writer.typeAt(k);
+          const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
           if (fixedWidth && first) {
-            if (const auto text = writer.asciiTextAt(k); text && !text->empty()) {
+            if (const auto text = writer.asciiTextAt(k, type); text && !text->empty()) {
               forms[k] = Form::Texts;
               width[k] = text->size();
               columns[k] = *text;
               continue;
             }
-            if (writer.numberAt(k)) forms[k] = Form::Numbers;
+            if (number) forms[k] = Form::Numbers;
           }
           if (forms[k] == Form::Texts) {
-            const auto text = writer.asciiTextAt(k);
+            const auto text = writer.asciiTextAt(k, type);
             if (text && text->size() == width[k]) {
               columns[k] += *text;
               continue;
             }
             toList(k);
           } else if (forms[k] == Form::Numbers) {
-            if (writer.numberAt(k)) {
+            if (number) {
               const std::size_t before = columns[k].size();
-              writer.appendValueOf(columns[k], k);
+              writer.appendValueOf(columns[k], k, type);
               lengths[k].push_back(static_cast<std::uint8_t>(columns[k].size() - before));
               continue;
             }
-            if (writer.nullAt(k)) {
+            if (type == SQLITE_NULL) {
               lengths[k].push_back(0);
               continue;
             }
             toList(k);
           }
           if (!started[k]) {
-            if (writer.nullAt(k)) {
+            if (type == SQLITE_NULL) {
               ++nullsBefore[k];
               continue;
             }
@@ -186,7 +188,7 @@ std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth)
           } else {
             columns[k].push_back(',');
           }
-          writer.appendValueOf(columns[k], k);
+          writer.appendValueOf(columns[k], k, type);
         }
       });
   out += ",\"lignes\":" + std::to_string(rows) + ",\"valeurs\":[";

@@ -258,7 +258,7 @@ void RowWriter::appendRow(std::string& out) const {
   for (std::size_t k = 0; k < order_.size(); ++k) {
     if (k) out.push_back(',');
     out += keys_[k];
-    appendValue(out, order_[k]);
+    appendValueOf(out, k);
   }
   out.push_back('}');
 }
@@ -272,9 +272,9 @@ void RowWriter::appendColumns(std::string& out) const {
   out.push_back(']');
 }
 
-std::optional<std::string_view> RowWriter::asciiTextAt(std::size_t k) const {
+std::optional<std::string_view> RowWriter::asciiTextAt(std::size_t k, int type) const {
   const int i = order_[k];
-  if (sqlite3_column_type(stmt_, i) != SQLITE_TEXT) return std::nullopt;
+  if (type != SQLITE_TEXT) return std::nullopt;
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
   const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i));
   const std::string_view view(text ? text : "", text ? size : 0);
@@ -283,8 +283,8 @@ std::optional<std::string_view> RowWriter::asciiTextAt(std::size_t k) const {
   return view;
 }
 
-void RowWriter::appendValue(std::string& out, int i) const {
-  switch (sqlite3_column_type(stmt_, i)) {
+void RowWriter::appendValue(std::string& out, int i, int type) const {
+  switch (type) {
     case SQLITE_NULL:
       out += "null";
       break;

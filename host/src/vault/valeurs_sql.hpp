@@ -34,22 +34,22 @@ class RowWriter {
   // value of the k-th key.
   void appendColumns(std::string& out) const;
   std::size_t columnCount() const { return order_.size(); }
-  void appendValueOf(std::string& out, std::size_t k) const { appendValue(out, order_[k]); }
-  bool nullAt(std::size_t k) const { return sqlite3_column_type(stmt_, order_[k]) == SQLITE_NULL; }
-  bool numberAt(std::size_t k) const {
-    const int type = sqlite3_column_type(stmt_, order_[k]);
-    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
-  }
+  // The k-th key's SQLite type in the current row, read once and handed to
+  // the calls below (a load asks it of millions of values).
+  int typeAt(std::size_t k) const { return sqlite3_column_type(stmt_, order_[k]); }
+  void appendValueOf(std::string& out, std::size_t k) const { appendValue(out, order_[k], typeAt(k)); }
+  void appendValueOf(std::string& out, std::size_t k, int type) const { appendValue(out, order_[k], type); }
+  bool nullAt(std::size_t k) const { return typeAt(k) == SQLITE_NULL; }
   // The k-th key's value when it is a text of ASCII bytes only (one UTF-16
-  // unit each in the page).
-  std::optional<std::string_view> asciiTextAt(std::size_t k) const;
+  // unit each in the page); `type` is its typeAt.
+  std::optional<std::string_view> asciiTextAt(std::size_t k, int type) const;
 
  private:
   sqlite3_stmt* stmt_;
   // Columns in output order: by name bytes, only the last of each name.
   std::vector<int> order_;
   std::vector<std::string> keys_;  // the quoted keys, ready to append
-  void appendValue(std::string& out, int column) const;
+  void appendValue(std::string& out, int column, int type) const;
 };
 
 }  // namespace orbilane
