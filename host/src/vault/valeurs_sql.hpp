@@ -39,7 +39,6 @@ class RowWriter {
   int typeAt(std::size_t k) const { return sqlite3_column_type(stmt_, order_[k]); }
   void appendValueOf(std::string& out, std::size_t k) const { appendValue(out, order_[k], typeAt(k)); }
   void appendValueOf(std::string& out, std::size_t k, int type) const { appendValue(out, order_[k], type); }
-  bool nullAt(std::size_t k) const { return typeAt(k) == SQLITE_NULL; }
   // The k-th key's value when it is a text of ASCII bytes only (one UTF-16
   // unit each in the page); `type` is its typeAt.
   std::optional<std::string_view> asciiTextAt(std::size_t k, int type) const;
