@@ -8,6 +8,8 @@ export type WriteOp =
 
 export type TablesChargees = Partial<Record<TableName, Row[]>>;
 export type PoserLignes = (table: TableName, lignes: readonly Row[] | PartDeTable) => void;
+// The share of the rows handed over so far, from 0 to 1.
+export type AvancerLecture = (part: number) => void;
 
 export interface StoreBackend {
   readonly kind: string;
@@ -17,8 +19,8 @@ export interface StoreBackend {
   // Where a back-end reads in parts: every table's rows (or only `tables`'s)
   // handed over part by part as they are read (a table's parts in order,
   // empty tables never), so the caller can take them while the next parts
-  // are still read.
-  parcourir?(poser: PoserLignes, tables?: readonly TableName[]): Promise<void>;
+  // are still read; `avancer` hears how far the reading has come.
+  parcourir?(poser: PoserLignes, tables?: readonly TableName[], avancer?: AvancerLecture): Promise<void>;
   write(ops: readonly WriteOp[]): Promise<void>;
   getMeta(cle: string): Promise<Valeur | undefined>;
   setMeta(cle: string, valeur: Valeur | undefined): Promise<void>;

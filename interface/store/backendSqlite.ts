@@ -10,7 +10,7 @@ import {
   type TableSpec,
   type Valeur,
 } from "./catalogue";
-import type { StoreBackend, TablesChargees, WriteOp } from "./backend";
+import type { AvancerLecture, StoreBackend, TablesChargees, WriteOp } from "./backend";
 import { decoderMeta, encoderMeta, partCompacte, type ColonneCompacte } from "./codecs";
 import { lignesDeLaPart, type PartDeTable } from "./partDeTable";
 import {
@@ -62,6 +62,8 @@ export const LIGNES_PAR_LECTURE = 50_000;
 interface Lecture {
   spec: TableSpec;
   plage: Stmt;
+  // The rowids it spans, a measure of its rows for the load's progress.
+  etendue: number;
 }
 
 // Every table's rowid span in one query. An empty table is not read; one
@@ -81,7 +83,8 @@ async function lecturesDuCatalogue(
     const a = etendue?.a ?? null;
     const b = etendue?.b ?? null;
     if (a === null || b === null) return [];
-    if (b - a + 1 <= lignesParLecture) return [{ spec, plage: { sql: tout, params: [] } }];
+    if (b - a + 1 <= lignesParLecture)
+      return [{ spec, plage: { sql: tout, params: [] }, etendue: b - a + 1 }];
     const parts = Math.ceil((b - a + 1) / lignesParLecture);
     const largeur = Math.ceil((b - a + 1) / parts);
     return Array.from({ length: parts }, (_, k) => {
@@ -90,6 +93,7 @@ async function lecturesDuCatalogue(
       return {
         spec,
         plage: { sql: `${tout} WHERE rowid BETWEEN ? AND ? ORDER BY rowid`, params: [debut, fin] },
+        etendue: fin - debut + 1,
       };
     });
   });
@@ -114,8 +118,11 @@ async function lireParParts(
   lignesParLecture: number,
   choisies: readonly TableName[] | undefined,
   poser: (table: TableName, part: PartDeTable) => void,
+  avancer: AvancerLecture | undefined,
 ): Promise<void> {
   const lectures = await lecturesDuCatalogue(lignesParLecture, choisies);
+  const total = lectures.reduce((somme, lecture) => somme + lecture.etendue, 0);
+  let faite = 0;
   const parts: (PartDeTable | undefined)[] = new Array(lectures.length);
   let suivante = 0;
   let livrees = 0;
@@ -136,8 +143,11 @@ async function lireParParts(
         parts[rang] = partCompacte(spec, colonnes, valeurs as ColonneCompacte[], lignes);
         for (let part = parts[livrees]; part !== undefined; part = parts[livrees]) {
           parts[livrees] = undefined;
-          poser(lectures[livrees]!.spec.table as TableName, part);
+          const lecture = lectures[livrees]!;
+          poser(lecture.spec.table as TableName, part);
           livrees += 1;
+          faite += lecture.etendue;
+          avancer?.(faite / total);
         }
       } catch (raison) {
         echec = true;
@@ -176,13 +186,18 @@ export function creerBackendSqlite(lignesParLecture = LIGNES_PAR_LECTURE): Store
       const resultat: TablesChargees = {};
       for (const spec of CATALOGUE)
         if (!choisies || choisies.includes(spec.table as TableName)) resultat[spec.table as TableName] = [];
-      await lireParParts(lignesParLecture, choisies, (table, part) => {
-        const deja = resultat[table]!;
-        for (const ligne of lignesDeLaPart(part)) deja.push(ligne);
-      });
+      await lireParParts(
+        lignesParLecture,
+        choisies,
+        (table, part) => {
+          const deja = resultat[table]!;
+          for (const ligne of lignesDeLaPart(part)) deja.push(ligne);
+        },
+        undefined,
+      );
       return resultat;
     },
-    parcourir: (poser, choisies) => lireParParts(lignesParLecture, choisies, poser),
+    parcourir: (poser, choisies, avancer) => lireParParts(lignesParLecture, choisies, poser, avancer),
     async write(ops) {
       if (ops.length === 0) return;
       await dbBatch(instructionsPour(ops));

@@ -30,3 +30,25 @@ export class EtatMagasin {
     return () => void this.abonnes.delete(rappel);
   }
 }
+
+// How far the opening's load has come, from 0 to 1 (null outside one), for
+// the loading screen.
+export class AvanceeChargement {
+  private part: number | null = null;
+  private readonly abonnes = new Set<() => void>();
+
+  get actuelle(): number | null {
+    return this.part;
+  }
+
+  changer(part: number | null): void {
+    if (part === this.part) return;
+    this.part = part;
+    for (const abonne of [...this.abonnes]) abonne();
+  }
+
+  abonner(rappel: () => void): () => void {
+    this.abonnes.add(rappel);
+    return () => void this.abonnes.delete(rappel);
+  }
+}

@@ -54,3 +54,12 @@ export function subscribeLocalDb(rappel: (etat: LocalDbState) => void): () => vo
 export function magasinDeLaFenetre(): typeof magasin {
   return magasin;
 }
+
+// How far the opening's load has come (0 to 1; null outside one).
+export function avanceeDuChargement(): number | null {
+  return magasin.avancee.actuelle;
+}
+
+export function suivreLeChargement(rappel: () => void): () => void {
+  return magasin.avancee.abonner(rappel);
+}

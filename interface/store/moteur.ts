@@ -9,9 +9,9 @@ import {
   type TableName,
   type Valeur,
 } from "./catalogue";
-import { enTranches, texteErreur, type StoreBackend, type WriteOp } from "./backend";
+import { enTranches, texteErreur, type AvancerLecture, type StoreBackend, type WriteOp } from "./backend";
 import { ChainesParCle, ChaineSerie } from "./chaineSerie";
-import { EtatMagasin } from "./etatMagasin";
+import { AvanceeChargement, EtatMagasin } from "./etatMagasin";
 import { IndexDesTables, type CleIndex, type EntreeOrdonnee, type Groupes } from "./indexMemoire";
 import { nouvelleOrigine } from "./identifiants";
 import { enPart, partDeLignes, type PartDeTable } from "./partDeTable";
@@ -74,6 +74,7 @@ export interface Magasin {
   readonly origine: string;
   readonly localDB: LocalDB;
   readonly etat: EtatMagasin;
+  readonly avancee: AvanceeChargement;
   localUpsert(table: string, id: string, row: Record<string, Valeur | undefined>): Row;
   localDelete(table: string, id: string): void;
   withBulkWrites<T>(fn: () => T | Promise<T>): Promise<T>;
@@ -138,6 +139,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   const chaine = new ChaineSerie();
   const chainesMeta = new ChainesParCle();
   const etat = new EtatMagasin();
+  const avancee = new AvanceeChargement();
   const cible = new EventTarget();
   const ecouteursDistants = new Map<string, Set<EcouteurMetaDistante>>();
   let backend: StoreBackend | null = null;
@@ -415,7 +417,12 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     const suivi = suiviOuverture;
     // Asked before the reads began: they read those rows anyway.
     suivi?.aRelire.clear();
-    await remplirDepuis(nouveau);
+    avancee.changer(0);
+    try {
+      await remplirDepuis(nouveau, (part) => avancee.changer(part));
+    } finally {
+      avancee.changer(null);
+    }
     if (!suivi) return;
     for (let choisies = [...suivi.aRelire]; choisies.length > 0; choisies = [...suivi.aRelire]) {
       suivi.aRelire.clear();
@@ -424,7 +431,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     refaire(suivi.recues, null);
   }
 
-  async function remplirDepuis(nouveau: StoreBackend): Promise<void> {
+  async function remplirDepuis(nouveau: StoreBackend, avancer: AvancerLecture): Promise<void> {
     if (!nouveau.parcourir) {
       const donnees = await lire(nouveau, null);
       backend = nouveau;
@@ -435,14 +442,18 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     // halfway leaves every table empty, never half of one.
     const commencees = new Set<TableName>();
     try {
-      await nouveau.parcourir((table, lignes) => {
-        const carte = lignesDe(table);
-        if (!commencees.has(table)) {
-          commencees.add(table);
-          carte.clear();
-        }
-        ajouterPart(carte, enPart(lignes));
-      });
+      await nouveau.parcourir(
+        (table, lignes) => {
+          const carte = lignesDe(table);
+          if (!commencees.has(table)) {
+            commencees.add(table);
+            carte.clear();
+          }
+          ajouterPart(carte, enPart(lignes));
+        },
+        undefined,
+        avancer,
+      );
     } catch (raison) {
       remplir({}, null);
       throw raison;
@@ -631,6 +642,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     origine,
     localDB,
     etat,
+    avancee,
     localUpsert(table, id, row) {
       const instant = Math.max(Date.now(), version(lignesDe(table).get(String(id))?.updated_at) + 1);
       const ligne = {

@@ -188,6 +188,29 @@ describe("opening", () => {
     ]);
   });
 
+  it("tells how far its load has come by the rowids read, and nothing once it ends", async () => {
+    await nouveauCoffre();
+    // Parts of 4 rowids: 20 review logs in 5 parts, 10 decks in parts of 4,
+    // 4 and 2, read among one another.
+    sqlite3(
+      base,
+      `WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 20)
+       INSERT INTO review_logs (id, card_id, rating) SELECT printf('r-%02d', i), 'c', 3 FROM s;
+       WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 10)
+       INSERT INTO decks (id, name) SELECT printf('k%02d', i), 'Deck ' || i FROM s;`,
+    );
+    const magasin = creerMagasin();
+    const entendues: (number | null)[] = [];
+    magasin.avancee.abonner(() => entendues.push(magasin.avancee.actuelle));
+    await magasin.charger(creerBackendSqlite(4));
+    expect(entendues).toEqual([0, ...[4, 8, 12, 16, 20, 24, 26].map((n) => n / 30), 1, null]);
+    // Nor after a load that fails.
+    entendues.length = 0;
+    const panne = { ...creerBackendSqlite(4), parcourir: () => Promise.reject("lecture en panne") };
+    await expect(magasin.charger(panne)).rejects.toBe("lecture en panne");
+    expect(entendues).toEqual([0, null]);
+  });
+
   it("lands the writes queued for a vault in it before opening another", async () => {
     await nouveauCoffre();
     const premier = base;
