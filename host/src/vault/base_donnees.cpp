@@ -191,6 +191,18 @@ std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth)
           writer.appendValueOf(columns[k], k, type);
         }
       });
+  // A large answer is written once into room made for all of it, with a few
+  // bytes more for the bridge's wrapping (see bridgeAnswer).
+  std::size_t room = out.size() + 64;
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    room += columns[k].size() + 48;
+    if (forms[k] == Form::Numbers) {
+      std::size_t longest = 0;
+      for (const auto length : lengths[k]) longest = std::max<std::size_t>(longest, length);
+      room += longest * lengths[k].size();
+    }
+  }
+  out.reserve(room);
   out += ",\"lignes\":" + std::to_string(rows) + ",\"valeurs\":[";
   for (std::size_t k = 0; k < columns.size(); ++k) {
     if (k) out.push_back(',');
