@@ -1,37 +1,46 @@
-import { useSyncExternalStore } from "react";
+import { useEffect, useState } from "react";
 import { traduire } from "../../src/lib/i18n/traduire";
 import { avanceeDuChargement, suivreLeChargement } from "../../store/localDB";
 
-// In twentieths: each change repaints the window, and a turning wheel
-// repaints it every frame, which on a machine drawing without a graphics
-// card costs the load a good part of a core. The wheel only turns while
-// the vault is opened, before the tables are read.
+// Each repaint of the window costs the load tens of milliseconds on a
+// machine that draws without a graphics card (a turning wheel cost it a good
+// part of a core): nothing on this screen moves by itself, and the bar
+// follows the share of the vault read in twentieths, at most twice a second.
 const PAS = 20;
+export const INTERVALLE_BARRE_MS = 500;
 
-function avanceeArrondie(): number | null {
-  const avancee = avanceeDuChargement();
-  return avancee === null ? null : Math.floor(avancee * PAS) / PAS;
+function pourcentLu(): number {
+  const avancee = avanceeDuChargement() ?? 0;
+  return Math.round((Math.floor(avancee * PAS) / PAS) * 100);
 }
 
 export function Chargement() {
-  const avancee = useSyncExternalStore(suivreLeChargement, avanceeArrondie);
-  const pourcent = avancee === null ? null : Math.round(avancee * 100);
+  const [pourcent, setPourcent] = useState(pourcentLu);
+  useEffect(() => {
+    let attente: ReturnType<typeof setTimeout> | null = null;
+    const desabonner = suivreLeChargement(() => {
+      attente ??= setTimeout(() => {
+        attente = null;
+        setPourcent(pourcentLu());
+      }, INTERVALLE_BARRE_MS);
+    });
+    return () => {
+      desabonner();
+      if (attente !== null) clearTimeout(attente);
+    };
+  }, []);
   return (
     <div className="ecran-plein">
       <div className="chargement" role="status">
-        {pourcent === null ? (
-          <span className="chargement-roue" aria-hidden="true" />
-        ) : (
-          <span
-            className="chargement-barre"
-            role="progressbar"
-            aria-valuemin={0}
-            aria-valuemax={100}
-            aria-valuenow={pourcent}
-          >
-            <span style={{ width: `${pourcent}%` }} />
-          </span>
-        )}
+        <span
+          className="chargement-barre"
+          role="progressbar"
+          aria-valuemin={0}
+          aria-valuemax={100}
+          aria-valuenow={pourcent}
+        >
+          <span style={{ width: `${pourcent}%` }} />
+        </span>
         {traduire("Chargement…")}
       </div>
     </div>

@@ -1,45 +1,54 @@
 // @vitest-environment happy-dom
 import { act, cleanup, render, screen } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { fixerLangue } from "../../src/lib/i18n/langue";
-import { Chargement } from "../../shell/ecrans/Chargement";
+import { Chargement, INTERVALLE_BARRE_MS } from "../../shell/ecrans/Chargement";
 import { magasinDeLaFenetre } from "../../store/localDB";
 
 const avancee = magasinDeLaFenetre().avancee;
 
 beforeEach(() => {
+  vi.useFakeTimers();
   fixerLangue("fr");
-  render(<Chargement />);
 });
 
 afterEach(() => {
   cleanup();
-  act(() => avancee.changer(null));
+  avancee.changer(null);
+  vi.useRealTimers();
   fixerLangue(null);
 });
 
-const barre = () => screen.queryByRole("progressbar");
+const montre = () => screen.getByRole("progressbar").getAttribute("aria-valuenow");
+const attendre = (ms: number) => act(() => vi.advanceTimersByTime(ms));
 
 describe("loading screen", () => {
-  it("turns its wheel until the tables are read, then shows their share read in twentieths", () => {
+  it("shows the share of the vault read in twentieths, at most once per interval", () => {
+    render(<Chargement />);
     expect(screen.getByRole("status").textContent).toBe("Chargement…");
-    expect(barre()).toBeNull();
-    expect(document.querySelector(".chargement-roue")).not.toBeNull();
-    const vues: [number, string][] = [
-      [0, "0"],
-      [0.049, "0"],
-      [0.05, "5"],
-      [0.33, "30"],
-      [0.349, "30"],
-      [0.999, "95"],
-      [1, "100"],
-    ];
-    for (const [part, pourcent] of vues) {
-      act(() => avancee.changer(part));
-      expect([part, barre()?.getAttribute("aria-valuenow")]).toEqual([part, pourcent]);
-      expect(document.querySelector(".chargement-roue")).toBeNull();
-    }
-    act(() => avancee.changer(null));
-    expect(barre()).toBeNull();
+    expect(montre()).toBe("0");
+    act(() => avancee.changer(0.33));
+    expect(montre()).toBe("0");
+    attendre(INTERVALLE_BARRE_MS);
+    expect(montre()).toBe("30");
+    // Changes within an interval show together at its end.
+    act(() => avancee.changer(0.349));
+    attendre(INTERVALLE_BARRE_MS / 2);
+    act(() => avancee.changer(0.999));
+    expect(montre()).toBe("30");
+    attendre(INTERVALLE_BARRE_MS / 2);
+    expect(montre()).toBe("95");
+    act(() => avancee.changer(1));
+    attendre(INTERVALLE_BARRE_MS);
+    expect(montre()).toBe("100");
+  });
+
+  it("starts from the load under way and stops listening when it leaves", () => {
+    avancee.changer(0.5);
+    const { unmount } = render(<Chargement />);
+    expect(montre()).toBe("50");
+    unmount();
+    act(() => avancee.changer(0.8));
+    expect(vi.getTimerCount()).toBe(0);
   });
 });
