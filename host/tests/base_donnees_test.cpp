@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "support/essai_hote.hpp"
@@ -158,6 +159,8 @@ Json lignesDesColonnes(const Json& compacte) {
         const auto largeur = valeurs[k]["largeur"].get<std::size_t>();
         const auto texte = valeurs[k]["texte"].get<std::string>();
         EXPECT_EQ(texte.size(), largeur * lignes);
+        // One UTF-16 unit per byte in the page.
+        EXPECT_TRUE(std::all_of(texte.begin(), texte.end(), [](char c) { return (c & 0x80) == 0; })) << texte;
         ligne[cle] = texte.substr(r * largeur, largeur);
       } else if (valeurs[k].is_object()) {
         const auto largeur = valeurs[k]["largeur"].get<std::size_t>();
@@ -203,6 +206,16 @@ TEST_F(BaseDonnees, RequeteCompacteDonneLesLignesDeDbQuery) {
        "CASE id WHEN 'b' THEN 'é' ELSE id END AS u, CASE id WHEN 'a' THEN '' ELSE id END AS v FROM t ORDER "
        "BY id",
        Json::array()},
+      // Texts that a JSON string must escape: a quote, a backslash, a control
+      // character, within a value's first eight bytes or after them.
+      {"SELECT id, CASE id WHEN 'b' THEN 'abcdefgh\"j' ELSE 'abcdefghij' END AS q, "
+       "CASE id WHEN 'a' THEN 'abc\"efghij' ELSE 'abcdefghij' END AS q8, "
+       "CASE id WHEN 'c' THEN 'abc' || char(9) || 'efghijklmnop' ELSE 'abcdefghijklmnop' END AS tab, "
+       "CASE id WHEN 'a' THEN 'abcdefghijklmno\\' ELSE 'abcdefghijklmnop' END AS bs, "
+       "CASE id WHEN 'b' THEN char(31) || 'bcdefgh' ELSE 'abcdefgh' END AS us, "
+       "CASE id WHEN 'c' THEN 'abcdéfg' ELSE 'abcdefgh' END AS large, "
+       "'a' || char(127) || '~ !#[]' AS bords FROM t ORDER BY id",
+       Json::array()},
   };
   for (const auto& c : cas) {
     for (const bool largeurFixe : {false, true}) {
@@ -220,12 +233,13 @@ TEST_F(BaseDonnees, RequeteCompacteDonneLesLignesDeDbQuery) {
               {{"sql", "SELECT id, NULL AS v, CASE WHEN id = 'c' THEN 1 END AS w FROM t ORDER BY id"},
                {"params", Json::array()}}),
       Json::parse(R"({"colonnes":["id","v","w"],"lignes":3,"valeurs":[["a","b","c"],null,[null,null,1]]})"));
-  // Fixed-width texts end to end, escaped as JSON; other columns as lists.
+  // Fixed-width texts end to end, as they are; texts to escape and other
+  // columns as lists.
   EXPECT_EQ(appeler("db_query_compact", {{"sql", "SELECT id, 'x' || id || '\"' AS e, n FROM t ORDER BY id"},
                                          {"params", Json::array()},
                                          {"largeurFixe", true}})
                 .value,
-            R"({"colonnes":["e","id","n"],"lignes":3,"valeurs":[{"largeur":3,"texte":"xa\"xb\"xc\""},)"
+            R"({"colonnes":["e","id","n"],"lignes":3,"valeurs":[["xa\"","xb\"","xc\""],)"
             R"({"largeur":1,"texte":"abc"},{"largeur":2,"nombres":"1   -7"}]})");
   EXPECT_EQ(
       appeler("db_query_compact",

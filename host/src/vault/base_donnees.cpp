@@ -92,7 +92,8 @@ std::string readAllRows(sqlite3* db, sqlite3_stmt* stmt) {
 //
 // With `fixedWidth`, the page keeps the columns as they come and reads a
 // row's values only when it reads the row. A column whose values are all
-// texts of ASCII bytes of one length (ids, ISO times) is then sent as
+// printable ASCII texts of one length, without quotes or backslashes (ids,
+// ISO times), is then sent as
 // {"largeur": length, "texte": every value end to end}, and one whose values
 // are all numbers or null as {"largeur": the longest, "nombres": each value
 // as db_query writes it, padded with spaces to that length; a null is all
@@ -150,7 +151,7 @@ std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth)
           const int type = writer.typeAt(k);
           const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
           if (fixedWidth && first) {
-            if (const auto text = writer.asciiTextAt(k, type); text && !text->empty()) {
+            if (const auto text = writer.plainTextAt(k, type); text && !text->empty()) {
               forms[k] = Form::Texts;
               width[k] = text->size();
               columns[k] = *text;
@@ -159,7 +160,7 @@ std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth)
             if (number) forms[k] = Form::Numbers;
           }
           if (forms[k] == Form::Texts) {
-            const auto text = writer.asciiTextAt(k, type);
+            const auto text = writer.plainTextAt(k, type);
             if (text && text->size() == width[k]) {
               columns[k] += *text;
               continue;
@@ -208,9 +209,10 @@ std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth)
     if (k) out.push_back(',');
     switch (forms[k]) {
       case Form::Texts:
-        out += "{\"largeur\":" + std::to_string(width[k]) + ",\"texte\":";
-        appendJsonString(out, columns[k]);
-        out.push_back('}');
+        // Plain texts: nothing to escape.
+        out += "{\"largeur\":" + std::to_string(width[k]) + ",\"texte\":\"";
+        out += columns[k];
+        out += "\"}";
         continue;
       case Form::Numbers: {
         std::size_t longest = 0;

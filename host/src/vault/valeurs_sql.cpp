@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "vault/utf8.hpp"
@@ -272,14 +273,43 @@ void RowWriter::appendColumns(std::string& out) const {
   out.push_back(']');
 }
 
-std::optional<std::string_view> RowWriter::asciiTextAt(std::size_t k, int type) const {
+namespace {
+
+// Whether any byte of the word is below 0x20, at or above 0x80, a quote or a
+// backslash: eight bytes at a time (a load reads millions of ids and times).
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+constexpr bool hasZeroByte(std::uint64_t w) {
+  return ((w - kOnes) & ~w & kHighs) != 0;
+}
+constexpr bool needsCare(std::uint64_t w) {
+  // Below 0x20: the byte minus 0x20 borrows, setting its high bit where
+  // the byte's own high bit was clear.
+  return (w & kHighs) != 0 || ((w - 0x20 * kOnes) & ~w & kHighs) != 0 || hasZeroByte(w ^ ('"' * kOnes)) ||
+         hasZeroByte(w ^ ('\\' * kOnes));
+}
+
+bool plain(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    if (needsCare(w)) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (kByteKinds[static_cast<unsigned char>(text[i])] != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string_view> RowWriter::plainTextAt(std::size_t k, int type) const {
   const int i = order_[k];
   if (type != SQLITE_TEXT) return std::nullopt;
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
   const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i));
   const std::string_view view(text ? text : "", text ? size : 0);
-  for (const char c : view)
-    if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+  if (!plain(view)) return std::nullopt;
   return view;
 }
 

@@ -39,9 +39,10 @@ class RowWriter {
   int typeAt(std::size_t k) const { return sqlite3_column_type(stmt_, order_[k]); }
   void appendValueOf(std::string& out, std::size_t k) const { appendValue(out, order_[k], typeAt(k)); }
   void appendValueOf(std::string& out, std::size_t k, int type) const { appendValue(out, order_[k], type); }
-  // The k-th key's value when it is a text of ASCII bytes only (one UTF-16
-  // unit each in the page); `type` is its typeAt.
-  std::optional<std::string_view> asciiTextAt(std::size_t k, int type) const;
+  // The k-th key's value when it is a text of printable ASCII bytes other
+  // than a quote or a backslash: one UTF-16 unit each in the page, and
+  // written into a JSON string as it is. `type` is its typeAt.
+  std::optional<std::string_view> plainTextAt(std::size_t k, int type) const;
 
  private:
   sqlite3_stmt* stmt_;
