@@ -5,6 +5,7 @@
 
 #include "support/essai_hote.hpp"
 #include "vault/connexion.hpp"
+#include "vault/valeurs_sql.hpp"
 
 namespace orbilane {
 namespace {
@@ -233,24 +234,22 @@ TEST_F(BaseDonnees, RequeteCompacteDonneLesLignesDeDbQuery) {
               {{"sql", "SELECT id, NULL AS v, CASE WHEN id = 'c' THEN 1 END AS w FROM t ORDER BY id"},
                {"params", Json::array()}}),
       Json::parse(R"({"colonnes":["id","v","w"],"lignes":3,"valeurs":[["a","b","c"],null,[null,null,1]]})"));
+  // Exact answers, as the bridge sends them.
+  const auto surLePont = [&](const Json& args) { return bridgeAnswer(appeler("db_query_compact", args)); };
   // Fixed-width texts end to end, as they are; texts to escape and other
   // columns as lists.
-  EXPECT_EQ(appeler("db_query_compact", {{"sql", "SELECT id, 'x' || id || '\"' AS e, n FROM t ORDER BY id"},
-                                         {"params", Json::array()},
-                                         {"largeurFixe", true}})
-                .value,
-            R"({"colonnes":["e","id","n"],"lignes":3,"valeurs":[["xa\"","xb\"","xc\""],)"
-            R"({"largeur":1,"texte":"abc"},{"largeur":2,"nombres":"1   -7"}]})");
+  EXPECT_EQ(surLePont({{"sql", "SELECT id, 'x' || id || '\"' AS e, n FROM t ORDER BY id"},
+                       {"params", Json::array()},
+                       {"largeurFixe", true}}),
+            R"({"ok":{"colonnes":["e","id","n"],"lignes":3,"valeurs":[["xa\"","xb\"","xc\""],)"
+            R"({"largeur":1,"texte":"abc"},{"largeur":2,"nombres":"1   -7"}]}})");
   EXPECT_EQ(
-      appeler("db_query_compact",
-              {{"sql", "SELECT r FROM t ORDER BY id"}, {"params", Json::array()}, {"largeurFixe", true}})
-          .value,
-      R"({"colonnes":["r"],"lignes":3,"valeurs":[{"largeur":4,"nombres":"2.5 null0.1 "}]})");
+      surLePont({{"sql", "SELECT r FROM t ORDER BY id"}, {"params", Json::array()}, {"largeurFixe", true}}),
+      R"({"ok":{"colonnes":["r"],"lignes":3,"valeurs":[{"largeur":4,"nombres":"2.5 null0.1 "}]}})");
   // The keys in db_query's order (by bytes, the last of a name kept), also
   // when no row comes back.
-  EXPECT_EQ(appeler("db_query_compact", {{"sql", "SELECT 1 AS b, 2 AS a, 4 AS a"}, {"params", Json::array()}})
-                .value,
-            R"({"colonnes":["a","b"],"lignes":1,"valeurs":[[4],[1]]})");
+  EXPECT_EQ(surLePont({{"sql", "SELECT 1 AS b, 2 AS a, 4 AS a"}, {"params", Json::array()}}),
+            R"({"ok":{"colonnes":["a","b"],"lignes":1,"valeurs":[[4],[1]]}})");
   EXPECT_EQ(reussir("db_query_compact", {{"sql", "SELECT * FROM t WHERE 0"}, {"params", Json::array()}}),
             Json::parse(R"({"colonnes":["b","id","n","r","s"],"lignes":0,"valeurs":[[],[],[],[],[]]})"));
   // The same failures as db_query.
@@ -259,6 +258,22 @@ TEST_F(BaseDonnees, RequeteCompacteDonneLesLignesDeDbQuery) {
     const Json args = {{"sql", sql}, {"params", params}};
     EXPECT_EQ(echouer("db_query_compact", args), echouer("db_query", args)) << sql;
   }
+}
+
+// The bridge's answer text, for a value that leaves room at its start for
+// the wrapping and for one that does not.
+TEST(ReponseDuPont, EnveloppeLaValeurOuLeMotifDEchec) {
+  const struct {
+    Outcome issue;
+    const char* attendue;
+  } cas[] = {
+      {Outcome::success("[1,2]"), R"({"ok":[1,2]})"},
+      {Outcome::success("      {\"a\":1}"), R"({"ok":{"a":1}})"},
+      {Outcome::success("     7"), R"({"ok":     7})"},
+      {Outcome::success("null"), R"({"ok":null})"},
+      {Outcome::failure("base \"verrouillée\""), R"({"err":"base \"verrouillée\""})"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(bridgeAnswer(c.issue), c.attendue);
 }
 
 // Another process adds a column after the host read the schema: "*" names

@@ -100,7 +100,10 @@ std::string readAllRows(sqlite3* db, sqlite3_stmt* stmt) {
 // spaces}: the page parses one long text instead of a million values.
 std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth) {
   enum class Form : char { List, Texts, Numbers };
-  std::string out = "{\"colonnes\":";
+  // The answer starts with room for the bridge's wrapping: JSON allows the
+  // spaces, and the bridge writes over them (see bridgeAnswer) instead of
+  // moving tens of megabytes along.
+  std::string out = "      {\"colonnes\":";
   std::vector<std::string> columns;
   std::vector<Form> forms;
   // Per listed column: whether a value was written yet, and the nulls before it.

@@ -230,8 +230,14 @@ std::string bridgeAnswer(Outcome outcome) {
     return body;
   }
   // A query's answer can be hundreds of megabytes: it is wrapped where it
-  // lies instead of being copied into a new text.
+  // lies instead of being copied into a new text, over the spaces a large
+  // answer leaves at its start for that.
   std::string body = std::move(outcome.value);
+  if (body.size() >= 6 && body.find_first_not_of(' ') >= 6) {
+    body.replace(0, 6, "{\"ok\":");
+    body.push_back('}');
+    return body;
+  }
   body.reserve(body.size() + 7);
   body.insert(0, "{\"ok\":");
   body.push_back('}');
