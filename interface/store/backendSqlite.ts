@@ -118,7 +118,7 @@ async function lireParParts(
   lignesParLecture: number,
   choisies: readonly TableName[] | undefined,
   poser: (table: TableName, part: PartDeTable) => void,
-  avancer: AvancerLecture | undefined,
+  avancer?: AvancerLecture,
 ): Promise<void> {
   const lectures = await lecturesDuCatalogue(lignesParLecture, choisies);
   const total = lectures.reduce((somme, lecture) => somme + lecture.etendue, 0);
@@ -186,15 +186,10 @@ export function creerBackendSqlite(lignesParLecture = LIGNES_PAR_LECTURE): Store
       const resultat: TablesChargees = {};
       for (const spec of CATALOGUE)
         if (!choisies || choisies.includes(spec.table as TableName)) resultat[spec.table as TableName] = [];
-      await lireParParts(
-        lignesParLecture,
-        choisies,
-        (table, part) => {
-          const deja = resultat[table]!;
-          for (const ligne of lignesDeLaPart(part)) deja.push(ligne);
-        },
-        undefined,
-      );
+      await lireParParts(lignesParLecture, choisies, (table, part) => {
+        const deja = resultat[table]!;
+        for (const ligne of lignesDeLaPart(part)) deja.push(ligne);
+      });
       return resultat;
     },
     parcourir: (poser, choisies, avancer) => lireParParts(lignesParLecture, choisies, poser, avancer),

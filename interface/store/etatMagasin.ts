@@ -6,49 +6,44 @@ export type LocalDbState =
   | { status: "ready"; backend: string }
   | { status: "error"; message: string };
 
-export class EtatMagasin {
-  private etat: LocalDbState = { status: "loading" };
-  private readonly abonnes = new Set<(etat: LocalDbState) => void>();
+// A value and the callbacks that follow its changes.
+class ValeurSuivie<T> {
+  private readonly abonnes = new Set<(valeur: T) => void>();
 
-  get actuel(): LocalDbState {
-    return this.etat;
+  constructor(private valeur: T) {}
+
+  get actuel(): T {
+    return this.valeur;
   }
 
-  changer(etat: LocalDbState): void {
-    this.etat = etat;
+  changer(valeur: T): void {
+    this.valeur = valeur;
     for (const abonne of [...this.abonnes]) {
       try {
-        abonne(etat);
+        abonne(valeur);
       } catch (raison) {
         console.warn("[localDB] abonné en échec", raison);
       }
     }
   }
 
-  abonner(rappel: (etat: LocalDbState) => void): () => void {
+  abonner(rappel: (valeur: T) => void): () => void {
     this.abonnes.add(rappel);
     return () => void this.abonnes.delete(rappel);
   }
 }
 
+// The store's state.
+export class EtatMagasin extends ValeurSuivie<LocalDbState> {
+  constructor() {
+    super({ status: "loading" });
+  }
+}
+
 // How far the opening's load has come, from 0 to 1 (null outside one), for
 // the loading screen.
-export class AvanceeChargement {
-  private part: number | null = null;
-  private readonly abonnes = new Set<() => void>();
-
-  get actuelle(): number | null {
-    return this.part;
-  }
-
-  changer(part: number | null): void {
-    if (part === this.part) return;
-    this.part = part;
-    for (const abonne of [...this.abonnes]) abonne();
-  }
-
-  abonner(rappel: () => void): () => void {
-    this.abonnes.add(rappel);
-    return () => void this.abonnes.delete(rappel);
+export class AvanceeChargement extends ValeurSuivie<number | null> {
+  constructor() {
+    super(null);
   }
 }

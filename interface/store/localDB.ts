@@ -57,7 +57,7 @@ export function magasinDeLaFenetre(): typeof magasin {
 
 // How far the opening's load has come (0 to 1; null outside one).
 export function avanceeDuChargement(): number | null {
-  return magasin.avancee.actuelle;
+  return magasin.avancee.actuel;
 }
 
 export function suivreLeChargement(rappel: () => void): () => void {

@@ -201,7 +201,7 @@ describe("opening", () => {
     );
     const magasin = creerMagasin();
     const entendues: (number | null)[] = [];
-    magasin.avancee.abonner(() => entendues.push(magasin.avancee.actuelle));
+    magasin.avancee.abonner(() => entendues.push(magasin.avancee.actuel));
     await magasin.charger(creerBackendSqlite(4));
     expect(entendues).toEqual([0, ...[4, 8, 12, 16, 20, 24, 26].map((n) => n / 30), 1, null]);
     // Nor after a load that fails.
