@@ -92,12 +92,12 @@ std::string readAllRows(sqlite3* db, sqlite3_stmt* stmt) {
 //
 // With `fixedWidth`, the page keeps the columns as they come and reads a
 // row's values only when it reads the row. A column whose values are all
-// printable ASCII texts of one length, without quotes or backslashes (ids,
-// ISO times), is then sent as
-// {"largeur": length, "texte": every value end to end}, and one whose values
-// are all numbers or null as {"largeur": the longest, "nombres": each value
-// as db_query writes it, padded with spaces to that length; a null is all
-// spaces}: the page parses one long text instead of a million values.
+// printable ASCII texts of one length without quotes or backslashes (ids,
+// ISO times) is then sent as {"largeur": length, "texte": every value end to
+// end}, and one whose values are all numbers or null as {"largeur": the
+// longest, "nombres": each value as db_query writes it, padded with spaces to
+// that length; a null is all spaces}: the page parses one long text instead
+// of a million values.
 std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth) {
   enum class Form : char { List, Texts, Numbers };
   // The answer starts with room for the bridge's wrapping: JSON allows the

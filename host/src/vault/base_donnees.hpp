@@ -24,11 +24,10 @@ std::string queryRows(sqlite3* db, const std::string& sql, const Json& params);
 // keys in db_query's order (by bytes, the last column of a name kept), each
 // list in row order; a column null in every row (and at least one row) is
 // given as null. With `fixedWidth`, a column whose values are all texts of
-// printable ASCII bytes of one length, without quotes or backslashes, is
-// given as {"largeur": length, "texte": the
-// values end to end}, and one whose values are all numbers or null as
-// {"largeur": the longest, "nombres": the values padded with spaces to that
-// length, a null all spaces}.
+// printable ASCII bytes of one length without quotes or backslashes is given
+// as {"largeur": length, "texte": the values end to end}, and one whose
+// values are all numbers or null as {"largeur": the longest, "nombres": the
+// values padded with spaces to that length, a null all spaces}.
 std::string queryRowsCompact(sqlite3* db, const std::string& sql, const Json& params,
                              bool fixedWidth = false);
 
