@@ -43,7 +43,9 @@ test("first start in French: set-up screen, folder, chooser, main layout, vault 
   depart,
 }) => {
   await page.goto(depart.hote.adresse);
-  await expect(page.getByRole("heading", { name: "Où ranger tes cours ?" })).toBeVisible();
+  await expect(
+    page.getByRole("heading", { name: "Où ranger tes cours ?" }),
+  ).toBeVisible();
   await expect(page.locator("html")).toHaveAttribute("lang", "fr");
   await expect(page.getByText("orbilane.db", { exact: true })).toBeVisible();
   await page.getByRole("button", { name: "Choisir le dossier" }).click();
@@ -52,11 +54,32 @@ test("first start in French: set-up screen, folder, chooser, main layout, vault 
     name: "Qu'est-ce que tu viens faire ici ?",
   });
   await expect(choix).toBeVisible();
-  await expect(page.getByRole("navigation", { name: "Navigation" })).toBeVisible();
+  await expect(
+    page.getByRole("navigation", { name: "Navigation" }),
+  ).toBeVisible();
+  // Drawn over the decks screen, whose own styles are in by then: the ready
+  // profiles keep their chooser's layout, each name whole on its button.
+  await expect(page.locator(".ecrans-cartes").first()).toBeAttached();
+  for (const nom of [
+    "Tout",
+    "Flashcards uniquement",
+    "QCM uniquement",
+    "Cours et flashcards",
+  ]) {
+    const profil = choix.getByRole("button", { name: nom, exact: true });
+    expect([
+      nom,
+      await profil.evaluate(
+        (bouton) => bouton.scrollWidth <= bouton.clientWidth,
+      ),
+    ]).toEqual([nom, true]);
+  }
   await choix.getByRole("button", { name: "QCM uniquement" }).click();
   await choix.getByRole("combobox").selectOption("medecine");
   await choix.getByText("Externat (EDN)").click();
-  await expect(choix.getByRole("radio", { name: "Externat (EDN)" })).toBeChecked();
+  await expect(
+    choix.getByRole("radio", { name: "Externat (EDN)" }),
+  ).toBeChecked();
   await choix.getByRole("button", { name: "Terminé" }).click();
   await expect(choix).toBeHidden();
   expect(
@@ -65,7 +88,9 @@ test("first start in French: set-up screen, folder, chooser, main layout, vault 
       localStorage.getItem("orbilane.parcours"),
     ]),
   ).toEqual(['["qcm","j"]', '{"filiere":"medecine","etape":"externat"}']);
-  expect(await page.evaluate(() => localStorage.getItem("vantrel.vaultRoot"))).toBe(depart.coffre);
+  expect(
+    await page.evaluate(() => localStorage.getItem("vantrel.vaultRoot")),
+  ).toBe(depart.coffre);
 
   // The vault on disk: its folders and its database with every table.
   for (const nom of ["Cours", "Decks", "orbilane.db"])
@@ -76,22 +101,33 @@ test("first start in French: set-up screen, folder, chooser, main layout, vault 
 
   // A reload opens the same vault straight away: no set-up, no chooser.
   await page.reload();
-  await expect(page.getByRole("navigation", { name: "Navigation" })).toBeVisible();
-  await expect(page.getByRole("heading", { name: "Où ranger tes cours ?" })).toHaveCount(0);
+  await expect(
+    page.getByRole("navigation", { name: "Navigation" }),
+  ).toBeVisible();
+  await expect(
+    page.getByRole("heading", { name: "Où ranger tes cours ?" }),
+  ).toHaveCount(0);
   await expect(page.getByRole("dialog")).toHaveCount(0);
 });
 
 test.describe("with the folder dialog cancelled", () => {
   test.use({ dossierChoisi: false });
 
-  test("the set-up screen stays as it was, without an error line", async ({ page, depart }) => {
+  test("the set-up screen stays as it was, without an error line", async ({
+    page,
+    depart,
+  }) => {
     await page.goto(depart.hote.adresse);
     const bouton = page.getByRole("button", { name: "Choisir le dossier" });
     await bouton.click();
     await expect(bouton).toBeEnabled();
-    await expect(page.getByRole("heading", { name: "Où ranger tes cours ?" })).toBeVisible();
+    await expect(
+      page.getByRole("heading", { name: "Où ranger tes cours ?" }),
+    ).toBeVisible();
     await expect(page.getByRole("alert")).toHaveCount(0);
-    expect(await page.evaluate(() => localStorage.getItem("vantrel.vaultRoot"))).toBeNull();
+    expect(
+      await page.evaluate(() => localStorage.getItem("vantrel.vaultRoot")),
+    ).toBeNull();
   });
 });
 
@@ -100,17 +136,23 @@ test.describe("with an English browser", () => {
 
   test("the same first start speaks English", async ({ page, depart }) => {
     await page.goto(depart.hote.adresse);
-    await expect(page.getByRole("heading", { name: "Where should your courses go?" })).toBeVisible();
+    await expect(
+      page.getByRole("heading", { name: "Where should your courses go?" }),
+    ).toBeVisible();
     await expect(page.locator("html")).toHaveAttribute("lang", "en");
     await page.getByRole("button", { name: "Choose the folder" }).click();
     const choix = page.getByRole("dialog", { name: "What brings you here?" });
     await expect(choix).toBeVisible();
-    await expect(choix.getByText("Remember through spaced repetition")).toBeVisible();
+    await expect(
+      choix.getByText("Remember through spaced repetition"),
+    ).toBeVisible();
     await choix.getByRole("button", { name: "Done" }).click();
     await expect(choix).toBeHidden();
     expect(tables(join(depart.coffre, "orbilane.db"))).toHaveLength(30);
     await page.reload();
-    await expect(page.getByRole("navigation", { name: "Navigation" })).toBeVisible();
+    await expect(
+      page.getByRole("navigation", { name: "Navigation" }),
+    ).toBeVisible();
     await expect(page.getByRole("dialog")).toHaveCount(0);
   });
 });
@@ -120,12 +162,19 @@ test.describe("start-up error net", () => {
     await page.route(/\/assets\/index-[^/]*\.js$/, (route) => route.abort());
     await page.goto(depart.hote.adresse);
     const boite = page.locator("[data-filet=demarrage]");
-    await expect(boite.getByRole("heading", { name: "Orbilane n'a pas pu démarrer" })).toBeVisible();
+    await expect(
+      boite.getByRole("heading", { name: "Orbilane n'a pas pu démarrer" }),
+    ).toBeVisible();
     await expect(boite).toContainText("envoie-la, elle suffit à corriger.");
-    await expect(boite.locator("pre")).toHaveText(/^erreur au chargement\nindex-[\w-]+\.js$/);
+    await expect(boite.locator("pre")).toHaveText(
+      /^erreur au chargement\nindex-[\w-]+\.js$/,
+    );
   });
 
-  test("a bundle that fails while running shows its error and where, as text", async ({ page, depart }) => {
+  test("a bundle that fails while running shows its error and where, as text", async ({
+    page,
+    depart,
+  }) => {
     await page.route(/\/assets\/index-[^/]*\.js$/, (route) =>
       route.fulfill({
         contentType: "text/javascript",
@@ -143,8 +192,12 @@ test.describe("start-up error net", () => {
     test("the box speaks English", async ({ page, depart }) => {
       await page.route(/\/assets\/index-[^/]*\.js$/, (route) => route.abort());
       await page.goto(depart.hote.adresse);
-      await expect(page.getByRole("heading", { name: "Orbilane couldn't start" })).toBeVisible();
-      await expect(page.locator("[data-filet=demarrage] pre")).toHaveText(/^error while loading\n/);
+      await expect(
+        page.getByRole("heading", { name: "Orbilane couldn't start" }),
+      ).toBeVisible();
+      await expect(page.locator("[data-filet=demarrage] pre")).toHaveText(
+        /^error while loading\n/,
+      );
     });
   });
 });
