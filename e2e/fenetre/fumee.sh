@@ -8,7 +8,8 @@
 #     store creates the vault's 29 tables and "_meta";
 #  3. with that vault open, the page writes a 9 MiB file as a binary body
 #     (several of the shell's read blocks) and reads a range of it back
-#     through the file scheme; the file on disk is compared byte for byte.
+#     through the file scheme; the file on disk is compared byte for byte;
+#     answers of ASCII text and of other characters come back whole.
 # A screenshot of each is kept.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -123,7 +124,16 @@ cat > "$maison/essai.js" <<'JS'
     if (!("ok" in reponse)) return rapport({ erreur: String(reponse.err) });
     const plage = await fetch("asset://localhost" + encodeURI(reponse.ok), { headers: { Range: "bytes=5000000-5000009" } });
     const lus = new Uint8Array(await plage.arrayBuffer());
-    rapport({ statut: plage.status, plage: Array.from(lus).join(".") });
+    // Answers of ASCII only and answers with other characters come back whole.
+    const textes = ["Revision J3", "Révision — J3 ✓ 😀 « ü »"];
+    const relus = [];
+    for (const texte of textes) {
+      const r = JSON.parse(await window.webkit.messageHandlers.invoke.postMessage(
+        JSON.stringify({ cmd: "db_query", args: { sql: "SELECT ? AS t", params: [texte] } }),
+      ));
+      relus.push(r.ok?.[0]?.t === texte ? "ok" : JSON.stringify(r));
+    }
+    rapport({ statut: plage.status, plage: Array.from(lus).join("."), textes: relus.join(",") });
   } catch (e) {
     rapport({ erreur: String(e) });
   }
@@ -139,7 +149,7 @@ for _ in $(seq 1 60); do
 done
 [ -n "$ligne" ] || echec "la page n'a pas rendu compte de l'écriture"
 attendu_plage=$(python3 -c "print('.'.join(str(i % 251) for i in range(5000000, 5000010)))")
-[ "$ligne" = "essai.invalid/fichier?statut=206&plage=$attendu_plage" ] || echec "réponse de la page : $ligne"
+[ "$ligne" = "essai.invalid/fichier?statut=206&plage=$attendu_plage&textes=ok%2Cok" ] || echec "réponse de la page : $ligne"
 python3 -c "
 import sys
 n = 9 * 1024 * 1024 + 7
@@ -147,5 +157,5 @@ attendu = bytes(i % 251 for i in range(n))
 sys.exit(0 if open(sys.argv[1], 'rb').read() == attendu else 1)" "$coffre/Cours/gros.bin" \
   || echec "le fichier écrit diffère des octets envoyés"
 ls "$coffre/Cours" | grep -q '\.part$' && echec "un fichier .part est resté"
-echo "fenetre: 9 Mio écrits par la page dans le coffre, plage relue en 206 par le schéma de fichiers"
+echo "fenetre: 9 Mio écrits par la page dans le coffre, plage relue en 206 par le schéma de fichiers, textes relus"
 echo "fenetre: 3 passed, 0 failed"

@@ -233,8 +233,16 @@ gboolean ShellFenetre::surInvoke(WebKitUserContentManager*, JSCValue* message,
   JSCContext* js = jsc_value_get_context(message);
   g_object_ref(js);
   self->host_.registry.dispatchMessage(texte, self->host_, [reply, js](Outcome outcome) {
-    const std::string corps = bridgeAnswer(std::move(outcome));
-    JSCValue* valeur = jsc_value_new_string(js, corps.c_str());
+    // Made from its bytes and their length: an answer of ASCII only (a
+    // store load's) then becomes a JS string in one copy, where the C
+    // string form is first measured and widened to UTF-16.
+    auto corps = std::make_unique<std::string>(bridgeAnswer(std::move(outcome)));
+    GBytes* octets = g_bytes_new_with_free_func(
+        corps->data(), corps->size(), [](gpointer texte) { delete static_cast<std::string*>(texte); },
+        corps.get());
+    corps.release();
+    JSCValue* valeur = jsc_value_new_string_from_bytes(js, octets);
+    g_bytes_unref(octets);
     webkit_script_message_reply_return_value(reply, valeur);
     g_object_unref(valeur);
     webkit_script_message_reply_unref(reply);
