@@ -6,7 +6,7 @@
 // to the write chain against one frame (16.7 ms). Figures, not pass/fail.
 // Run with bench/cartes/run.
 
-import { demarrerHote } from "../../interface/tests/hoteEssai";
+import { demarrerHote } from "../../interface/essais/hoteEssai";
 import {
   flushLocalWrites,
   initLocalDB,
@@ -18,13 +18,13 @@ import {
   buildStudyQueue,
   comptesParTranche,
   plafondsDuJour,
-} from "../../interface/cards/local/file";
-import { nextDueLocal } from "../../interface/cards/local/cartes";
+} from "../../interface/cards/magasin/file";
+import { nextDueLocal } from "../../interface/cards/magasin/cartes";
 import {
   reviewCardLocal,
   undoReviewLocal,
-} from "../../interface/cards/local/revision";
-import { donneesDuMagasin } from "../../interface/cards/local/donnees";
+} from "../../interface/cards/magasin/revision";
+import { donneesDuMagasin } from "../../interface/cards/magasin/donnees";
 import {
   buildStudyQueue as fileDesDonnees,
   type QueueOptions,

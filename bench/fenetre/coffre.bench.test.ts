@@ -4,7 +4,7 @@
 
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
-import { demarrerHote } from "../../interface/tests/hoteEssai";
+import { demarrerHote } from "../../interface/essais/hoteEssai";
 import { magasinDeLaFenetre } from "../../interface/store/localDB";
 import { coffreSynthetique } from "../store/coffreSynthetique";
 import { TAILLES } from "../store/genererCoffre";

@@ -7,21 +7,21 @@
 
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { demarrerHote } from "../../interface/tests/hoteEssai";
-import { openVault } from "../../interface/shell/pontHote";
+import { demarrerHote } from "../../interface/essais/hoteEssai";
+import { openVault } from "../../interface/hote/commandesHote";
 import { creerBackendSqlite } from "../../interface/store/backendSqlite";
 import { creerMagasin } from "../../interface/store/moteur";
-import { BaseEnMemoire } from "../../interface/link/base-en-memoire";
+import { BaseEnMemoire } from "../../interface/link/baseEnMemoire";
 import {
   baseDuMagasin,
   catalogueDuMagasin,
-} from "../../interface/link/base-magasin";
+} from "../../interface/link/baseMagasin";
 import type {
   BaseLien,
   JournalAppareil,
   TransportJournal,
 } from "../../interface/link/contrats";
-import { DeviceLink } from "../../interface/link/lien-appareil";
+import { DeviceLink } from "../../interface/link/lienAppareil";
 import {
   operationPut,
   type Ligne,
@@ -29,7 +29,7 @@ import {
   type WriteOp,
 } from "../../interface/link/operations";
 import { nomDePaquet, textesDePaquets } from "../../interface/link/paquets";
-import { transportDuCoffre } from "../../interface/link/transport-hote";
+import { transportDuCoffre } from "../../interface/link/transportHote";
 
 const CATALOGUE = catalogueDuMagasin();
 const T0 = Date.parse("2026-01-05T08:00:00.000Z");

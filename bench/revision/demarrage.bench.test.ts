@@ -21,7 +21,7 @@ import {
   demarrerHote,
   programmeHote,
   type HoteEssai,
-} from "../../interface/tests/hoteEssai";
+} from "../../interface/essais/hoteEssai";
 import { magasinDeLaFenetre } from "../../interface/store/localDB";
 import { coffreSynthetique } from "../store/coffreSynthetique";
 import { TAILLES } from "../store/genererCoffre";

@@ -14,7 +14,7 @@ import { LANCEMENT_CHROMIUM } from "../../e2e/chromium";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import type { Browser, Page } from "@playwright/test";
-import { demarrerHote } from "../../interface/tests/hoteEssai";
+import { demarrerHote } from "../../interface/essais/hoteEssai";
 import { magasinDeLaFenetre } from "../../interface/store/localDB";
 import { coffreSynthetique } from "../store/coffreSynthetique";
 import { idSynthetique, TAILLES } from "../store/genererCoffre";

@@ -3,13 +3,13 @@
 // The store is left on the empty vault: a benchmark loads it again when it
 // times the loading.
 
-import { setVaultRoot } from "../../interface/shell/reglagesLocaux";
+import { setVaultRoot } from "../../interface/hote/reglagesLocaux";
 import { initLocalDB } from "../../interface/store/localDB";
 import {
   dossierDeCoffre,
   stockageLocalNeuf,
-} from "../../interface/tests/coffreEssai";
-import type { HoteEssai } from "../../interface/tests/hoteEssai";
+} from "../../interface/essais/coffreEssai";
+import type { HoteEssai } from "../../interface/essais/hoteEssai";
 import { genererCoffre, type Taille } from "./genererCoffre";
 
 export async function coffreSynthetique(

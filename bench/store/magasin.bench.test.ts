@@ -11,10 +11,10 @@
 import { mkdirSync, readFileSync } from "node:fs";
 import { spawnSync } from "node:child_process";
 import { join } from "node:path";
-import { demarrerHote } from "../../interface/tests/hoteEssai";
-import { setVaultRoot } from "../../interface/shell/reglagesLocaux";
-import { stockageLocalNeuf } from "../../interface/tests/coffreEssai";
-import { dbQuery } from "../../interface/shell/pontHote";
+import { demarrerHote } from "../../interface/essais/hoteEssai";
+import { setVaultRoot } from "../../interface/hote/reglagesLocaux";
+import { stockageLocalNeuf } from "../../interface/essais/coffreEssai";
+import { dbQuery } from "../../interface/hote/commandesHote";
 import { LIGNES_PAR_LECTURE } from "../../interface/store/backendSqlite";
 import { CATALOGUE, type Row } from "../../interface/store/catalogue";
 import { decoderLigne } from "../../interface/store/codecs";

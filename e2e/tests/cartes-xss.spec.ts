@@ -6,7 +6,7 @@
 // alone is shown to be enough.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { CORPUS_XSS } from "../../interface/cards/notes/corpus-xss";
+import { CORPUS_XSS } from "../../interface/essais/corpusXss";
 import { expect, test } from "../hote";
 import { ouvrirCoffre, PNG_BASE64 } from "../coffreDecks";
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { scheduleChain, type ChaineDeRappels } from "./chain";
-import { d0, dSuivante, intervalle, rappel, s0, sCourt, sRappel } from "./fsrs-reference";
+import { d0, dSuivante, intervalle, rappel, s0, sCourt, sRappel } from "../essais/fsrsReference";
 
 // The chain worked out from the FSRS-5 formulas alone: "Bien" at every due
 // time, no fuzz; the first rating is a 10-minute learning step.

@@ -8,7 +8,7 @@ import {
   carteRevue,
   donneesVides,
   indexDe,
-} from "./jeu-essai";
+} from "../essais/jeuDEssaiCartes";
 import type { ReviewLogRow } from "./lignes";
 
 // Monday 30 March 2026, 09:00 in Paris, the day after the change to summer time.

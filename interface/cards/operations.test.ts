@@ -1,9 +1,9 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { suspendCardEcritures, suspendNoteEcritures } from "./suspension";
 import { repartirDeZeroEcritures } from "./repartir";
-import { nextDueLocal } from "./prochaine-echeance";
+import { nextDueLocal } from "./prochaineEcheance";
 import { comptesParTranche, difficultyBand, ecrireFiltreTranches, lireFiltreTranches } from "./tranches";
-import { ajouterCarte, ajouterDeck, ajouterNote, carteRevue, donneesVides } from "./jeu-essai";
+import { ajouterCarte, ajouterDeck, ajouterNote, carteRevue, donneesVides } from "../essais/jeuDEssaiCartes";
 
 const MAINTENANT = new Date("2026-10-25T09:00:00.000Z"); // the day clocks go back in Paris
 

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { etalerLeRetardEcritures, reporterEcheancesEcritures } from "./retard";
-import { ajouterCarte, ajouterDeck, ajouterNote, carteRevue, donneesVides } from "./jeu-essai";
+import { ajouterCarte, ajouterDeck, ajouterNote, carteRevue, donneesVides } from "../essais/jeuDEssaiCartes";
 import type { Ecriture } from "./lignes";
 
 // Saturday 28 March 2026, 10:00 in Paris; clocks go forward that night.

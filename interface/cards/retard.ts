@@ -1,7 +1,7 @@
 // Catching up: spreading an overdue backlog over a few days, or moving every
 // due date by the same number of days. Only dates move; unseen cards stay.
 
-import { parcourirLaPortee } from "./cartes-index";
+import { parcourirLaPortee } from "./cartesIndex";
 import { ajouterJoursLocaux, instant } from "./temps";
 import type { CardRow, DonneesCartes, Ecriture } from "./lignes";
 

@@ -11,7 +11,7 @@ import {
   type StudySettings,
 } from "./settings";
 import type { StudyConfigRow } from "./lignes";
-import { table } from "./jeu-essai";
+import { table } from "../essais/jeuDEssaiCartes";
 
 const ligne = (champs: Partial<StudyConfigRow>): StudyConfigRow => ({ id: "r", deleted_at: null, ...champs });
 

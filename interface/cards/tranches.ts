@@ -1,6 +1,6 @@
 // Difficulty bands: every card falls in exactly one.
 
-import { parcourirLaPortee, type Portee } from "./cartes-index";
+import { parcourirLaPortee, type Portee } from "./cartesIndex";
 import { instant, instantDe, estIsoCanonique, type Instant } from "./temps";
 import type { CardRow, DonneesCartes } from "./lignes";
 import { aTraduire } from "../src/lib/i18n/traduire";

@@ -1,9 +1,9 @@
 // The read-only preview: what another device's journals already hold, rebuilt
 // in memory before this device links up, without writing anything anywhere.
 
-import { BaseEnMemoire } from "./base-en-memoire";
+import { BaseEnMemoire } from "./baseEnMemoire";
 import type { CatalogueLien, TransportJournal } from "./contrats";
-import { DeviceLink } from "./lien-appareil";
+import { DeviceLink } from "./lienAppareil";
 import type { IdentiteAppareil } from "./operations";
 import type { BilanTirage } from "./tirage";
 import { aTraduire } from "../src/lib/i18n/traduire";

@@ -2,7 +2,7 @@
 // checked before it can touch the store; one that fails is skipped and counted.
 
 import type { CatalogueLien } from "./contrats";
-import { entreeAdmise, ENTREES_REFUSEES, META_JOURNALISEES } from "./meta-journalisee";
+import { entreeAdmise, ENTREES_REFUSEES, META_JOURNALISEES } from "./metaJournalisee";
 import {
   operationDel,
   operationMeta,
@@ -11,7 +11,7 @@ import {
   type Operation,
   type ValeurJson,
 } from "./operations";
-import { jsonCanonique } from "./json-canonique";
+import { jsonCanonique } from "./jsonCanonique";
 import { estInstantAdmis, ligneAuVersion } from "./versions";
 
 function estObjet(x: unknown): x is Record<string, unknown> {

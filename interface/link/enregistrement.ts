@@ -2,7 +2,7 @@
 // stamped so that it comes after everything this device knows of its key.
 
 import { cleEntree, cleLigne } from "./horloges";
-import { entreesChangees, META_JOURNALISEES } from "./meta-journalisee";
+import { entreesChangees, META_JOURNALISEES } from "./metaJournalisee";
 import type { NoyauLien } from "./noyau";
 import { operationDel, operationMeta, operationPut, type ValeurJson, type WriteOp } from "./operations";
 import { lireInstant, versionDeLigne } from "./versions";

@@ -3,8 +3,8 @@
 // order the packets arrive in.
 
 import { cleEntree, cleLigne } from "./horloges";
-import { canoniquementPlusGrand } from "./json-canonique";
-import { appliquerEntrees, META_JOURNALISEES, valeurDEntree, type Entree } from "./meta-journalisee";
+import { canoniquementPlusGrand } from "./jsonCanonique";
+import { appliquerEntrees, META_JOURNALISEES, valeurDEntree, type Entree } from "./metaJournalisee";
 import type { Ligne, Operation, ValeurJson, WriteOp } from "./operations";
 import { versionDeLigne } from "./versions";
 

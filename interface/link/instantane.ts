@@ -3,7 +3,7 @@
 
 import { CLE_INSTANTANE } from "./fenetres";
 import { cleEntree, partiesDeCleLigne } from "./horloges";
-import { entreesDe, META_JOURNALISEES } from "./meta-journalisee";
+import { entreesDe, META_JOURNALISEES } from "./metaJournalisee";
 import type { NoyauLien } from "./noyau";
 import {
   operationDel,

@@ -1,6 +1,6 @@
 // The journal's vocabulary: what a device records, writes out and reads back.
 
-import type { ValeurJson } from "../shell/hote";
+import type { ValeurJson } from "../hote/invoke";
 
 export type { ValeurJson };
 

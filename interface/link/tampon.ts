@@ -3,9 +3,9 @@
 // clocks that other windows may have stored meanwhile.
 
 import { cleDOperation } from "./fusion";
-import type { HorlogeLogique } from "./horloge-logique";
+import type { HorlogeLogique } from "./horlogeLogique";
 import type { Horloges } from "./horloges";
-import { jsonCanonique } from "./json-canonique";
+import { jsonCanonique } from "./jsonCanonique";
 import type { Ligne, Operation, OperationPut, WriteOp } from "./operations";
 import { ligneAuVersion, versionDeLigne } from "./versions";
 

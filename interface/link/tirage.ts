@@ -3,7 +3,7 @@
 import { empreinteDuCatalogue } from "./controle";
 import { CLE_LUS, CLE_REPORTES } from "./fenetres";
 import { fusionnerPaquet } from "./fusion";
-import { appliquerEntrees, META_JOURNALISEES } from "./meta-journalisee";
+import { appliquerEntrees, META_JOURNALISEES } from "./metaJournalisee";
 import type { NoyauLien } from "./noyau";
 import { journaliser } from "./noyau";
 import type { Presence, ValeurJson } from "./operations";

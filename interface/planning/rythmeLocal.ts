@@ -4,8 +4,8 @@
 
 import type { Ecriture } from "../cards/lignes";
 import { saveStudySettingsEcritures } from "../cards/settings";
-import { donneesDuMagasin } from "../cards/local/donnees";
-import { studySettingsFor } from "../cards/local/reglages";
+import { donneesDuMagasin } from "../cards/magasin/donnees";
+import { studySettingsFor } from "../cards/magasin/reglages";
 import { appliquerEcritures } from "../store/appliquerEcritures";
 import { vivante, vivantes } from "../store/ecriture";
 import { etatDuRythme, retentionForSequence, sequenceForRetention, type EtatRythme } from "./rythmeCommun";

@@ -12,7 +12,7 @@ import { installerRetourArriereNeutre } from "./clavier";
 import { Application } from "./ecrans/Application";
 import { FiletDeRendu } from "./ecrans/FiletDeRendu";
 import { marquerSecondaire } from "./fenetres";
-import { isDesktop } from "./hote";
+import { isDesktop } from "../hote/invoke";
 import { appliquerTheme, suivreLeThemeDuSysteme } from "./theme";
 import { lireVueFenetre } from "./vueFenetre";
 import { initLocalDB } from "../store/localDB";

@@ -11,7 +11,7 @@ export const ECRANS_CONSTRUITS: Partial<Record<NomEcran, ChargeurEcran>> = {
   Partiels: () => import("../cards/ecrans/routePartiels"),
   AutoTest: () => import("../cards/ecrans/routeAutoTest"),
   AutoTestSeance: () => import("../cards/ecrans/routeSeanceAutoTest"),
-  Review: () => import("../cards/revision/routeRevision"),
+  Review: () => import("../cards/ecrans/revision/routeRevision"),
 };
 
 export const NOMS_CONSTRUITS: ReadonlySet<NomEcran> = new Set(Object.keys(ECRANS_CONSTRUITS) as NomEcran[]);

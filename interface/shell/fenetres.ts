@@ -1,7 +1,7 @@
 // Secondary windows: a route or a workshop document shown beside the main
 // window. Each runs its own store, without background jobs.
 
-import { isDesktop, ouvrirFenetre } from "./pontHote";
+import { isDesktop, ouvrirFenetre } from "../hote/commandesHote";
 import { parametresDeVue, type VueFenetre } from "./vueFenetre";
 
 let secondaire = false;

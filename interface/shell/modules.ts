@@ -2,7 +2,7 @@
 // module counts as on.
 
 import { aTraduire } from "../src/lib/i18n/traduire";
-import { ecrireReglage, lireReglage } from "./reglagesLocaux";
+import { ecrireReglage, lireReglage } from "../hote/reglagesLocaux";
 
 export type ModuleId = "cours" | "flashcards" | "qcm" | "planning" | "j";
 

@@ -3,7 +3,7 @@
 
 import { aTraduire } from "../src/lib/i18n/traduire";
 import type { ModuleId } from "./modules";
-import { ecrireReglage, lireReglage } from "./reglagesLocaux";
+import { ecrireReglage, lireReglage } from "../hote/reglagesLocaux";
 
 export type Filiere = "medecine" | "sante" | "droit" | "sciences" | "lettres" | "lycee" | "autre";
 

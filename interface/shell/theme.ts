@@ -1,7 +1,7 @@
 // Light or dark: the stored choice, or the system's preference in automatic
 // mode. Applied as `data-theme` on the page's root element.
 
-import { ecrireReglage, lireReglage } from "./reglagesLocaux";
+import { ecrireReglage, lireReglage } from "../hote/reglagesLocaux";
 
 export type Theme = "light" | "dark";
 export type ChoixTheme = Theme | "auto";

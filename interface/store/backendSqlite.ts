@@ -1,6 +1,6 @@
 // The SQLite back-end: the revision database served by the native host.
 
-import { dbBatch, dbExec, dbQuery, dbQueryCompact, type Stmt } from "../shell/pontHote";
+import { dbBatch, dbExec, dbQuery, dbQueryCompact, type Stmt } from "../hote/commandesHote";
 import {
   CATALOGUE,
   fullColumns,

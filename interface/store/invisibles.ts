@@ -1,11 +1,11 @@
 // Rows no screen can reach any more (orphans), their removal, and moving
 // notes to another deck.
 
-import { isDesktop, vaultExists } from "../shell/pontHote";
+import { isDesktop, vaultExists } from "../hote/commandesHote";
 import type { Row, Valeur } from "./catalogue";
 import { enMasse, removeRow, vivante, vivantes, writeRow } from "./ecriture";
 import { localDB } from "./localDB";
-import { removeFlashNote } from "./notesFlash";
+import { removeFlashNote } from "../cards/magasin/notes";
 import { aTraduire } from "../src/lib/i18n/traduire";
 
 export interface DocumentInvisible {

@@ -1,7 +1,7 @@
 // Opening the store: which vault, which back-end, then everything loaded.
 
-import { findExistingVault, isDesktop, openVault, type VaultInfo } from "../shell/pontHote";
-import { setVaultRoot, vaultRoot } from "../shell/reglagesLocaux";
+import { findExistingVault, isDesktop, openVault, type VaultInfo } from "../hote/commandesHote";
+import { setVaultRoot, vaultRoot } from "../hote/reglagesLocaux";
 import { texteErreur, type StoreBackend } from "./backend";
 import { creerBackendIdb } from "./backendIdb";
 import { creerBackendMemoire } from "./backendMemoire";

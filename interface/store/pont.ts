@@ -2,8 +2,8 @@
 // step: the host's event service when the host is there, else a broadcast
 // channel of the same name. A window ignores its own messages.
 
-import { ouvrirCanalHote, type CanalHote } from "../shell/evenementsHote";
-import { isDesktop } from "../shell/pontHote";
+import { ouvrirCanalHote, type CanalHote } from "../hote/evenementsHote";
+import { isDesktop } from "../hote/commandesHote";
 import type { WriteOp } from "./backend";
 
 export const NOM_PONT = "orbilane:pont";

@@ -3,9 +3,9 @@
 // known subject last; and what a group's box shows and does.
 
 import type { AnneeArbre, ResumeDeck } from "../../shell/api";
-import { PALETTE_MATIERES } from "../ecrans/sectionsDecks";
+import { PALETTE_MATIERES } from "../decks/sectionsDecks";
 
-export { SANS_MATIERE } from "../ecrans/sectionsDecks";
+export { SANS_MATIERE } from "../decks/sectionsDecks";
 
 export interface DeckChoisissable {
   id: string;

@@ -2,7 +2,7 @@
 // decks, shuffled, cut to the batch size. Nothing about scheduling matters
 // here, so the items carry no preview of the next due times.
 
-import { parcourirLaPortee } from "../cartes-index";
+import { parcourirLaPortee } from "../cartesIndex";
 import { vivante, type DonneesCartes } from "../lignes";
 import { lireChamps } from "../notes/types";
 import type { QueueItem } from "../queue/items";

@@ -3,7 +3,7 @@
 // within the smallest daily review cap of those decks. Only `due` moves:
 // memory state, counters and history stay as they are.
 
-import { parcourirLaPortee } from "../cartes-index";
+import { parcourirLaPortee } from "../cartesIndex";
 import type { DonneesCartes, Ecriture } from "../lignes";
 import { studySettingsFor } from "../settings";
 import { instant, joursLocauxEntre } from "../temps";

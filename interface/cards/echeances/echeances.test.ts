@@ -9,7 +9,7 @@ import {
   idEssai,
   indexDe,
   type Donnees,
-} from "../jeu-essai";
+} from "../../essais/jeuDEssaiCartes";
 import type { CalendarEventRow, CardRow, Ecriture } from "../lignes";
 import { applyAllDeadlines, applyDeadlineOf, type DonneesEcheances } from "./application";
 import { pullForwardBefore, RESULTAT_NUL } from "./avancee";

@@ -15,7 +15,7 @@ import {
   TAILLES,
   VIVES,
   type Nuance,
-} from "./styleDuTexte";
+} from "../notes/styleDuTexte";
 
 export type ActionDeStyle =
   | { genre: "surligner"; couleur: string }

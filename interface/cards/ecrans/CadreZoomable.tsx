@@ -5,7 +5,7 @@
 
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { traduire } from "../../src/lib/i18n/traduire";
-import { borneZoom, PAS_BOUTON, tailleAjustee, zoomMolette } from "./zoomImage";
+import { borneZoom, PAS_BOUTON, tailleAjustee, zoomMolette } from "../notes/zoomImage";
 
 export function CadreZoomable({
   adresse,

@@ -5,8 +5,8 @@
 import { useEffect, useRef, useState } from "react";
 import { jourLocal } from "../temps";
 import { lignesDuResultat } from "../echeances/messages";
-import { pullForwardBefore, removeDeadline, setDeadline } from "../local/echeances";
-import { studySettingsFor } from "../local/reglages";
+import { pullForwardBefore, removeDeadline, setDeadline } from "../magasin/echeances";
+import { studySettingsFor } from "../magasin/reglages";
 import { traduire, traduireErreur } from "../../src/lib/i18n/traduire";
 
 interface PropsPanneau {

@@ -3,8 +3,8 @@
 import { Link } from "react-router";
 import { useEffect, useState } from "react";
 import { DECK_SUPPRIME, type CarteMaudite } from "../leeches";
-import { cartesMaudites, repartirDeZero, suspendCardLocal } from "../local/cartes";
-import { perles } from "./chaineDeCarte";
+import { cartesMaudites, repartirDeZero, suspendCardLocal } from "../magasin/cartes";
+import { perles } from "../chaineDeCarte";
 import { accorder, traduire, traduireAvecElements } from "../../src/lib/i18n/traduire";
 
 export function ChaineDeCarte({ carte }: { carte: CarteMaudite }) {

@@ -2,7 +2,7 @@
 
 import { useEffect, useId, useRef, useState } from "react";
 import type { StudySettings } from "../settings";
-import { etalerLeRetard, reporterEcheances } from "../local/cartes";
+import { etalerLeRetard, reporterEcheances } from "../magasin/cartes";
 import {
   adoptOwnStudySettings,
   dropOwnStudySettings,
@@ -10,12 +10,12 @@ import {
   restoreDefaultStudySettings,
   saveStudySettings,
   studySettingsFor,
-} from "../local/reglages";
+} from "../magasin/reglages";
 import { rhythmChangeMessage, sequenceForRetention } from "../../planning/rythmeCommun";
 import { coursesFollowCards, rhythmState } from "../../planning/rythmeLocal";
 import { traduire } from "../../src/lib/i18n/traduire";
 import { ConfirmationRythme, RythmeCommun } from "./RythmeCommun";
-import { chainePresentee, phraseDeCharge, phraseDeReport, plafondSaisi, seuilSaisi } from "./reglagesEtude";
+import { chainePresentee, phraseDeCharge, phraseDeReport, plafondSaisi, seuilSaisi } from "../reglagesEtude";
 
 interface Props {
   deck: { id: string; name: string } | null;

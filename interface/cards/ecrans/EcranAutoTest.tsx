@@ -9,7 +9,7 @@ import { accorder, traduire } from "../../src/lib/i18n/traduire";
 import { ecouterChangement } from "../../store/localDB";
 import { adresseDeLaSeance } from "../autotest/adresses";
 import { dateDeSeance, dureeDeSeance, noteSur20 } from "../autotest/affichage";
-import { forgetSelfTest, listSelfTests, selfTestGrade, type SeancePassee } from "../local/autotest";
+import { forgetSelfTest, listSelfTests, selfTestGrade, type SeancePassee } from "../magasin/autotest";
 import { ChoixDuLot, EnteteDuChoix } from "./ChoixDuLot";
 
 const PRESETS = [20, 40, 60, 100] as const;

@@ -14,13 +14,13 @@ import {
 } from "react";
 import { api, type ResumeDeck } from "../../shell/api";
 import { CalendarClock } from "lucide-react";
-import { hasOwnStudySettings } from "../local/reglages";
-import { deckDeadlineDates } from "../local/echeances";
+import { hasOwnStudySettings } from "../magasin/reglages";
+import { deckDeadlineDates } from "../magasin/echeances";
 import { etiquetteDEcheance } from "../echeances/messages";
 import { BulleDateButoir, PanneauDateButoir } from "./DateButoir";
 import { DialogueMaudites } from "./DialogueMaudites";
 import { DialogueReglages } from "./DialogueReglages";
-import { DialogueRaccourcis } from "../raccourcis/DialogueRaccourcis";
+import { DialogueRaccourcis } from "./DialogueRaccourcis";
 import { NavigateurDeck } from "./NavigateurDeck";
 import { CartesDeSeance } from "./CartesDeSeance";
 import { MenuAutresActions } from "./MenuAutresActions";
@@ -33,7 +33,7 @@ import {
   titreDuPanneau,
   TOUS,
   type FiltreListe,
-} from "./filtreDeListe";
+} from "../decks/filtreDeListe";
 import { partagerLesTuiles, useTuilesMontrees } from "./tuilesProgressives";
 import { GardePortrait } from "../../shell/ecrans/GardePortrait";
 import { VoletDeLEcran } from "../../shell/ecrans/MiseEnPage";
@@ -46,7 +46,7 @@ import {
   sansAccents,
   sections,
   type MatiereConnue,
-} from "./sectionsDecks";
+} from "../decks/sectionsDecks";
 
 const REPLIS = "vantrel.decks.replis";
 const lireReplis = (): string[] => {

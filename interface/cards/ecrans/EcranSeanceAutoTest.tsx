@@ -9,13 +9,13 @@ import { localeCourante } from "../../src/lib/i18n/langue";
 import { accorder, traduire } from "../../src/lib/i18n/traduire";
 import { ADRESSE_HISTORIQUE, parametresDeLaSeance } from "../autotest/adresses";
 import { noteSur20 } from "../autotest/affichage";
-import { drawSelfTest, saveSelfTest, selfTestGrade, type ItemAutoTest } from "../local/autotest";
+import { drawSelfTest, saveSelfTest, selfTestGrade, type ItemAutoTest } from "../magasin/autotest";
 import { facesAffichees } from "../notes/affichage";
 import { cardFaces } from "../notes/faces";
 import { renderCardFace, renderCardFaceSansImages } from "../notes/rendu";
 import { urlImage } from "../notes/magasinImages";
 import { texteChamp } from "../notes/types";
-import { VueOcclusion } from "../revision/VueOcclusion";
+import { VueOcclusion } from "./revision/VueOcclusion";
 
 interface Faces {
   front: string;

@@ -4,11 +4,11 @@
 
 import { useEffect, useRef, useState, type PointerEvent as PointerEventReact } from "react";
 import { api } from "../../shell/api";
-import type { ChampsNote } from "../../store/notesFlash";
+import type { ChampsNote } from "../magasin/notes";
 import { enregistrerImage, urlImage } from "../notes/magasinImages";
 import { couleurDeGroupe } from "../notes/occlusion";
 import type { NoteFields, OcclusionMask, OcclusionMode } from "../notes/types";
-import { cartesDOcclusion, champsOcclusion, groupesAffiches, rectangleTrace } from "./champsEditeur";
+import { cartesDOcclusion, champsOcclusion, groupesAffiches, rectangleTrace } from "../notes/champsEditeur";
 import {
   accorder,
   aTraduire,

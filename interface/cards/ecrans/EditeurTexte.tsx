@@ -7,7 +7,7 @@ import { api } from "../../shell/api";
 import { renderCardMath } from "../notes/math";
 import { enregistrerImage, urlImage } from "../notes/magasinImages";
 import type { NoteFields } from "../notes/types";
-import type { ChampsNote } from "../../store/notesFlash";
+import type { ChampsNote } from "../magasin/notes";
 import {
   ajouterTag,
   champsTexte,
@@ -18,13 +18,13 @@ import {
   texteBrut,
   trou,
   trouAutour,
-} from "./champsEditeur";
+} from "../notes/champsEditeur";
 import { Bold, Italic, Underline } from "lucide-react";
 import { aTraduire, traduire, traduireErreur } from "../../src/lib/i18n/traduire";
 import { libelleRaccourci } from "../../shell/clavier";
 import { BarreDeStyle, type ActionDeStyle } from "./BarreDeStyle";
 import { ChoixDImage } from "./ChoixDImage";
-import { MARQUEURS, retirerLeStyleMarque } from "./styleDuTexte";
+import { MARQUEURS, retirerLeStyleMarque } from "../notes/styleDuTexte";
 import { firstBindingLabel as libelleAction, matchesAction as estAction } from "../raccourcis";
 
 export type TypeTexte = "cloze" | "basic" | "basic_reversed" | "basic_typein";

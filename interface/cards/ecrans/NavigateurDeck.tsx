@@ -7,7 +7,7 @@ import { api, type ResumeDeck, type ResumeNote } from "../../shell/api";
 import { facesAffichees } from "../notes/affichage";
 import { templateIndexesFor } from "../notes/templates";
 import { kindDisplay, noteKind, type NoteFields } from "../notes/types";
-import { texteDeLigne } from "./champsEditeur";
+import { texteDeLigne } from "../notes/champsEditeur";
 import { EditeurOcclusion } from "./EditeurOcclusion";
 import { EditeurTexte, type TypeTexte } from "./EditeurTexte";
 import { QuestionDangereuse } from "./QuestionDangereuse";

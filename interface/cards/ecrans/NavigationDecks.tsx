@@ -3,7 +3,7 @@
 // without a known subject).
 
 import { traduire } from "../../src/lib/i18n/traduire";
-import { estActif, type EntreesDeNavigation, type FiltreListe } from "./filtreDeListe";
+import { estActif, type EntreesDeNavigation, type FiltreListe } from "../decks/filtreDeListe";
 
 export function NavigationDecks({
   entrees,

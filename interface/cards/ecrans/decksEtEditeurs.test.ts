@@ -9,11 +9,11 @@ import {
   titreDuPanneau,
   TOUS,
   type FiltreListe,
-} from "./filtreDeListe";
-import { couleursRecentes, MARQUEURS, retirerLeStyleMarque } from "./styleDuTexte";
-import { tailleAjustee, zoomMolette } from "./zoomImage";
-import { duree, phraseDeCharge, phraseDeReport } from "./reglagesEtude";
-import { texteDeLigne } from "./champsEditeur";
+} from "../decks/filtreDeListe";
+import { couleursRecentes, MARQUEURS, retirerLeStyleMarque } from "../notes/styleDuTexte";
+import { tailleAjustee, zoomMolette } from "../notes/zoomImage";
+import { duree, phraseDeCharge, phraseDeReport } from "../reglagesEtude";
+import { texteDeLigne } from "../notes/champsEditeur";
 
 const deck = (id: string, subjectId: string | null, due = 0): ResumeDeck => ({
   id,

@@ -13,8 +13,8 @@ import {
   renumeroter,
   texteDeLigne,
   trouAutour,
-} from "./champsEditeur";
-import { filtrerParNom, matieresDeLArbre, reordonner, sections } from "./sectionsDecks";
+} from "../notes/champsEditeur";
+import { filtrerParNom, matieresDeLArbre, reordonner, sections } from "../decks/sectionsDecks";
 
 const deck = (id: string, name: string, subjectId: string | null): ResumeDeck => ({
   id,

@@ -11,10 +11,10 @@ import {
   vaultRead,
   vaultRemove,
   vaultWriteFile,
-} from "../../shell/pontHote";
+} from "../../hote/commandesHote";
 import { cacheBlob, cachedUrl, oublierBlob, readBlob } from "../../store/cacheOctets";
-import { operationsDistantes } from "../../shell/api/distant";
-import { adresseAcceptable } from "../../shell/api/requetes";
+import { operationsDistantes } from "../../hote/operationsDistantes";
+import { adresseAcceptable } from "../../hote/requetesDistantes";
 import { cheminImage, estCleLocale, nouvelleCleImage } from "./media";
 
 export { estCleLocale };

@@ -5,7 +5,7 @@ import { LANCEMENT_CHROMIUM } from "../../../e2e/chromium";
 import { build, type Rollup } from "vite";
 import { chromium, type Browser, type Page } from "playwright-core";
 import { fileURLToPath } from "node:url";
-import { CORPUS_XSS } from "./corpus-xss";
+import { CORPUS_XSS } from "../../essais/corpusXss";
 import { cardFaces } from "./faces";
 
 const CLE = "img:0b7c3a52-5c1e-4f0d-9a43-3e1c2f6d8a11.png";

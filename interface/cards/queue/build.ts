@@ -1,6 +1,6 @@
 // The day's study queue.
 
-import type { Portee } from "../cartes-index";
+import type { Portee } from "../cartesIndex";
 import { notesEnterrees } from "../enterrees";
 import { studySettingsFor } from "../settings";
 import { filtreTranches } from "../tranches";
@@ -9,11 +9,11 @@ import type { DonneesCartes } from "../lignes";
 import { candidats, parEcheance, premiersDus, type Candidat } from "./candidates";
 import { enterrer } from "./burying";
 import { journauxDeLaPortee, plafondsRestants } from "./caps";
-import { quotaExamen } from "./exam-quota";
-import { journauxDuJour, notesNoteesAujourdhui } from "./journal-du-jour";
+import { quotaExamen } from "./examQuota";
+import { journauxDuJour, notesNoteesAujourdhui } from "./journalDuJour";
 import { melanger, ordonnerSeance, type Aleatoire } from "./ordering";
 import { queueItems, type QueueItem } from "./items";
-import { premiersDusDeTousLesDecks, type Parcours } from "./parcours-echeances";
+import { premiersDusDeTousLesDecks, type Parcours } from "./parcoursEcheances";
 
 export interface QueueOptions {
   deckId?: string | null;

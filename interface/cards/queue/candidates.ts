@@ -1,7 +1,7 @@
 // Cards that may be studied: live, not suspended, of a live note in the
 // scope, due unless cramming, and in the chosen bands.
 
-import { parcourirLaPortee, type Portee } from "../cartes-index";
+import { parcourirLaPortee, type Portee } from "../cartesIndex";
 import { difficultyBand, estDue, type Tranche } from "../tranches";
 import { cleInstant, type Instant } from "../temps";
 import type { CardRow, DonneesCartes, NoteRow } from "../lignes";

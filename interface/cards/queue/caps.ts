@@ -1,12 +1,12 @@
 // Daily caps: what is left of today's new-card and review allowances, and the
 // report of what the caps and sibling burying held back.
 
-import { filtreDePortee, parcourirLaPortee, type Portee } from "../cartes-index";
+import { filtreDePortee, parcourirLaPortee, type Portee } from "../cartesIndex";
 import { estDue } from "../tranches";
 import { studySettingsFor, type StudySettings } from "../settings";
 import { instantDe } from "../temps";
 import { vivante, type DonneesCartes, type ReviewLogRow } from "../lignes";
-import { journauxDuJour, notesNoteesAujourdhui } from "./journal-du-jour";
+import { journauxDuJour, notesNoteesAujourdhui } from "./journalDuJour";
 
 export interface PlafondsRestants {
   nouvelles: number | null;

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { buildStudyQueue, type QueueOptions } from "./build";
 import { plafondsDuJour, plafondsRestants } from "./caps";
-import { quotaExamen } from "./exam-quota";
+import { quotaExamen } from "./examQuota";
 import {
   ajouterCarte,
   ajouterReglages,
@@ -12,7 +12,7 @@ import {
   donneesVides,
   indexDe,
   type Donnees,
-} from "../jeu-essai";
+} from "../../essais/jeuDEssaiCartes";
 import { buryNoteEcritures, unburyNoteEcritures } from "../enterrees";
 import type { CardRow, DeckRow, NoteRow } from "../lignes";
 

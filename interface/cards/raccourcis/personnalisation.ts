@@ -2,7 +2,7 @@
 // "vantrel.shortcuts": an object from action to a list holding one binding.
 // An action without a readable entry answers to its defaults.
 
-import { ecrireReglage, lireReglage } from "../../shell/reglagesLocaux";
+import { ecrireReglage, lireReglage } from "../../hote/reglagesLocaux";
 import { DEFAULT_BINDINGS, estAction, type Binding, type ShortcutAction } from "./actions";
 
 export const CLE_RACCOURCIS = "vantrel.shortcuts";

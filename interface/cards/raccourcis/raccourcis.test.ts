@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { definirStockageLocal, lireReglage, ecrireReglage } from "../../shell/reglagesLocaux";
+import { definirStockageLocal, lireReglage, ecrireReglage } from "../../hote/reglagesLocaux";
 import {
   bindingFromEvent,
   bindingLabel,

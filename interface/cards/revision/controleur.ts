@@ -2,8 +2,8 @@
 // calls each gesture makes, the batches and the end-of-session reports. The
 // screen subscribes to it; tests drive it without a screen.
 
-import type { Portee } from "../cartes-index";
-import type { ProchaineEcheance } from "../prochaine-echeance";
+import type { Portee } from "../cartesIndex";
+import type { ProchaineEcheance } from "../prochaineEcheance";
 import { LIMITE_MAX, type QueueOptions } from "../queue/build";
 import type { RapportPlafonds } from "../queue/caps";
 import type { QueueItem } from "../queue/items";

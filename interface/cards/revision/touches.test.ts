@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { definirStockageLocal } from "../../shell/reglagesLocaux";
+import { definirStockageLocal } from "../../hote/reglagesLocaux";
 import type { EvenementClavier } from "../raccourcis";
 import { gesteDeLaTouche, type EtatDesTouches, type Geste } from "./touches";
 

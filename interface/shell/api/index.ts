@@ -8,7 +8,7 @@ import * as decks from "./decks";
 import * as notes from "./notes";
 import { examPrep } from "./preparationExamens";
 import { dashboard, stats } from "./tableauDeBord";
-import { operationsDistantes } from "./distant";
+import { operationsDistantes } from "../../hote/operationsDistantes";
 
 export const api = {
   tree: arbre.tree,
@@ -62,7 +62,7 @@ export const api = {
 };
 
 export type Api = typeof api;
-export { ApiError, HORS_LIGNE } from "./requetes";
+export { ApiError, HORS_LIGNE } from "../../hote/requetesDistantes";
 export type { AnneeArbre, SemestreArbre, MatiereArbre, ChapitreArbre } from "./arbreDesCours";
 export type { ResumeDeck, ChangementsDeck } from "./decks";
 export type { ResumeNote, FiltreNotes } from "./notes";

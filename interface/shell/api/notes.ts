@@ -10,8 +10,8 @@ import {
   updateFlashNoteFields,
   upsertFlashNote,
   type ChampsNote,
-} from "../../store/notesFlash";
-import { suspendNoteLocal } from "../../cards/local/cartes";
+} from "../../cards/magasin/notes";
+import { suspendNoteLocal } from "../../cards/magasin/cartes";
 import { OK, texteOuNul, type Ok } from "./lignesVivantes";
 
 export const NOTE_DISPARUE = "Cette carte n'existe plus.";

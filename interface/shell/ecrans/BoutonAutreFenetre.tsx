@@ -8,7 +8,7 @@ import { useLocation } from "react-router";
 import { traduire } from "../../src/lib/i18n/traduire";
 import { pointeurFin } from "../appareil";
 import { estFenetreSecondaire, ouvrirVue } from "../fenetres";
-import { isDesktop } from "../hote";
+import { isDesktop } from "../../hote/invoke";
 
 export function BoutonAutreFenetre({ avecLibelle = false }: { avecLibelle?: boolean }) {
   const { pathname, search } = useLocation();

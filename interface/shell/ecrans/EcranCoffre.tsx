@@ -4,8 +4,8 @@
 import { useEffect, useRef, useState } from "react";
 import { aTraduire, traduire, traduireAvecElements, traduireErreur } from "../../src/lib/i18n/traduire";
 import { initLocalDB } from "../../store/localDB";
-import { pickRoot } from "../pontHote";
-import { setVaultRoot } from "../reglagesLocaux";
+import { pickRoot } from "../../hote/commandesHote";
+import { setVaultRoot } from "../../hote/reglagesLocaux";
 import { BoutonTheme } from "./BoutonTheme";
 import { LogoOrbilane } from "./LogoOrbilane";
 import { texteDErreur } from "./texteDErreur";

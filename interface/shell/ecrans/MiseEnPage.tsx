@@ -8,7 +8,7 @@ import { NavLink } from "react-router";
 import { aTraduire, traduire } from "../../src/lib/i18n/traduire";
 import { useModulesActifs } from "../abonnements";
 import { aDejaChoisi, type ModuleId } from "../modules";
-import { ecrireReglage, lireReglage } from "../reglagesLocaux";
+import { ecrireReglage, lireReglage } from "../../hote/reglagesLocaux";
 import { NOMS_CONSTRUITS } from "../ecransConstruits";
 import { resoudreRoute, type NomEcran } from "../tableDesRoutes";
 import { AnnoncesReprise } from "./AnnoncesReprise";

@@ -2,7 +2,7 @@
 // for dates and numbers. The choice is read once per page: a change of
 // language reloads the page.
 
-import { ecrireReglage, lireReglage } from "../../../shell/reglagesLocaux";
+import { ecrireReglage, lireReglage } from "../../../hote/reglagesLocaux";
 
 export type Langue = "fr" | "en";
 export type ChoixLangue = Langue | "auto";

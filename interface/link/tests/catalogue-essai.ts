@@ -1,6 +1,0 @@
-import { catalogueLien } from "../contrats";
-
-export const CATALOGUE_ESSAI = catalogueLien([
-  { table: "notes", cols: ["deck_id", "type", "fields", "created_at"] },
-  { table: "cards", cols: ["note_id", "state", "suspended", "created_at"] },
-]);

@@ -1,0 +1,91 @@
+// @vitest-environment happy-dom
+import { cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { fixerLangue } from "../../src/lib/i18n/langue";
+import { ChoixPremierLancement } from "./ChoixPremierLancement";
+import { CLE_MODULES, oublierModulesLus } from "../modules";
+import { CLE_PARCOURS, oublierParcoursLu } from "../parcours";
+import { definirStockageLocal } from "../../hote/reglagesLocaux";
+
+let valeurs: Map<string, string>;
+let fermetures: number;
+
+beforeEach(() => {
+  valeurs = new Map();
+  definirStockageLocal({
+    getItem: (cle) => valeurs.get(cle) ?? null,
+    setItem: (cle, valeur) => void valeurs.set(cle, valeur),
+    removeItem: (cle) => void valeurs.delete(cle),
+  });
+  oublierModulesLus();
+  oublierParcoursLu();
+  fixerLangue("fr");
+  fermetures = 0;
+  render(<ChoixPremierLancement onFerme={() => fermetures++} />);
+});
+
+afterEach(() => {
+  cleanup();
+  fixerLangue(null);
+});
+
+const caseDe = (libelle: string) =>
+  screen.getByRole("checkbox", { name: new RegExp(`^${libelle}`) }) as HTMLInputElement;
+const cochees = () =>
+  ["Cours", "Flashcards", "QCM", "Planning", "Méthode des J"].filter((libelle) => caseDe(libelle).checked);
+const choisirFiliere = (valeur: string) =>
+  fireEvent.change(screen.getByRole("combobox"), { target: { value: valeur } });
+const clicDehors = () => fireEvent.mouseDown(document.querySelector(".surcouche") as Element);
+
+describe("first-run chooser", () => {
+  it("starts with every module ticked and the matching profile highlighted", () => {
+    expect(cochees()).toHaveLength(5);
+    expect(screen.getByRole("button", { name: "Tout" }).getAttribute("aria-pressed")).toBe("true");
+    fireEvent.click(screen.getByRole("button", { name: "QCM uniquement" }));
+    expect(cochees()).toEqual(["QCM"]);
+    expect(screen.getByRole("button", { name: "Tout" }).getAttribute("aria-pressed")).toBe("false");
+  });
+
+  it("follows the field's J-method rule and shows the field's note", () => {
+    choisirFiliere("lettres");
+    expect(cochees()).not.toContain("Méthode des J");
+    expect(screen.getByText(/Utile pour les auteurs et les notions/)).toBeTruthy();
+    choisirFiliere("medecine");
+    expect(cochees()).toContain("Méthode des J");
+    expect(screen.getByText(/Les items des EDN s'ajoutent à l'externat/)).toBeTruthy();
+    fireEvent.click(screen.getByRole("radio", { name: "Externat (EDN)" }));
+    expect(screen.getByText(/Avec les 367 items des EDN/)).toBeTruthy();
+    // Changing the field clears the year.
+    choisirFiliere("sante");
+    expect((screen.getAllByRole("radio") as HTMLInputElement[]).some((radio) => radio.checked)).toBe(false);
+  });
+
+  it("does not save an empty list on a click outside", () => {
+    fireEvent.click(screen.getByRole("button", { name: "QCM uniquement" }));
+    fireEvent.click(caseDe("QCM"));
+    expect(cochees()).toEqual([]);
+    expect((screen.getByRole("button", { name: "Terminé" }) as HTMLButtonElement).disabled).toBe(true);
+    clicDehors();
+    expect(valeurs.has(CLE_MODULES)).toBe(false);
+    expect(fermetures).toBe(0);
+    expect(screen.getByRole("dialog")).toBeTruthy();
+  });
+
+  it("saves the modules and the profile on a click outside", () => {
+    fireEvent.click(screen.getByRole("button", { name: "Cours et flashcards" }));
+    choisirFiliere("droit");
+    fireEvent.click(screen.getByRole("radio", { name: "Master" }));
+    clicDehors();
+    expect(JSON.parse(valeurs.get(CLE_MODULES) ?? "null")).toEqual(["cours", "flashcards", "j"]);
+    expect(JSON.parse(valeurs.get(CLE_PARCOURS) ?? "null")).toEqual({ filiere: "droit", etape: "master" });
+    expect(fermetures).toBe(1);
+  });
+
+  it("saves with Terminé, but a click inside the dialog saves nothing", () => {
+    fireEvent.mouseDown(screen.getByRole("dialog"));
+    expect(fermetures).toBe(0);
+    fireEvent.click(screen.getByRole("button", { name: "Terminé" }));
+    expect(JSON.parse(valeurs.get(CLE_MODULES) ?? "null")).toHaveLength(5);
+    expect(fermetures).toBe(1);
+  });
+});
