@@ -2,6 +2,12 @@
 // are typed loosely on purpose: older data and other devices may carry values
 // of another kind, and every reader below checks what it uses.
 
+import { estVivante } from "../store/ligneVivante";
+
+export { estVivante };
+export type { Ecriture } from "../store/appliquerEcritures";
+export { nouvelId } from "../store/identifiants";
+
 export interface LigneBase {
   id: string;
   updated_at?: string | null;
@@ -106,10 +112,6 @@ export interface DonneesCartes {
   index?: IndexCartes;
 }
 
-export function estVivante(ligne: LigneBase | undefined | null): boolean {
-  return !!ligne && (ligne.deleted_at === null || ligne.deleted_at === undefined);
-}
-
 export function vivante<T extends LigneBase>(table: Table<T>, id: string | null | undefined): T | undefined {
   if (id === null || id === undefined) return undefined;
   const ligne = table.get(id);
@@ -120,16 +122,3 @@ export function* vivantes<T extends LigneBase>(table: Table<T>): Generator<T> {
   for (const ligne of table.values()) if (estVivante(ligne)) yield ligne;
 }
 
-// What a function that changes data hands to the store: row writes through
-// `writeRow`, deletions through `removeRow`, meta values through `setMeta`.
-export type Ecriture =
-  | { kind: "put"; table: string; id: string; patch: Record<string, unknown> }
-  | { kind: "delete"; table: string; id: string }
-  | { kind: "meta"; key: string; value: unknown };
-
-// Random UUID v4, or the time-and-random fallback where no UUID source exists.
-export function nouvelId(): string {
-  const c = globalThis.crypto as Crypto | undefined;
-  if (c && typeof c.randomUUID === "function") return c.randomUUID();
-  return `${Date.now()}-${Math.random().toString(16).slice(2)}`;
-}

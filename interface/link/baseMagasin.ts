@@ -8,6 +8,7 @@ import { catalogueLien, type BaseLien, type CatalogueLien } from "./contrats";
 import type { DeviceLink } from "./lienAppareil";
 import { META_JOURNALISEES } from "./metaJournalisee";
 import type { Ligne, ValeurJson, WriteOp } from "./operations";
+import { estVivante } from "../store/ligneVivante";
 
 export function catalogueDuMagasin(): CatalogueLien {
   return catalogueLien(CATALOGUE);
@@ -15,7 +16,7 @@ export function catalogueDuMagasin(): CatalogueLien {
 
 // Rows whose `deleted_at` is set are ignored by every reader, the engine too.
 function visible(row: Row | undefined): Ligne | undefined {
-  return row && (row.deleted_at === null || row.deleted_at === undefined) ? row : undefined;
+  return estVivante(row) ? row : undefined;
 }
 
 export type MagasinDuLien = Pick<Magasin, "localDB" | "accesDistant">;

@@ -1,7 +1,7 @@
 // The keyboard conventions every screen shares: Escape steps back, Backspace
 // never leaves the page, and shortcut labels in the platform's manner.
 
-import { estApple } from "./appareil";
+import { estApple } from "../hote/appareil";
 
 export function estEditable(cible: EventTarget | null): boolean {
   if (!(cible instanceof Element)) return false;

@@ -5,7 +5,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { fixerLangue, langueDeLAppareil, suivreLaLangueDesAutresFenetres } from "../src/lib/i18n/langue";
 import "./coquille.css";
-import { appliquerClassesDeLAppareil, installerClavierTactile } from "./appareil";
+import { appliquerClassesDeLAppareil, installerClavierTactile } from "../hote/appareil";
 import { cacheRequetes } from "./cacheRequetes";
 import { restaurerLeCache, sauvegarderEnContinu } from "./cachePersistant";
 import { installerRetourArriereNeutre } from "./clavier";

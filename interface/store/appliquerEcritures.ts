@@ -1,12 +1,18 @@
-// Hands the writes computed by the flashcard functions to the store: rows
+// Hands the writes computed by the domain functions to the store: rows
 // through `writeRow` and `removeRow`, meta values through `setMeta`, as one
 // bulk write (one change event, one database transaction). A single row goes
 // as a plain write, which other windows take as it is instead of reloading.
 
-import type { Ecriture } from "../cards/lignes";
 import type { Valeur } from "./catalogue";
 import { enMasse, removeRow, writeRow, type Patch } from "./ecriture";
 import { localDB } from "./localDB";
+
+// What a function that changes data hands to the store: row writes through
+// `writeRow`, deletions through `removeRow`, meta values through `setMeta`.
+export type Ecriture =
+  | { kind: "put"; table: string; id: string; patch: Record<string, unknown> }
+  | { kind: "delete"; table: string; id: string }
+  | { kind: "meta"; key: string; value: unknown };
 
 export async function appliquerEcritures(ecritures: readonly Ecriture[]): Promise<void> {
   if (ecritures.length === 0) return;

@@ -9,9 +9,9 @@ import {
 } from "./localDB";
 import { removeRow, writeRow } from "./ecriture";
 import { removeDeckCascade, removeTreeCascade } from "./cascades";
-import { removeFlashNote, updateFlashNoteFields, upsertFlashNote } from "../cards/magasin/notes";
+import { removeFlashNote, updateFlashNoteFields, upsertFlashNote } from "../cards/magasin/notesFlash";
 import { enregistrerSuppression, lireSuppressions, oublierSuppressions } from "./suppressions";
-import { findInvisible, purgeInvisible, reattachNotes } from "./invisibles";
+import { findInvisible, purgeInvisible, reattachNotes } from "../library/invisibles";
 import type { WriteOp } from "./backend";
 import { backendLent } from "../essais/backendsEssai";
 

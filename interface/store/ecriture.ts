@@ -11,6 +11,7 @@ import {
   notifierChangement,
   withBulkWrites,
 } from "./localDB";
+import { estVivante } from "./ligneVivante";
 
 export type Patch = Record<string, Valeur | undefined>;
 
@@ -35,17 +36,17 @@ export async function removeRow(table: string, id: string): Promise<void> {
   localDelete(table, id);
 }
 
-// Rows every reader sees: those without `deleted_at`.
+// Rows every reader sees.
 export function vivantes(table: string): Row[] {
   return localDB
     .getAllSync(table)
-    .filter((ligne) => ligne.deleted_at === null || ligne.deleted_at === undefined);
+    .filter(estVivante);
 }
 
 export function vivante(table: string, id: string | null | undefined): Row | undefined {
   if (id === null || id === undefined) return undefined;
   const ligne = localDB.getSync(table, String(id));
-  return ligne && (ligne.deleted_at === null || ligne.deleted_at === undefined) ? ligne : undefined;
+  return estVivante(ligne) ? ligne : undefined;
 }
 
 // Several rows as one bulk write, then one change event, unless an outer

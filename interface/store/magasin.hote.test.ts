@@ -24,9 +24,9 @@ import {
 } from "./localDB";
 import { writeRow } from "./ecriture";
 import { removeDeckCascade, removeTreeCascade } from "./cascades";
-import { updateFlashNoteFields, upsertFlashNote } from "../cards/magasin/notes";
+import { updateFlashNoteFields, upsertFlashNote } from "../cards/magasin/notesFlash";
 import { enregistrerSuppression, lireSuppressions } from "./suppressions";
-import { findInvisible } from "./invisibles";
+import { findInvisible } from "../library/invisibles";
 import { creerBackendSqlite } from "./backendSqlite";
 import { tableSpec } from "./catalogue";
 import { decoderLigne } from "./codecs";

@@ -5,14 +5,16 @@
 //
 // Floors, from the ground up:
 //   0 hote/                 the host bridge: invoke, typed host wrappers,
-//                           host events, local settings, file names
-//   1 src/                  translation and other foundations
-//   2 store/                rows and tables, no domain
-//   3 cards/ library/ planning/ qcm/ dashboard/ link/
+//                           host events, local settings, file names, the
+//                           device; with src/, translation (it reads the
+//                           stored language through the local settings)
+//   1 store/                rows and tables, no domain
+//   2 cards/ library/ planning/ qcm/ dashboard/ link/
 //                           domain modules: rules, then store-bound operations
-//   4 shell/                application shell and the api façade
-//   5 any ecrans/ folder    screens
-//   6 src/main.tsx          the page's entry
+//   3 shell/                application shell and the api façade
+//   4 any ecrans/ folder    screens
+//   5 src/main.tsx, shell/demarrage.tsx
+//                           the page's entry and start-up
 // Tests (*.test.ts, *.test.tsx) and test support (essais/) may import from
 // any floor; product files never import them. A lazy import() may reach the
 // screens floor from the shell: that is how the route table loads screens.
@@ -21,23 +23,23 @@ import path from "node:path";
 
 const racine = path.resolve(process.argv[2] ?? path.join(import.meta.dirname, "../../interface"));
 const DOMAINES = new Set(["cards", "library", "planning", "qcm", "dashboard", "link"]);
-const NOMS_ETAGES = ["pont hôte", "fondations", "magasin", "domaine", "coquille", "écrans", "entrée"];
+const NOMS_ETAGES = ["pont hôte", "magasin", "domaine", "coquille", "écrans", "entrée"];
+const ENTREES = new Set(["src/main.tsx", "shell/demarrage.tsx"]);
 
 function etage(rel) {
   const parties = rel.split("/");
-  if (rel === "src/main.tsx") return 6;
-  if (parties.slice(0, -1).includes("ecrans")) return 5;
+  if (ENTREES.has(rel)) return 5;
+  if (parties.slice(0, -1).includes("ecrans")) return 4;
   switch (parties[0]) {
     case "hote":
-      return 0;
     case "src":
-      return 1;
+      return 0;
     case "store":
-      return 2;
+      return 1;
     case "shell":
-      return 4;
+      return 3;
     default:
-      return DOMAINES.has(parties[0]) ? 3 : null;
+      return DOMAINES.has(parties[0]) ? 2 : null;
   }
 }
 
@@ -92,7 +94,7 @@ for (const fichier of fichiers) {
       continue;
     }
     const paresseux = m[2] !== undefined;
-    if (vers > de && !(paresseux && de === 4 && vers === 5)) {
+    if (vers > de && !(paresseux && de === 3 && vers === 4)) {
       fautes.push(`${rel}: importe ${relCible} (étage ${NOMS_ETAGES[vers]} au-dessus de ${NOMS_ETAGES[de]})`);
     }
   }

@@ -2,7 +2,8 @@
 // grouped by subject in the order of the course tree, the decks without a
 // known subject last; and what a group's box shows and does.
 
-import type { AnneeArbre, ResumeDeck } from "../../shell/api";
+import type { AnneeArbre } from "../../library/arbreDesCours";
+import type { ResumeDeck } from "../magasin/decks";
 import { PALETTE_MATIERES } from "../decks/sectionsDecks";
 
 export { SANS_MATIERE } from "../decks/sectionsDecks";

@@ -2,7 +2,7 @@
 // with due cards, those with a deadline, one subject, or no subject (none,
 // or one that is not in the course tree).
 
-import type { ResumeDeck } from "../../shell/api";
+import type { ResumeDeck } from "../magasin/decks";
 import { aTraduire } from "../../src/lib/i18n/traduire";
 import type { MatiereConnue } from "./sectionsDecks";
 

@@ -2,7 +2,8 @@
 // subject of the course tree that holds decks (tree order), then the decks
 // without a known subject; or one flat section.
 
-import type { AnneeArbre, ResumeDeck } from "../../shell/api";
+import type { AnneeArbre } from "../../library/arbreDesCours";
+import type { ResumeDeck } from "../magasin/decks";
 import { aTraduire } from "../../src/lib/i18n/traduire";
 
 export const SANS_MATIERE = aTraduire("Sans matière");

@@ -36,7 +36,7 @@ import {
 } from "../decks/filtreDeListe";
 import { partagerLesTuiles, useTuilesMontrees } from "./tuilesProgressives";
 import { GardePortrait } from "../../shell/ecrans/GardePortrait";
-import { VoletDeLEcran } from "../../shell/ecrans/MiseEnPage";
+import { VoletDeLEcran } from "../../shell/ecrans/emplacements";
 import { accorder, traduire } from "../../src/lib/i18n/traduire";
 import {
   filtrerParNom,

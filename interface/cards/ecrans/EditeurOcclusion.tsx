@@ -4,7 +4,7 @@
 
 import { useEffect, useRef, useState, type PointerEvent as PointerEventReact } from "react";
 import { api } from "../../shell/api";
-import type { ChampsNote } from "../magasin/notes";
+import type { ChampsNote } from "../magasin/notesFlash";
 import { enregistrerImage, urlImage } from "../notes/magasinImages";
 import { couleurDeGroupe } from "../notes/occlusion";
 import type { NoteFields, OcclusionMask, OcclusionMode } from "../notes/types";

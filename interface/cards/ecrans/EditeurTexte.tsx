@@ -7,7 +7,7 @@ import { api } from "../../shell/api";
 import { renderCardMath } from "../notes/math";
 import { enregistrerImage, urlImage } from "../notes/magasinImages";
 import type { NoteFields } from "../notes/types";
-import type { ChampsNote } from "../magasin/notes";
+import type { ChampsNote } from "../magasin/notesFlash";
 import {
   ajouterTag,
   champsTexte,

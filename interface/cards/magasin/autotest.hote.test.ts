@@ -7,7 +7,7 @@ import { sqlite3 } from "../../essais/hoteEssai";
 import { dumpEnBase, hoteDuFichier, nouveauCoffre } from "../../essais/coffreEssai";
 import { ecouterChangement, flushLocalWrites, localDB } from "../../store/localDB";
 import { removeRow, writeRow } from "../../store/ecriture";
-import { upsertFlashNote } from "./notes";
+import { upsertFlashNote } from "./notesFlash";
 import { reviewCardLocal } from "./revision";
 import { suspendCardLocal } from "./cartes";
 import { drawSelfTest, forgetSelfTest, listSelfTests, saveSelfTest } from "./autotest";

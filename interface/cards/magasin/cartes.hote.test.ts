@@ -12,7 +12,7 @@ import {
   type WriteOp,
 } from "../../store/localDB";
 import { writeRow } from "../../store/ecriture";
-import { updateFlashNoteFields, upsertFlashNote } from "./notes";
+import { updateFlashNoteFields, upsertFlashNote } from "./notesFlash";
 import { reviewCardLocal, undoReviewLocal } from "./revision";
 import {
   etalerLeRetard,

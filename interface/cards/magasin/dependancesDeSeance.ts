@@ -1,7 +1,6 @@
 // The review session's store calls in this window: the flashcard functions
-// over the local store and the data façade's note deletion.
+// over the local store.
 
-import { api } from "../../shell/api";
 import { estVivante } from "../lignes";
 import { nextDueLocal, suspendCardLocal } from "./cartes";
 import { applyAllDeadlines } from "./echeances";
@@ -9,6 +8,7 @@ import { cartesDeLaNote } from "./donnees";
 import { buryNoteForToday, unburyNote } from "./enterrees";
 import { buildStudyQueue, comptesParTranche, plafondsDuJour } from "./file";
 import { reviewCardLocal, undoReviewLocal } from "./revision";
+import { deleteNote } from "./notes";
 import type { DependancesSeance } from "../revision/controleur";
 
 export function dependancesDuMagasin(): DependancesSeance {
@@ -21,7 +21,7 @@ export function dependancesDuMagasin(): DependancesSeance {
     suspendCardLocal,
     buryNoteForToday,
     unburyNote,
-    deleteNote: (noteId) => api.deleteNote(noteId),
+    deleteNote,
     cartesVivantesDeLaNote: (noteId) =>
       cartesDeLaNote(noteId)
         .filter((carte) => estVivante(carte) && carte.note_id === noteId)

@@ -6,7 +6,7 @@ import { sqlite3 } from "../../essais/hoteEssai";
 import { hoteDuFichier, nouveauCoffre } from "../../essais/coffreEssai";
 import { flushLocalWrites, localDB } from "../../store/localDB";
 import { writeRow } from "../../store/ecriture";
-import { upsertFlashNote } from "./notes";
+import { upsertFlashNote } from "./notesFlash";
 import { saveStudySettings } from "./reglages";
 import {
   applyAllDeadlines,

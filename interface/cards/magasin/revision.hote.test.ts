@@ -7,7 +7,7 @@ import { sqlite3 } from "../../essais/hoteEssai";
 import { carteEnBase, compteEnBase, hoteDuFichier, nouveauCoffre } from "../../essais/coffreEssai";
 import { flushLocalWrites, localDB } from "../../store/localDB";
 import { writeRow } from "../../store/ecriture";
-import { upsertFlashNote } from "./notes";
+import { upsertFlashNote } from "./notesFlash";
 import { api } from "../../shell/api";
 import { saveStudySettings } from "./reglages";
 import { buildStudyQueue } from "./file";

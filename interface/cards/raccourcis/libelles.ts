@@ -1,7 +1,7 @@
 // How a binding is written: in the platform's manner, modifiers first
 // (Meta, Ctrl, Alt, Shift), then the key.
 
-import { estApple } from "../../shell/appareil";
+import { estApple } from "../../hote/appareil";
 import { traduire } from "../../src/lib/i18n/traduire";
 import type { Binding, ShortcutAction } from "./actions";
 import { bindingsOf } from "./personnalisation";

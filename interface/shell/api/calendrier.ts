@@ -12,7 +12,7 @@ import {
   position,
   texteOuNul,
   type Ok,
-} from "./lignesVivantes";
+} from "../../store/lectures";
 
 export const COULEUR_DE_TYPE = "#3f51b5";
 const POSITION_DE_TYPE = 9999;

@@ -2,10 +2,10 @@
 // notes, calendar and dashboards, and the account service's requests.
 // Document operations join when the document module does.
 
-import * as arbre from "./arbreDesCours";
+import * as arbre from "../../library/arbreDesCours";
 import * as calendrier from "./calendrier";
-import * as decks from "./decks";
-import * as notes from "./notes";
+import * as decks from "../../cards/magasin/decks";
+import * as notes from "../../cards/magasin/notes";
 import { examPrep } from "./preparationExamens";
 import { dashboard, stats } from "./tableauDeBord";
 import { operationsDistantes } from "../../hote/operationsDistantes";
@@ -63,9 +63,9 @@ export const api = {
 
 export type Api = typeof api;
 export { ApiError, HORS_LIGNE } from "../../hote/requetesDistantes";
-export type { AnneeArbre, SemestreArbre, MatiereArbre, ChapitreArbre } from "./arbreDesCours";
-export type { ResumeDeck, ChangementsDeck } from "./decks";
-export type { ResumeNote, FiltreNotes } from "./notes";
+export type { AnneeArbre, SemestreArbre, MatiereArbre, ChapitreArbre } from "../../library/arbreDesCours";
+export type { ResumeDeck, ChangementsDeck } from "../../cards/magasin/decks";
+export type { ResumeNote, FiltreNotes } from "../../cards/magasin/notes";
 export type { TableauDeBord } from "./tableauDeBord";
 export type { ExamenPrepare, Charge } from "./preparationExamens";
 export type { Evenement, ChampsEvenement, TypeEvenement, ChampsTypeEvenement } from "./calendrier";

@@ -2,9 +2,9 @@
 
 import type { Row } from "../../store/catalogue";
 import { vivantes } from "../../store/ecriture";
-import { tree } from "./arbreDesCours";
-import { cartesDesDecks, matiereDuDeck } from "./comptesDeCartes";
-import { instant, parId, texteOuNul } from "./lignesVivantes";
+import { tree } from "../../library/arbreDesCours";
+import { cartesDesDecks, matiereDuDeck } from "../../cards/magasin/comptesDeCartes";
+import { instant, parId, texteOuNul } from "../../store/lectures";
 
 const UN_JOUR_MS = 86_400_000;
 const EXAMENS_MONTRES = 12;

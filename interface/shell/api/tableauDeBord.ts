@@ -2,8 +2,8 @@
 
 import { vivantes } from "../../store/ecriture";
 import { ajouterJoursLocaux, jourLocal } from "../../cards/temps";
-import { comptesDesDecks, type Comptes } from "./comptesDeCartes";
-import { instant } from "./lignesVivantes";
+import { comptesDesDecks, type Comptes } from "../../cards/magasin/comptesDeCartes";
+import { instant } from "../../store/lectures";
 
 const SEPT_JOURS_MS = 7 * 86_400_000;
 

@@ -6,7 +6,7 @@ import { AppWindow } from "lucide-react";
 import { useState } from "react";
 import { useLocation } from "react-router";
 import { traduire } from "../../src/lib/i18n/traduire";
-import { pointeurFin } from "../appareil";
+import { pointeurFin } from "../../hote/appareil";
 import { estFenetreSecondaire, ouvrirVue } from "../fenetres";
 import { isDesktop } from "../../hote/invoke";
 

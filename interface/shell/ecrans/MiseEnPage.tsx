@@ -2,8 +2,7 @@
 // title bar, and the screen.
 
 import { BookOpen, CalendarDays, Layers, LayoutDashboard, ListChecks, type LucideIcon } from "lucide-react";
-import { createContext, useContext, useEffect, useState, type ReactNode } from "react";
-import { createPortal } from "react-dom";
+import { useEffect, useState, type ReactNode } from "react";
 import { NavLink } from "react-router";
 import { aTraduire, traduire } from "../../src/lib/i18n/traduire";
 import { useModulesActifs } from "../abonnements";
@@ -14,6 +13,7 @@ import { resoudreRoute, type NomEcran } from "../tableDesRoutes";
 import { AnnoncesReprise } from "./AnnoncesReprise";
 import { BadgeEcritureLocale } from "./BadgeEcritureLocale";
 import { ChoixPremierLancement } from "./ChoixPremierLancement";
+import { EmplacementTitre, EmplacementVolet } from "./emplacements";
 import { LogoOrbilane } from "./LogoOrbilane";
 
 interface Entree {
@@ -59,22 +59,6 @@ function cibleDe(entree: Entree): string {
   if (entree.cible !== "/library") return entree.cible;
   const semestre = lireReglage(CLE_SEMESTRE);
   return semestre ? `/library/semestre/${encodeURIComponent(semestre)}` : entree.cible;
-}
-
-const EmplacementTitre = createContext<HTMLElement | null>(null);
-const EmplacementVolet = createContext<HTMLElement | null>(null);
-
-// A screen's own part of the title bar (its title, its buttons).
-export function TitreDeLEcran({ children }: { children: ReactNode }) {
-  const emplacement = useContext(EmplacementTitre);
-  return emplacement ? createPortal(children, emplacement) : null;
-}
-
-// A screen's own navigation in the side bar's page area (its filters, its
-// lists); nothing where the layout has no such area.
-export function VoletDeLEcran({ children }: { children: ReactNode }) {
-  const emplacement = useContext(EmplacementVolet);
-  return emplacement ? createPortal(children, emplacement) : null;
 }
 
 export function MiseEnPage({ children }: { children?: ReactNode }) {

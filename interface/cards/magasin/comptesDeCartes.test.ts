@@ -7,9 +7,9 @@ import type { Row } from "../../store/catalogue";
 import { creerBackendMemoire } from "../../store/backendMemoire";
 import { removeDeckCascade } from "../../store/cascades";
 import { enMasse, removeRow, writeRow, type Patch } from "../../store/ecriture";
-import { removeFlashNote } from "../../cards/magasin/notes";
+import { removeFlashNote } from "./notesFlash";
 import { appliquerDistant, localDB, magasinDeLaFenetre } from "../../store/localDB";
-import { reviewCardLocal } from "../../cards/magasin/revision";
+import { reviewCardLocal } from "./revision";
 import {
   cartesDesDecks,
   compter,

@@ -2,10 +2,10 @@
 // notes to another deck.
 
 import { isDesktop, vaultExists } from "../hote/commandesHote";
-import type { Row, Valeur } from "./catalogue";
-import { enMasse, removeRow, vivante, vivantes, writeRow } from "./ecriture";
-import { localDB } from "./localDB";
-import { removeFlashNote } from "../cards/magasin/notes";
+import type { Row, Valeur } from "../store/catalogue";
+import { enMasse, removeRow, vivante, vivantes, writeRow } from "../store/ecriture";
+import { localDB } from "../store/localDB";
+import { removeFlashNote } from "../cards/magasin/notesFlash";
 import { aTraduire } from "../src/lib/i18n/traduire";
 
 export interface DocumentInvisible {

@@ -2,11 +2,11 @@
 // renaming, ordering and deleting its nodes. A creation whose name denotes
 // an existing sibling answers that sibling and writes nothing.
 
-import type { Row } from "../../store/catalogue";
-import { removeTreeCascade, type TableArborescence } from "../../store/cascades";
-import { enMasse, vivantes, writeRow } from "../../store/ecriture";
-import { nouvelId } from "../../store/identifiants";
-import { equivalentExistant, libelleDe, TABLES_ARBO } from "../../store/fusion";
+import type { Row } from "../store/catalogue";
+import { removeTreeCascade, type TableArborescence } from "../store/cascades";
+import { enMasse, vivantes, writeRow } from "../store/ecriture";
+import { nouvelId } from "../store/identifiants";
+import { equivalentExistant, libelleDe, TABLES_ARBO } from "../store/fusion";
 import {
   ecrireSiVivante,
   champsDonnes,
@@ -15,7 +15,7 @@ import {
   position,
   texteOuNul,
   type Ok,
-} from "./lignesVivantes";
+} from "../store/lectures";
 
 export interface ChapitreArbre {
   id: string;

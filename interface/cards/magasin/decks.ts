@@ -5,9 +5,9 @@ import { removeDeckCascade } from "../../store/cascades";
 import type { Row } from "../../store/catalogue";
 import { vivantes, writeRow, type Patch } from "../../store/ecriture";
 import { nouvelId } from "../../store/identifiants";
-import { reordonnerLignes } from "./arbreDesCours";
+import { reordonnerLignes } from "../../library/arbreDesCours";
 import { comptesDesDecks, comptesVides, matiereDuDeck, type Comptes } from "./comptesDeCartes";
-import { ecrireSiVivante, OK, parId, parPosition, texteOuNul, type Ok } from "./lignesVivantes";
+import { ecrireSiVivante, OK, parId, parPosition, texteOuNul, type Ok } from "../../store/lectures";
 
 export interface ResumeDeck {
   id: string;

@@ -1,8 +1,8 @@
 // Reading the store for the façade: live rows by id, and the plain readers
 // the answers share.
 
-import type { Row } from "../../store/catalogue";
-import { vivante, vivantes, writeRow, type Patch } from "../../store/ecriture";
+import type { Row } from "./catalogue";
+import { vivante, vivantes, writeRow, type Patch } from "./ecriture";
 
 export function parId(table: string): Map<string, Row> {
   return new Map(vivantes(table).map((ligne) => [ligne.id, ligne]));

@@ -2,8 +2,8 @@
 // the style sheets follow, and the device's name in sentences.
 
 import { traduire } from "../src/lib/i18n/traduire";
-import { isDesktop } from "../hote/invoke";
-import { ecrireReglage, lireReglage } from "../hote/reglagesLocaux";
+import { isDesktop } from "./invoke";
+import { ecrireReglage, lireReglage } from "./reglagesLocaux";
 
 export const CLE_TACTILE = "vantrel.tactile";
 

@@ -4,7 +4,8 @@
 import type { Row } from "../../store/catalogue";
 import { vivantes } from "../../store/ecriture";
 import { localDB } from "../../store/localDB";
-import { instant, parId, texteOuNul } from "./lignesVivantes";
+import { instant, parId, texteOuNul } from "../../store/lectures";
+import { estVivante } from "../../store/ligneVivante";
 
 export interface Comptes {
   total: number;
@@ -69,24 +70,23 @@ interface Memoire {
 
 let memoire: Memoire | null = null;
 
-const vivanteLigne = (ligne: Row) => ligne.deleted_at === null || ligne.deleted_at === undefined;
 
 // The same counts as `compter` over `cartesDesDecks()`, in one pass over
 // the tables as they are (no copies), with the time each card is due.
 function calculer(maintenant: number): Memoire {
   const decks = localDB.tableSync("decks");
   const comptesDuDeck = new Map<string, Comptes>();
-  for (const deck of decks.values()) if (vivanteLigne(deck)) comptesDuDeck.set(deck.id, comptesVides());
+  for (const deck of decks.values()) if (estVivante(deck)) comptesDuDeck.set(deck.id, comptesVides());
   const comptesDeLaNote = new Map<string, Comptes>();
   for (const note of localDB.tableSync("notes").values()) {
-    if (!vivanteLigne(note)) continue;
+    if (!estVivante(note)) continue;
     const comptes = comptesDuDeck.get(texteOuNul(note.deck_id) ?? "");
     if (comptes) comptesDeLaNote.set(note.id, comptes);
   }
   const total = comptesVides();
   let prochaineEcheance = Number.POSITIVE_INFINITY;
   for (const carte of localDB.tableSync("cards").values()) {
-    if (!vivanteLigne(carte)) continue;
+    if (!estVivante(carte)) continue;
     const comptes = comptesDeLaNote.get(texteOuNul(carte.note_id) ?? "");
     if (!comptes) continue;
     const echeance = instant(carte.due);
