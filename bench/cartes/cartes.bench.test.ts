@@ -1,6 +1,6 @@
 // Flashcard benchmark against the real host, on the store's large synthetic
 // vault (100,000 notes, 200,000 cards, 1,000,000 review logs, 2,000 decks)
-// plus 100 ratings made today: `buildStudyQueue` for one deck and for all
+// plus 100 ratings made today: `buildStudyQueueLocal` for one deck and for all
 // decks, each against the same queue built without the store's indexes (a
 // scan of every table, as before), and `reviewCardLocal` up to the hand-off
 // to the write chain against one frame (16.7 ms). Figures, not pass/fail.
@@ -15,9 +15,9 @@ import {
 } from "../../interface/store/localDB";
 import { enMasse, writeRow } from "../../interface/store/ecriture";
 import {
-  buildStudyQueue,
-  comptesParTranche,
-  plafondsDuJour,
+  buildStudyQueueLocal,
+  comptesParTrancheLocal,
+  plafondsDuJourLocal,
 } from "../../interface/cards/magasin/file";
 import { nextDueLocal } from "../../interface/cards/magasin/cartes";
 import {
@@ -84,9 +84,9 @@ test("flashcard benchmark", { timeout: 3_600_000 }, async () => {
       ["tous les decks", {}],
     ] as [string, QueueOptions][]) {
       const premiere = performance.now();
-      const items = await buildStudyQueue(options);
+      const items = await buildStudyQueueLocal(options);
       const froide = performance.now() - premiere;
-      const magasin = await mesurer(30, () => buildStudyQueue(options));
+      const magasin = await mesurer(30, () => buildStudyQueueLocal(options));
       const indexee = await mesurer(30, () =>
         fileDesDonnees(avecIndex(), options, new Date()),
       );
@@ -94,18 +94,18 @@ test("flashcard benchmark", { timeout: 3_600_000 }, async () => {
         fileDesDonnees(sansIndex(), options, new Date()),
       );
       console.log(
-        `[cartes] buildStudyQueue ${nom.padEnd(14)} ${items.length} cartes | premier appel ${f(froide)} | médiane ${f(magasin)} (dont lecture "enterrees" ${f(magasin - indexee)}) | sans index ${f(balayage)} | rapport sans/avec index ${(balayage / indexee).toFixed(1)}× | cible 20 ms : ${(magasin / 20).toFixed(2)}×`,
+        `[cartes] buildStudyQueueLocal ${nom.padEnd(14)} ${items.length} cartes | premier appel ${f(froide)} | médiane ${f(magasin)} (dont lecture "enterrees" ${f(magasin - indexee)}) | sans index ${f(balayage)} | rapport sans/avec index ${(balayage / indexee).toFixed(1)}× | cible 20 ms : ${(magasin / 20).toFixed(2)}×`,
       );
     }
 
     // Reports that count every card of the scope, for information.
     for (const [nom, agir] of [
       [
-        "buildStudyQueue tous les decks, mélange",
-        () => buildStudyQueue({ shuffle: true }),
+        "buildStudyQueueLocal tous les decks, mélange",
+        () => buildStudyQueueLocal({ shuffle: true }),
       ],
-      ["plafondsDuJour tous les decks", () => plafondsDuJour(null)],
-      ["comptesParTranche tous les decks", () => comptesParTranche({})],
+      ["plafondsDuJourLocal tous les decks", () => plafondsDuJourLocal(null)],
+      ["comptesParTrancheLocal tous les decks", () => comptesParTrancheLocal({})],
       ["nextDueLocal tous les decks", () => nextDueLocal(null)],
     ] as [string, () => unknown][]) {
       console.log(
@@ -123,13 +123,13 @@ test("flashcard benchmark", { timeout: 3_600_000 }, async () => {
         5000,
       );
       const debut = performance.now();
-      await buildStudyQueue({});
+      await buildStudyQueueLocal({});
       apresNotation.push(performance.now() - debut);
       if (resultat) await undoReviewLocal(resultat.undo);
       await flushLocalWrites();
     }
     console.log(
-      `[cartes] buildStudyQueue tous les decks juste après une notation : médiane ${f(mediane(apresNotation))}`,
+      `[cartes] buildStudyQueueLocal tous les decks juste après une notation : médiane ${f(mediane(apresNotation))}`,
     );
 
     // Ratings of cards of many decks, each taken back afterwards.

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { suspendCardEcritures, suspendNoteEcritures } from "./suspension";
 import { repartirDeZeroEcritures } from "./repartir";
-import { nextDueLocal } from "./prochaineEcheance";
+import { nextDue } from "./prochaineEcheance";
 import { comptesParTranche, difficultyBand, ecrireFiltreTranches, lireFiltreTranches } from "./tranches";
 import { ajouterCarte, ajouterDeck, ajouterNote, carteRevue, donneesVides } from "../essais/jeuDEssaiCartes";
 
@@ -59,7 +59,7 @@ describe("suspending and resetting", () => {
   });
 });
 
-describe("nextDueLocal", () => {
+describe("nextDue", () => {
   it("gives the earliest future due of live unsuspended cards, and how many are scheduled", () => {
     const d = donneesVides();
     const deck = ajouterDeck(d);
@@ -70,12 +70,12 @@ describe("nextDueLocal", () => {
     ajouterCarte(d, n, carteRevue("2026-10-26T08:00:00.000Z"));
     ajouterCarte(d, n, carteRevue("2026-10-25T10:00:00.000Z", { suspended: true }));
     ajouterCarte(d, ajouterNote(d, autre.id).id, carteRevue("2026-10-25T09:30:00.000Z"));
-    expect(nextDueLocal(d, deck.id, new Date())).toEqual({
+    expect(nextDue(d, deck.id, new Date())).toEqual({
       nextDue: "2026-10-26T08:00:00.000Z",
       scheduled: 2,
     });
-    expect(nextDueLocal(d, null, new Date())).toEqual({ nextDue: "2026-10-25T09:30:00.000Z", scheduled: 3 });
-    expect(nextDueLocal(d, "vide", new Date())).toEqual({ nextDue: null, scheduled: 0 });
+    expect(nextDue(d, null, new Date())).toEqual({ nextDue: "2026-10-25T09:30:00.000Z", scheduled: 3 });
+    expect(nextDue(d, "vide", new Date())).toEqual({ nextDue: null, scheduled: 0 });
   });
 });
 

@@ -9,7 +9,7 @@ export interface ProchaineEcheance {
   scheduled: number;
 }
 
-export function nextDueLocal(
+export function nextDue(
   donnees: Pick<DonneesCartes, "decks" | "notes" | "cards" | "index">,
   deckId: string | null | undefined,
   maintenant: Date,

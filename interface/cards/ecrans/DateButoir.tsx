@@ -5,7 +5,7 @@
 import { useEffect, useRef, useState } from "react";
 import { jourLocal } from "../temps";
 import { lignesDuResultat } from "../echeances/messages";
-import { pullForwardBefore, removeDeadline, setDeadline } from "../magasin/echeances";
+import { pullForwardBeforeLocal, removeDeadline, setDeadline } from "../magasin/echeances";
 import { studySettingsFor } from "../magasin/reglages";
 import { traduire, traduireErreur } from "../../src/lib/i18n/traduire";
 
@@ -37,7 +37,7 @@ export function PanneauDateButoir({ deckId, date, onChangement }: PropsPanneau) 
   const poser = () =>
     executer(async () => {
       await setDeadline("deck", deckId, choisie);
-      const resultat = await pullForwardBefore([deckId], choisie);
+      const resultat = await pullForwardBeforeLocal([deckId], choisie);
       return lignesDuResultat(resultat, choisie, studySettingsFor(deckId).nouvellesParJour);
     });
 

@@ -3,7 +3,7 @@
 import { Link } from "react-router";
 import { useEffect, useState } from "react";
 import { DECK_SUPPRIME, type CarteMaudite } from "../leeches";
-import { cartesMaudites, repartirDeZero, suspendCardLocal } from "../magasin/cartes";
+import { cartesMauditesLocal, repartirDeZero, suspendCardLocal } from "../magasin/cartes";
 import { perles } from "../chaineDeCarte";
 import { accorder, traduire, traduireAvecElements } from "../../src/lib/i18n/traduire";
 
@@ -35,10 +35,10 @@ export function DialogueMaudites({
 }) {
   const [liste, setListe] = useState<CarteMaudite[] | null>(null);
   const recharger = () => {
-    setListe(cartesMaudites());
+    setListe(cartesMauditesLocal());
     onChangement();
   };
-  useEffect(() => setListe(cartesMaudites()), []);
+  useEffect(() => setListe(cartesMauditesLocal()), []);
   useEffect(() => {
     // Handled here: the shell's own Escape (leaving the screen) must not follow.
     const echap = (e: KeyboardEvent) => e.key === "Escape" && (e.preventDefault(), onFermer());

@@ -9,7 +9,7 @@ import { localeCourante } from "../../src/lib/i18n/langue";
 import { accorder, traduire } from "../../src/lib/i18n/traduire";
 import { ADRESSE_HISTORIQUE, parametresDeLaSeance } from "../autotest/adresses";
 import { noteSur20 } from "../autotest/affichage";
-import { drawSelfTest, saveSelfTest, selfTestGrade, type ItemAutoTest } from "../magasin/autotest";
+import { drawSelfTestLocal, saveSelfTest, selfTestGrade, type ItemAutoTest } from "../magasin/autotest";
 import { facesAffichees } from "../notes/affichage";
 import { cardFaces } from "../notes/faces";
 import { renderCardFace, renderCardFaceSansImages } from "../notes/rendu";
@@ -150,7 +150,7 @@ export function EcranSeanceAutoTest() {
     setMontree(false);
     setJustes(0);
     const minuteur = setTimeout(
-      () => setTirage({ items: drawSelfTest(deckIds, taille), debut: new Date() }),
+      () => setTirage({ items: drawSelfTestLocal(deckIds, taille), debut: new Date() }),
       0,
     );
     return () => clearTimeout(minuteur);

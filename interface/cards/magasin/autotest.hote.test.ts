@@ -10,7 +10,7 @@ import { removeRow, writeRow } from "../../store/ecriture";
 import { upsertFlashNote } from "./notesFlash";
 import { reviewCardLocal } from "./revision";
 import { suspendCardLocal } from "./cartes";
-import { drawSelfTest, forgetSelfTest, listSelfTests, saveSelfTest } from "./autotest";
+import { drawSelfTestLocal, forgetSelfTest, listSelfTests, saveSelfTest } from "./autotest";
 
 const hote = hoteDuFichier();
 let base: string;
@@ -56,11 +56,11 @@ describe("self-tests against the host", () => {
     expect(avant).toContain("INSERT INTO review_logs");
 
     // 17 usable cards in the two decks: a batch of 40 holds them all, once.
-    const lot = drawSelfTest(["coeur", "foie", "ancien"], 40);
+    const lot = drawSelfTestLocal(["coeur", "foie", "ancien"], 40);
     expect(lot).toHaveLength(17);
     expect(new Set(lot.map((item) => item.cardId)).size).toBe(17);
     expect(lot.map((item) => item.cardId)).not.toContain(coeur[1]);
-    expect(drawSelfTest(["coeur"], 5)).toHaveLength(5);
+    expect(drawSelfTestLocal(["coeur"], 5)).toHaveLength(5);
 
     let evenements = 0;
     const arreter = ecouterChangement(() => (evenements += 1));

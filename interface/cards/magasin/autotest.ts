@@ -2,7 +2,7 @@
 // and the only rows ever written are those of `autotests` — a self-test
 // changes no card and adds no review log.
 
-import { drawSelfTest as tirer, type ItemAutoTest } from "../autotest/tirage";
+import { drawSelfTest, type ItemAutoTest } from "../autotest/tirage";
 import {
   selfTestEcriture,
   selfTestHistory,
@@ -20,8 +20,8 @@ import { donneesDuMagasin } from "./donnees";
 export type { ItemAutoTest, SeanceFinie, SeancePassee };
 export { selfTestGrade, type NoteAutoTest } from "../autotest/note";
 
-export function drawSelfTest(deckIds: readonly string[], size: number): ItemAutoTest[] {
-  return tirer(donneesDuMagasin(), deckIds, size);
+export function drawSelfTestLocal(deckIds: readonly string[], size: number): ItemAutoTest[] {
+  return drawSelfTest(donneesDuMagasin(), deckIds, size);
 }
 
 // The new row's id. The write raises the store's change event.

@@ -23,7 +23,7 @@ import {
   suspendNoteLocal,
 } from "./cartes";
 import { saveStudySettings, studySettingsFor } from "./reglages";
-import { buildStudyQueue, plafondsDuJour } from "./file";
+import { buildStudyQueueLocal, plafondsDuJourLocal } from "./file";
 import { buryNoteForToday, unburyNote } from "./enterrees";
 
 const hote = hoteDuFichier();
@@ -144,7 +144,7 @@ describe("today's caps", () => {
     ).toEqual([{ deck_id: null, new_per_day: 2, reviews_per_day: null, target_retention: 0.9 }]);
 
     const nouvellesServies = async () =>
-      (await buildStudyQueue({ deckId: "k", sansEnterrement: true })).filter(
+      (await buildStudyQueueLocal({ deckId: "k", sansEnterrement: true })).filter(
         (item) => localDB.getSync("cards", item.cardId)?.state === "new",
       ).length;
 
@@ -164,7 +164,7 @@ describe("today's caps", () => {
       ["2026-03-29T22:00:00.000Z", 2, 1], // midnight of the 30th
     ] as const) {
       horloge(instant);
-      expect([instant, await nouvellesServies(), plafondsDuJour("k").nouvellesRetenues]).toEqual([
+      expect([instant, await nouvellesServies(), plafondsDuJourLocal("k").nouvellesRetenues]).toEqual([
         instant,
         servies,
         retenues,
@@ -175,7 +175,7 @@ describe("today's caps", () => {
   it("keeps a card rated today out of a normal queue, and buried notes out until unburied", async () => {
     const [a, b] = await deckAvecNotes("k", 2);
     const file = async (options = {}) =>
-      (await buildStudyQueue({ deckId: "k", ...options })).map((i) => i.cardId).sort();
+      (await buildStudyQueueLocal({ deckId: "k", ...options })).map((i) => i.cardId).sort();
     await reviewCardLocal(a!, 1);
     horloge("2026-03-29T08:10:00.000Z");
     expect(await file()).toEqual([b]);

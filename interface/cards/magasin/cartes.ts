@@ -1,8 +1,8 @@
 // Card operations on this window's store: suspending, starting over, the next
 // due time, catching up on a backlog, and the leech list.
 
-import { cartesMaudites as listeDesMaudites, type CarteMaudite } from "../leeches";
-import { nextDueLocal as prochaineEcheance, type ProchaineEcheance } from "../prochaineEcheance";
+import { cartesMaudites, type CarteMaudite } from "../leeches";
+import { nextDue, type ProchaineEcheance } from "../prochaineEcheance";
 import { repartirDeZeroEcritures } from "../repartir";
 import { etalerLeRetardEcritures, reporterEcheancesEcritures } from "../retard";
 import { suspendCardEcritures, suspendNoteEcritures } from "../suspension";
@@ -33,7 +33,7 @@ export async function repartirDeZero(cardId: string): Promise<boolean> {
 }
 
 export function nextDueLocal(deckId?: string | null): ProchaineEcheance {
-  return prochaineEcheance(donneesDuMagasin(), deckId, new Date());
+  return nextDue(donneesDuMagasin(), deckId, new Date());
 }
 
 // Both answer the number of cards moved.
@@ -49,6 +49,6 @@ export async function reporterEcheances(portee: { deckId?: string | null }, jour
   return ecritures.length;
 }
 
-export function cartesMaudites(): CarteMaudite[] {
-  return listeDesMaudites(donneesDuMagasin(), new Date());
+export function cartesMauditesLocal(): CarteMaudite[] {
+  return cartesMaudites(donneesDuMagasin(), new Date());
 }

@@ -6,7 +6,7 @@ import { nextDueLocal, suspendCardLocal } from "./cartes";
 import { applyAllDeadlines } from "./echeances";
 import { cartesDeLaNote } from "./donnees";
 import { buryNoteForToday, unburyNote } from "./enterrees";
-import { buildStudyQueue, comptesParTranche, plafondsDuJour } from "./file";
+import { buildStudyQueueLocal, comptesParTrancheLocal, plafondsDuJourLocal } from "./file";
 import { reviewCardLocal, undoReviewLocal } from "./revision";
 import { deleteNote } from "./notes";
 import type { DependancesSeance } from "../revision/controleur";
@@ -14,8 +14,8 @@ import type { DependancesSeance } from "../revision/controleur";
 export function dependancesDuMagasin(): DependancesSeance {
   return {
     applyAllDeadlines,
-    buildStudyQueue,
-    comptesParTranche,
+    buildStudyQueue: buildStudyQueueLocal,
+    comptesParTranche: comptesParTrancheLocal,
     reviewCardLocal,
     undoReviewLocal,
     suspendCardLocal,
@@ -27,7 +27,7 @@ export function dependancesDuMagasin(): DependancesSeance {
         .filter((carte) => estVivante(carte) && carte.note_id === noteId)
         .map((carte) => carte.id),
     nextDueLocal,
-    plafondsDuJour,
+    plafondsDuJour: plafondsDuJourLocal,
     maintenant: () => Date.now(),
   };
 }

@@ -15,7 +15,7 @@ import {
   enregistrerEcheanceDExamen,
   indiceExamen,
   listDeadlines,
-  pullForwardBefore,
+  pullForwardBeforeLocal,
   removeDeadline,
   setDeadline,
 } from "./echeances";
@@ -115,7 +115,7 @@ describe("bringing cards forward", () => {
     await flushLocalWrites();
     const avant = cartesEnBase(cartes);
 
-    const resultat = await pullForwardBefore(["k"], "2026-03-29");
+    const resultat = await pullForwardBeforeLocal(["k"], "2026-03-29");
     expect(resultat).toEqual({
       avancees: 3,
       refusees: 1,

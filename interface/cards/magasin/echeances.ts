@@ -11,8 +11,8 @@ import {
   type ApplicationDUneDate,
   type DonneesEcheances,
 } from "../echeances/application";
-import { pullForwardBefore as avancer, type ResultatAvancee } from "../echeances/avancee";
-import { decksOfTarget as decksDeLaCible } from "../echeances/cibles";
+import { pullForwardBefore, type ResultatAvancee } from "../echeances/avancee";
+import { decksOfTarget } from "../echeances/cibles";
 import {
   deckDeadlineDates as datesDesDecks,
   listDeadlines as entrees,
@@ -64,16 +64,16 @@ export async function removeDeadline(portee: PorteeEcheance, cible: string): Pro
   await appliquerEcritures(removeDeadlineEcritures(table<DeckDeadlineRow>("deck_deadlines"), portee, cible));
 }
 
-export function decksOfTarget(portee: PorteeEcheance, cible: string): string[] {
-  return decksDeLaCible(donnees(), portee, cible);
+export function decksOfTargetLocal(portee: PorteeEcheance, cible: string): string[] {
+  return decksOfTarget(donnees(), portee, cible);
 }
 
-export async function pullForwardBefore(
+export async function pullForwardBeforeLocal(
   decks: readonly string[],
   date: string,
   now: number = Date.now(),
 ): Promise<ResultatAvancee> {
-  const { resultat, ecritures } = avancer(donnees(), decks, date, new Date(now));
+  const { resultat, ecritures } = pullForwardBefore(donnees(), decks, date, new Date(now));
   await appliquerEcritures(ecritures);
   return resultat;
 }
@@ -103,7 +103,7 @@ export function caseExamenCochee(evenementId: string | null): boolean {
 }
 
 export function indiceExamen(subjectId: string, date: string): string {
-  return indiceDeLaCaseExamen(decksOfTarget("matiere", subjectId).length, date);
+  return indiceDeLaCaseExamen(decksOfTargetLocal("matiere", subjectId).length, date);
 }
 
 // After an event is saved: the exam's deadline set and applied, or removed.

@@ -10,7 +10,7 @@ import { writeRow } from "../../store/ecriture";
 import { upsertFlashNote } from "./notesFlash";
 import { api } from "../../shell/api";
 import { saveStudySettings } from "./reglages";
-import { buildStudyQueue } from "./file";
+import { buildStudyQueueLocal } from "./file";
 import { lireEnterrees } from "./enterrees";
 import { SeanceDeRevision } from "../revision/controleur";
 import { dependancesDuMagasin } from "./dependancesDeSeance";
@@ -103,7 +103,7 @@ describe("a review session over the store", () => {
     await noter(seance, 1);
     plusTard(3);
     // The queue itself would serve it again now.
-    expect((await buildStudyQueue({ deckId: "d" })).map((i) => i.noteId)).toEqual(["a", "b"]);
+    expect((await buildStudyQueueLocal({ deckId: "d" })).map((i) => i.noteId)).toEqual(["a", "b"]);
     await noter(seance, 3);
     expect(notesDeLaFile(seance)).toEqual(["a", "b"]);
     expect(estTerminee(seance.seance)).toBe(true);
@@ -161,7 +161,7 @@ describe("a review session over the store", () => {
     expect(sqlite3(base, "SELECT v FROM _meta WHERE k = 'enterrees'")).toEqual([
       { v: JSON.stringify({ jour: "2026-03-29", noteIds: ["b"] }) },
     ]);
-    expect((await buildStudyQueue({ deckId: "d" })).map((i) => i.noteId)).toEqual(["c"]);
+    expect((await buildStudyQueueLocal({ deckId: "d" })).map((i) => i.noteId)).toEqual(["c"]);
 
     await seance.annuler();
     expect(notesDeLaFile(seance)).toEqual(["a", "b", "b", "c"]);
