@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { reviewCardEcritures, undoReviewEcritures, type ReviewResult } from "./rating";
-import { previewDues, type Note } from "./scheduler";
+import { previewDues, type Grade } from "./scheduler";
 import {
   ajouterCarte,
   ajouterReglages,
@@ -31,7 +31,7 @@ function monde(carte: Partial<CardRow>, reglages: Record<string, unknown> = {}):
   return { d, id: ajouterCarte(d, note.id, carte).id };
 }
 
-function noterEtLire(d: Donnees, id: string, note: Note, duree: number | null = 1234) {
+function noterEtLire(d: Donnees, id: string, note: Grade, duree: number | null = 1234) {
   const sortie = reviewCardEcritures(d, id, note, duree, new Date());
   if (!sortie) throw new Error("carte absente");
   const [carte, journal] = sortie.ecritures as [
@@ -70,7 +70,7 @@ const iBien = Math.max(intervalle(sBien, 0.9), iDur + 1);
 interface Cas {
   nom: string;
   carte: Partial<CardRow>;
-  note: Note;
+  note: Grade;
   state: string;
   // Minutes for same-day steps; days (before fuzz) otherwise.
   minutes?: number;

@@ -1,7 +1,7 @@
 // Rating a card and taking the rating back.
 
 import { vivante, nouvelId, type CardRow, type DonneesCartes, type Ecriture } from "./lignes";
-import { etatDeCarte, nomEtat, noter, type CardState, type Note } from "./scheduler";
+import { etatDeCarte, nomEtat, noter, type CardState, type Grade } from "./scheduler";
 import { studySettingsFor } from "./settings";
 
 export interface UndoRecord {
@@ -41,14 +41,14 @@ function colonnesDeCarte(carte: CardRow): Record<string, unknown> {
   return colonnes;
 }
 
-export function estNote(valeur: unknown): valeur is Note {
+export function estNote(valeur: unknown): valeur is Grade {
   return valeur === 1 || valeur === 2 || valeur === 3 || valeur === 4;
 }
 
 export function reviewCardEcritures(
   donnees: Pick<DonneesCartes, "cards" | "notes" | "study_config">,
   cardId: string,
-  rating: Note,
+  rating: Grade,
   durationMs: number | null | undefined,
   maintenant: Date,
 ): { resultat: ReviewResult; ecritures: Ecriture[] } | null {

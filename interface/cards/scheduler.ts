@@ -3,7 +3,7 @@
 // retention rounded to three decimals, with fuzz for real ratings and
 // previews, without for simulations.
 
-import { fsrs, Rating, State, type Card, type FSRS, type Grade, type ReviewLog } from "ts-fsrs";
+import { fsrs, Rating, State, type Card, type FSRS, type Grade as GradeFsrs, type ReviewLog } from "ts-fsrs";
 import { instant } from "./temps";
 import type { CardRow } from "./lignes";
 
@@ -12,8 +12,9 @@ export const MAXIMUM_INTERVAL = 36500;
 export type CardState = "new" | "learning" | "review" | "relearning";
 export const CARD_STATES: readonly CardState[] = ["new", "learning", "review", "relearning"];
 
-export type Note = 1 | 2 | 3 | 4;
-export const NOTES: readonly Note[] = [1, 2, 3, 4];
+// A rating of a review, from 1 (again) to 4 (easy); a "note" elsewhere is a flashcard note.
+export type Grade = 1 | 2 | 3 | 4;
+export const GRADES: readonly Grade[] = [1, 2, 3, 4];
 
 const planificateurs = new Map<string, FSRS>();
 
@@ -68,12 +69,12 @@ export interface Issue {
   log: ReviewLog;
 }
 
-export function noter(carte: CardRow, note: Note, maintenant: Date, retention: number): Issue {
-  return planificateur(retention, true).next(versCarteFsrs(carte, maintenant), maintenant, note as Grade);
+export function noter(carte: CardRow, note: Grade, maintenant: Date, retention: number): Issue {
+  return planificateur(retention, true).next(versCarteFsrs(carte, maintenant), maintenant, note as GradeFsrs);
 }
 
 // When the card would be due after each rating, as ISO strings.
-export function previewDues(carte: CardRow, maintenant: Date, retention: number): Record<Note, string> {
+export function previewDues(carte: CardRow, maintenant: Date, retention: number): Record<Grade, string> {
   const apercu = planificateur(retention, true).repeat(versCarteFsrs(carte, maintenant), maintenant);
   return {
     1: apercu[Rating.Again].card.due.toISOString(),

@@ -3,7 +3,7 @@
 // transaction.
 
 import { reviewCardEcritures, undoReviewEcritures, type ReviewResult, type UndoRecord } from "../rating";
-import type { Note } from "../scheduler";
+import type { Grade } from "../scheduler";
 import { appliquerEcritures } from "../../store/appliquerEcritures";
 import { donneesDuMagasin } from "./donnees";
 
@@ -13,7 +13,7 @@ export type { ReviewResult, UndoRecord };
 // rating and the database write is queued.
 export async function reviewCardLocal(
   cardId: string,
-  rating: Note,
+  rating: Grade,
   durationMs?: number | null,
 ): Promise<ReviewResult | null> {
   const issue = reviewCardEcritures(donneesDuMagasin(), cardId, rating, durationMs, new Date());

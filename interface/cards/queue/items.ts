@@ -1,7 +1,7 @@
 // What the review screen receives for each card of the queue.
 
 import { vivante, type DonneesCartes } from "../lignes";
-import { previewDues, type Note } from "../scheduler";
+import { previewDues, type Grade } from "../scheduler";
 import { studySettingsFor } from "../settings";
 import { lireChamps, type NoteFields } from "../notes/types";
 import type { Candidat } from "./candidates";
@@ -12,7 +12,7 @@ export interface QueueItem {
   noteId: string;
   noteType: string;
   fields: NoteFields;
-  preview: Record<Note, string>;
+  preview: Record<Grade, string>;
   badge?: string;
   badgeCouleur?: string | null;
 }

@@ -8,7 +8,7 @@ import { LIMITE_MAX, type QueueOptions } from "../queue/build";
 import type { RapportPlafonds } from "../queue/caps";
 import type { QueueItem } from "../queue/items";
 import type { ReviewResult, UndoRecord } from "../rating";
-import type { Note } from "../scheduler";
+import type { Grade } from "../scheduler";
 import type { Tranche } from "../tranches";
 import { deckDuRapport, estPartiels, optionsDuLot, type PorteeSeance } from "./portee";
 import { apresLImage } from "./apresLImage";
@@ -24,7 +24,7 @@ export interface DependancesSeance {
   applyAllDeadlines(now?: number): Promise<unknown>;
   buildStudyQueue(options: QueueOptions): Promise<QueueItem[]>;
   comptesParTranche(portee: Portee): ComptesTranches;
-  reviewCardLocal(cardId: string, rating: Note, durationMs: number): Promise<ReviewResult | null>;
+  reviewCardLocal(cardId: string, rating: Grade, durationMs: number): Promise<ReviewResult | null>;
   undoReviewLocal(undo: UndoRecord): Promise<void>;
   suspendCardLocal(cardId: string, suspendue: boolean): Promise<boolean>;
   buryNoteForToday(noteId: string): Promise<void>;
@@ -232,7 +232,7 @@ export class SeanceDeRevision {
     this.maj(S.basculerTousLesContextes(this.seance, combien));
   }
 
-  noter(note: Note): void {
+  noter(note: Grade): void {
     const avant = this.seance;
     const item = S.carteCourante(avant);
     if (!item) return;

@@ -2,7 +2,7 @@
 // this, then runs the gesture and prevents the key's default action.
 
 import { matchesAction, type EvenementClavier } from "../raccourcis";
-import type { Note } from "../scheduler";
+import type { Grade } from "../scheduler";
 
 export type Geste =
   | { genre: "fermerVisionneuse" }
@@ -12,7 +12,7 @@ export type Geste =
   | { genre: "supprimer" }
   | { genre: "reveler" }
   | { genre: "contextes" }
-  | { genre: "noter"; note: Note };
+  | { genre: "noter"; note: Grade };
 
 export interface EtatDesTouches {
   questionOuverte: boolean;
@@ -25,7 +25,7 @@ export interface EtatDesTouches {
   reponseVisible: boolean;
 }
 
-const NOTES: readonly [Note, "rate1" | "rate2" | "rate3" | "rate4"][] = [
+const NOTES: readonly [Grade, "rate1" | "rate2" | "rate3" | "rate4"][] = [
   [1, "rate1"],
   [2, "rate2"],
   [3, "rate3"],

@@ -4,7 +4,7 @@
 import { traduire } from "../../../src/lib/i18n/traduire";
 import { firstBindingLabel } from "../../raccourcis";
 import type { QueueItem } from "../../queue/items";
-import type { Note } from "../../scheduler";
+import type { Grade } from "../../scheduler";
 import { intervalleDeLApercu } from "../../revision/intervalles";
 import { NOTES_AFFICHEES } from "../../revision/libellesDesNotes";
 
@@ -19,7 +19,7 @@ export function BoutonsDeNote({
   reponseVisible: boolean;
   maintenant: number;
   onReveler: () => void;
-  onNoter: (note: Note) => void;
+  onNoter: (note: Grade) => void;
 }) {
   if (!reponseVisible) {
     return (
