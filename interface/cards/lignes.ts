@@ -121,4 +121,3 @@ export function vivante<T extends LigneBase>(table: Table<T>, id: string | null 
 export function* vivantes<T extends LigneBase>(table: Table<T>): Generator<T> {
   for (const ligne of table.values()) if (estVivante(ligne)) yield ligne;
 }
-

@@ -10,7 +10,17 @@ import {
   donneesVides,
   type Donnees,
 } from "../essais/jeuDEssaiCartes";
-import { d0, dSuivante, ecartFlou, intervalle, rappel, s0, sCourt, sOubli, sRappel } from "../essais/fsrsReference";
+import {
+  d0,
+  dSuivante,
+  ecartFlou,
+  intervalle,
+  rappel,
+  s0,
+  sCourt,
+  sOubli,
+  sRappel,
+} from "../essais/fsrsReference";
 import type { CardRow, Ecriture } from "./lignes";
 
 // A daylight-saving day in Paris: clocks go forward at 02:00 local.

@@ -1,5 +1,6 @@
 // Rating a card and taking the rating back.
 
+import { tableSpec } from "../store/catalogue";
 import { vivante, nouvelId, type CardRow, type DonneesCartes, type Ecriture } from "./lignes";
 import { etatDeCarte, nomEtat, noter, type CardState, type Grade } from "./scheduler";
 import { studySettingsFor } from "./settings";
@@ -18,30 +19,16 @@ export interface ReviewResult {
   undo: UndoRecord;
 }
 
-const COLONNES_CARTE = [
-  "note_id",
-  "template_index",
-  "state",
-  "due",
-  "stability",
-  "difficulty",
-  "elapsed_days",
-  "scheduled_days",
-  "reps",
-  "lapses",
-  "last_review",
-  "is_leech",
-  "suspended",
-  "created_at",
-] as const;
+// The card's own columns as the catalogue lists them: what an undo puts back.
+const COLONNES_CARTE = tableSpec("cards")?.cols ?? [];
 
 function colonnesDeCarte(carte: CardRow): Record<string, unknown> {
   const colonnes: Record<string, unknown> = {};
-  for (const cle of COLONNES_CARTE) colonnes[cle] = carte[cle] ?? null;
+  for (const cle of COLONNES_CARTE) colonnes[cle] = Reflect.get(carte, cle) ?? null;
   return colonnes;
 }
 
-export function estNote(valeur: unknown): valeur is Grade {
+export function estGrade(valeur: unknown): valeur is Grade {
   return valeur === 1 || valeur === 2 || valeur === 3 || valeur === 4;
 }
 
@@ -52,7 +39,7 @@ export function reviewCardEcritures(
   durationMs: number | null | undefined,
   maintenant: Date,
 ): { resultat: ReviewResult; ecritures: Ecriture[] } | null {
-  if (!estNote(rating)) throw new Error(`note de révision invalide : ${String(rating)}`);
+  if (!estGrade(rating)) throw new Error(`note de révision invalide : ${String(rating)}`);
   const carte = vivante(donnees.cards, cardId);
   if (!carte) return null;
   const before: CardRow = { ...carte };

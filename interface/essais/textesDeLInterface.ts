@@ -5,10 +5,21 @@ import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
-export const RACINE_INTERFACE = resolve(fileURLToPath(new URL("../..", import.meta.url)));
+export const RACINE_INTERFACE = resolve(fileURLToPath(new URL("..", import.meta.url)));
 export const RACINE_HOTE = resolve(RACINE_INTERFACE, "../host/src");
 
-const DOSSIERS = ["src", "shell", "store", "link", "cards", "library", "planning", "qcm", "dashboard"];
+const DOSSIERS = [
+  "src",
+  "hote",
+  "shell",
+  "store",
+  "link",
+  "cards",
+  "library",
+  "planning",
+  "qcm",
+  "dashboard",
+];
 
 function fichiers(dossier: string, garder: (chemin: string) => boolean): string[] {
   let noms: string[];

@@ -3,6 +3,7 @@
 import { invoke, invokeOctets, isDesktop, transportActuel } from "./invoke";
 import type { ValeurJson } from "./invoke";
 import { nomDeDossier } from "./nomsDeFichiers";
+import { texteDErreur } from "./texteDErreur";
 
 export { isDesktop };
 // Choosing a folder and opening outside the app both need the native host.
@@ -48,6 +49,7 @@ export interface Stmt {
 }
 export interface FichierJournal {
   nom: string;
+  // False while the file is not fully present on this device.
   pret: boolean;
 }
 export interface JournalAppareil {
@@ -124,16 +126,12 @@ export async function vaultScan(rel: string): Promise<ScanEntry[]> {
 export const CODE_ICLOUD_EN_TELECHARGEMENT = "ICLOUD_EN_TELECHARGEMENT";
 const ATTENTE_ICLOUD_SECONDES = 120;
 
-function texteDe(raison: unknown): string {
-  return typeof raison === "string" ? raison : raison instanceof Error ? raison.message : String(raison);
-}
-
 // A file that iCloud is still bringing is waited for, then read once more.
 async function lireEnAttendantICloud<T>(rel: string, lire: () => Promise<T>): Promise<T> {
   try {
     return await lire();
   } catch (raison) {
-    if (!texteDe(raison).includes(CODE_ICLOUD_EN_TELECHARGEMENT)) throw raison;
+    if (!texteDErreur(raison).includes(CODE_ICLOUD_EN_TELECHARGEMENT)) throw raison;
   }
   let arrive = false;
   try {

@@ -1,6 +1,8 @@
 // The host façade's transport: one `invoke` that reaches the native host
 // through the window's message handler, the loopback bridge, or not at all.
 
+import { texteDErreur } from "./texteDErreur";
+
 export type ValeurJson = null | boolean | number | string | ValeurJson[] | { [cle: string]: ValeurJson };
 export type ArgumentsCommande = Record<string, unknown>;
 
@@ -75,12 +77,6 @@ export function isDesktop(): boolean {
   return transportActuel().genre !== "aucun";
 }
 
-function texteDEchec(raison: unknown): string {
-  if (typeof raison === "string") return raison;
-  if (raison instanceof Error) return raison.message;
-  return String(raison);
-}
-
 function depouiller(texte: string): unknown {
   let reponse: ReponseHote;
   try {
@@ -103,7 +99,7 @@ export async function invoke<T = unknown>(cmd: string, args: ArgumentsCommande =
       try {
         texte = await transport.gestionnaire.postMessage(message);
       } catch (raison) {
-        throw texteDEchec(raison);
+        throw texteDErreur(raison);
       }
       return depouiller(String(texte)) as T;
     }
@@ -116,7 +112,7 @@ export async function invoke<T = unknown>(cmd: string, args: ArgumentsCommande =
           body: message,
         });
       } catch (raison) {
-        throw `hôte injoignable : ${texteDEchec(raison)}`;
+        throw `hôte injoignable : ${texteDErreur(raison)}`;
       }
       return depouiller(await reponse.text()) as T;
     }
@@ -148,7 +144,7 @@ export async function invokeOctets(rel: string, corps: Blob | Uint8Array): Promi
         throw "hôte indisponible";
     }
   } catch (raison) {
-    throw typeof raison === "string" ? raison : `hôte injoignable : ${texteDEchec(raison)}`;
+    throw typeof raison === "string" ? raison : `hôte injoignable : ${texteDErreur(raison)}`;
   }
   return depouiller(await reponse.text()) as string;
 }

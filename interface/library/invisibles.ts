@@ -7,6 +7,7 @@ import { enMasse, removeRow, vivante, vivantes, writeRow } from "../store/ecritu
 import { localDB } from "../store/localDB";
 import { removeFlashNote } from "../cards/magasin/notesFlash";
 import { aTraduire } from "../src/lib/i18n/traduire";
+import { texteDErreur } from "../hote/texteDErreur";
 
 export interface DocumentInvisible {
   id: string;
@@ -140,10 +141,6 @@ const TYPES_DE_NOEUD = {
   chapters: aTraduire("chapitre"),
 } as const;
 
-function pourquoi(raison: unknown): string {
-  return typeof raison === "string" ? raison : raison instanceof Error ? raison.message : String(raison);
-}
-
 export async function purgeInvisible(liste: Invisibles, services: ServicesPurge): Promise<BilanPurge> {
   const bilan: BilanPurge = { documents: 0, notes: 0, noeuds: 0, cartes: 0, medias: 0, echecs: [] };
   const tenter = async (quoi: string, action: () => Promise<unknown>) => {
@@ -151,7 +148,7 @@ export async function purgeInvisible(liste: Invisibles, services: ServicesPurge)
       await action();
       return true;
     } catch (raison) {
-      bilan.echecs.push({ quoi, pourquoi: pourquoi(raison) });
+      bilan.echecs.push({ quoi, pourquoi: texteDErreur(raison) });
       return false;
     }
   };

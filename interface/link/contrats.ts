@@ -3,18 +3,11 @@
 // and columns a packet may name (catalogue). The engine knows nothing else of
 // the host, iCloud or the store.
 
+import type { JournalAppareil } from "../hote/commandesHote";
 import type { Ligne, ValeurJson, WriteOp } from "./operations";
 
-export interface FichierJournal {
-  nom: string;
-  // False while the file is not fully present on this device.
-  pret: boolean;
-}
-
-export interface JournalAppareil {
-  appareil: string;
-  fichiers: FichierJournal[];
-}
+// The host's journal listing, as its journal commands answer it.
+export type { FichierJournal, JournalAppareil } from "../hote/commandesHote";
 
 // Shaped like the host's journal commands.
 export interface TransportJournal {

@@ -12,6 +12,7 @@ import type { IdentiteAppareil, Operation, ValeurJson } from "./operations";
 import { nomDePaquet, prefixeDeNoms, TAILLE_MAX_PAQUET, textesDePaquets } from "./paquets";
 import { Tampon } from "./tampon";
 import { isoDe } from "./versions";
+import { texteDErreur } from "../hote/texteDErreur";
 
 export const SEUIL_COMPACTION = 150;
 
@@ -31,9 +32,7 @@ export interface OptionsLien {
 }
 
 export function journaliser(domaine: string, raison: unknown): void {
-  const texte =
-    typeof raison === "string" ? raison : raison instanceof Error ? raison.message : String(raison);
-  console.warn(`[sync] ${domaine} : ${texte}`);
+  console.warn(`[sync] ${domaine} : ${texteDErreur(raison)}`);
 }
 
 // Operations are JSON-shaped; columns left undefined vanish when stored.

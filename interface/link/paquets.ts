@@ -2,6 +2,7 @@
 // how a file read back is told apart from an unreadable or future one.
 
 import type { IdentiteAppareil, Operation, Presence } from "./operations";
+import { texteDErreur } from "../hote/texteDErreur";
 
 export const VERSION_PAQUET = 1;
 export const NOM_PRESENCE = "presence.zst";
@@ -93,7 +94,5 @@ export function lirePresence(texte: string): Presence | null {
 }
 
 export function enTelechargement(raison: unknown): boolean {
-  const texte =
-    typeof raison === "string" ? raison : raison instanceof Error ? raison.message : String(raison);
-  return texte.includes("ICLOUD_EN_TELECHARGEMENT");
+  return texteDErreur(raison).includes("ICLOUD_EN_TELECHARGEMENT");
 }

@@ -2,14 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { IDBFactory } from "fake-indexeddb";
 import { CATALOGUE } from "./catalogue";
 import { creerBackendIdb } from "./backendIdb";
-import {
-  cacheBlob,
-  cachedUrl,
-  definirFabriqueCache,
-  hasBlob,
-  oublierBlob,
-  readBlob,
-} from "./cacheOctets";
+import { cacheBlob, cachedUrl, definirFabriqueCache, hasBlob, oublierBlob, readBlob } from "./cacheOctets";
 
 function ouvrirBrut(fabrique: IDBFactory, version: number, magasins: string[]): Promise<IDBDatabase> {
   return new Promise((resoudre, rejeter) => {

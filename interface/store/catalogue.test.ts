@@ -8,13 +8,7 @@ import {
   type Valeur,
 } from "./catalogue";
 import { CONSTRUCTEURS } from "./constructeursDeLignes";
-import {
-  decoderLigne,
-  decoderLignesCompactes,
-  decoderMeta,
-  encoderValeur,
-  partCompacte,
-} from "./codecs";
+import { decoderLigne, decoderLignesCompactes, decoderMeta, encoderValeur, partCompacte } from "./codecs";
 import { createTableSql, quoteIdent, upsertStatement } from "./instructions";
 
 const rang = (liste: readonly { table: string }[], table: string) =>

@@ -38,9 +38,7 @@ export async function removeRow(table: string, id: string): Promise<void> {
 
 // Rows every reader sees.
 export function vivantes(table: string): Row[] {
-  return localDB
-    .getAllSync(table)
-    .filter(estVivante);
+  return localDB.getAllSync(table).filter(estVivante);
 }
 
 export function vivante(table: string, id: string | null | undefined): Row | undefined {

@@ -3,7 +3,14 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { fixerLangue } from "../../src/lib/i18n/langue";
 import type { AnneeArbre, ResumeDeck } from "../../shell/api";
-import { ajouterCarte, ajouterDeck, ajouterNote, donneesVides, indexDe, type Donnees } from "../../essais/jeuDEssaiCartes";
+import {
+  ajouterCarte,
+  ajouterDeck,
+  ajouterNote,
+  donneesVides,
+  indexDe,
+  type Donnees,
+} from "../../essais/jeuDEssaiCartes";
 import { dateDeSeance, dureeDeSeance, noteSur20 } from "./affichage";
 import { adresseDeLaSeance, adresseDuMix, parametresDeLaSeance, tailleSaisie } from "./adresses";
 import {

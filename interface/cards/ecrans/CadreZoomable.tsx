@@ -5,7 +5,8 @@
 
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { traduire } from "../../src/lib/i18n/traduire";
-import { borneZoom, PAS_BOUTON, tailleAjustee, zoomMolette } from "../notes/zoomImage";
+import { borneZoom, PAS_BOUTON, tailleAjustee } from "../notes/zoom";
+import { useZoomALaMolette } from "./useZoomALaMolette";
 
 export function CadreZoomable({
   adresse,
@@ -40,18 +41,7 @@ export function CadreZoomable({
     setZoom(1);
   }, [adresse]);
 
-  // The wheel must be able to refuse the page's own zoom: a passive listener cannot.
-  useEffect(() => {
-    const element = cadre.current;
-    if (!element) return;
-    const molette = (e: WheelEvent) => {
-      if (!e.ctrlKey && !e.metaKey) return;
-      e.preventDefault();
-      setZoom((z) => zoomMolette(z, e.deltaY));
-    };
-    element.addEventListener("wheel", molette, { passive: false });
-    return () => element.removeEventListener("wheel", molette);
-  }, []);
+  useZoomALaMolette(cadre, setZoom);
 
   const taille = naturelle ? tailleAjustee(place, naturelle, zoom) : null;
   return (

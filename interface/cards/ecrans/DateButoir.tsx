@@ -8,6 +8,7 @@ import { lignesDuResultat } from "../echeances/messages";
 import { pullForwardBeforeLocal, removeDeadline, setDeadline } from "../magasin/echeances";
 import { studySettingsFor } from "../magasin/reglages";
 import { traduire, traduireErreur } from "../../src/lib/i18n/traduire";
+import { texteDErreur } from "../../hote/texteDErreur";
 
 interface PropsPanneau {
   deckId: string;
@@ -27,7 +28,7 @@ export function PanneauDateButoir({ deckId, date, onChangement }: PropsPanneau) 
     try {
       setLignes(await geste());
     } catch (erreur) {
-      setLignes([traduireErreur(erreur instanceof Error ? erreur.message : String(erreur))]);
+      setLignes([traduireErreur(texteDErreur(erreur))]);
     } finally {
       setTravail(false);
       onChangement();

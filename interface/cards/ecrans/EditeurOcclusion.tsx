@@ -21,6 +21,7 @@ import { CadreZoomable } from "./CadreZoomable";
 import { ChoixDImage } from "./ChoixDImage";
 import { QuestionDangereuse } from "./QuestionDangereuse";
 import { firstBindingLabel as libelleAction, matchesAction as estAction } from "../raccourcis";
+import { texteDErreur } from "../../hote/texteDErreur";
 
 const MODES: { mode: OcclusionMode; nom: string; aide: string; pied: string }[] = [
   {
@@ -100,9 +101,7 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
       }
       setErreur(null);
     } catch (e) {
-      setErreur(
-        traduire("Échec de l'image : {erreur}", { erreur: String(e instanceof Error ? e.message : e) }),
-      );
+      setErreur(traduire("Échec de l'image : {erreur}", { erreur: texteDErreur(e) }));
     }
   };
   const proposerFond = (image: Blob) => (masques.length > 0 ? setRemplacer(image) : void poserFond(image));
@@ -125,7 +124,7 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
       setGroupe(1);
       onAjoute?.();
     } catch (e) {
-      setErreur(traduireErreur(String(e instanceof Error ? e.message : e)));
+      setErreur(traduireErreur(texteDErreur(e)));
     } finally {
       setEnCours(false);
     }

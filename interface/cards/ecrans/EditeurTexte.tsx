@@ -26,6 +26,7 @@ import { BarreDeStyle, type ActionDeStyle } from "./BarreDeStyle";
 import { ChoixDImage } from "./ChoixDImage";
 import { MARQUEURS, retirerLeStyleMarque } from "../notes/styleDuTexte";
 import { firstBindingLabel as libelleAction, matchesAction as estAction } from "../raccourcis";
+import { texteDErreur } from "../../hote/texteDErreur";
 
 export type TypeTexte = "cloze" | "basic" | "basic_reversed" | "basic_typein";
 type Cle = "text" | "front" | "back" | "extra";
@@ -410,7 +411,7 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
       zonePrincipale.focus();
       onAjoute?.();
     } catch (erreur) {
-      setMessage(traduireErreur(String(erreur instanceof Error ? erreur.message : erreur)));
+      setMessage(traduireErreur(texteDErreur(erreur)));
     } finally {
       setEnCours(false);
     }

@@ -11,7 +11,7 @@ import {
   type FiltreListe,
 } from "../decks/filtreDeListe";
 import { couleursRecentes, MARQUEURS, retirerLeStyleMarque } from "../notes/styleDuTexte";
-import { tailleAjustee, zoomMolette } from "../notes/zoomImage";
+import { tailleAjustee, zoomMolette } from "../notes/zoom";
 import { duree, phraseDeCharge, phraseDeReport } from "../reglagesEtude";
 import { texteDeLigne } from "../notes/champsEditeur";
 

@@ -10,13 +10,7 @@ import { enMasse, removeRow, writeRow, type Patch } from "../../store/ecriture";
 import { removeFlashNote } from "./notesFlash";
 import { appliquerDistant, localDB, magasinDeLaFenetre } from "../../store/localDB";
 import { reviewCardLocal } from "./revision";
-import {
-  cartesDesDecks,
-  compter,
-  comptesDesDecks,
-  comptesVides,
-  type Comptes,
-} from "./comptesDeCartes";
+import { cartesDesDecks, compter, comptesDesDecks, comptesVides, type Comptes } from "./comptesDeCartes";
 import { backendLent } from "../../essais/backendsEssai";
 
 const JOUR = "2026-03-10T09:00:00.000Z";

@@ -70,7 +70,6 @@ interface Memoire {
 
 let memoire: Memoire | null = null;
 
-
 // The same counts as `compter` over `cartesDesDecks()`, in one pass over
 // the tables as they are (no copies), with the time each card is due.
 function calculer(maintenant: number): Memoire {

@@ -14,13 +14,7 @@ import { connecterHoteLocal, oublierTransport } from "../../hote/invoke";
 import { openVault } from "../../hote/commandesHote";
 import { definirFabriqueCache } from "../../store/cacheOctets";
 import { definirServiceDistant, type OptionsRequete } from "../../hote/requetesDistantes";
-import {
-  enregistrerImage,
-  lireImage,
-  poserImage,
-  supprimerImage,
-  urlImage,
-} from "../notes/magasinImages";
+import { enregistrerImage, lireImage, poserImage, supprimerImage, urlImage } from "../notes/magasinImages";
 
 let hote: HoteEssai;
 let coffre: string;

@@ -5,12 +5,7 @@ import type { Row, Valeur } from "../../store/catalogue";
 import { vivante, vivantes } from "../../store/ecriture";
 import { nouvelId } from "../../store/identifiants";
 import { reattachNotes } from "../../library/invisibles";
-import {
-  removeFlashNote,
-  updateFlashNoteFields,
-  upsertFlashNote,
-  type ChampsNote,
-} from "./notesFlash";
+import { removeFlashNote, updateFlashNoteFields, upsertFlashNote, type ChampsNote } from "./notesFlash";
 import { suspendNoteLocal } from "./cartes";
 import { OK, texteOuNul, type Ok } from "../../store/lectures";
 

@@ -8,7 +8,7 @@ import { pickRoot } from "../../hote/commandesHote";
 import { setVaultRoot } from "../../hote/reglagesLocaux";
 import { BoutonTheme } from "./BoutonTheme";
 import { LogoOrbilane } from "./LogoOrbilane";
-import { texteDErreur } from "./texteDErreur";
+import { texteDErreur } from "../../hote/texteDErreur";
 
 const DUREE_ARRIVEE_MS = 700;
 

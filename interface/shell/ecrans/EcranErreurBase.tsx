@@ -8,7 +8,7 @@ import { pickRoot } from "../../hote/commandesHote";
 import { setVaultRoot } from "../../hote/reglagesLocaux";
 import { BoutonTheme } from "./BoutonTheme";
 import { LogoOrbilane } from "./LogoOrbilane";
-import { texteDErreur } from "./texteDErreur";
+import { texteDErreur } from "../../hote/texteDErreur";
 
 export function EcranErreurBase({ message }: { message: string }) {
   const [occupe, setOccupe] = useState(false);

@@ -3,7 +3,7 @@
 
 import { Component, type ErrorInfo, type ReactNode } from "react";
 import { traduire } from "../../src/lib/i18n/traduire";
-import { texteDErreur } from "./texteDErreur";
+import { texteDErreur } from "../../hote/texteDErreur";
 
 interface Etat {
   erreur: unknown;

@@ -15,7 +15,12 @@ import type { DependancesSeance } from "../../revision/controleur";
 import { FinDeSeance } from "./FinDeSeance";
 import { PanneauSeance } from "./PanneauSeance";
 import { basculerTranche, estPartiels, type PorteeSeance } from "../../revision/portee";
-import { facesProvisoires, preparerLesCartes, resolveurDeSeance, type FacesPreparees } from "../../revision/preparation";
+import {
+  facesProvisoires,
+  preparerLesCartes,
+  resolveurDeSeance,
+  type FacesPreparees,
+} from "../../revision/preparation";
 import { PucesTranches } from "./PucesTranches";
 import { carteCourante, estTerminee } from "../../revision/seance";
 import { QuestionSuppression, Visionneuse } from "./Surcouches";

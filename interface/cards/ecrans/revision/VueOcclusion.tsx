@@ -5,7 +5,8 @@ import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { traduire } from "../../../src/lib/i18n/traduire";
 import { occlusionView } from "../../notes/occlusion";
 import type { ResolveurImage } from "../../notes/media";
-import { zoomBorne } from "../../notes/zoom";
+import { borneZoom, PAS_BOUTON } from "../../notes/zoom";
+import { useZoomALaMolette } from "../useZoomALaMolette";
 import feuille from "./occlusion.css?inline";
 
 const CADRE_SANS_IMAGE = { l: 4, h: 3 };
@@ -76,17 +77,7 @@ export function VueOcclusion({
     return () => observateur.disconnect();
   }, [vue !== null]);
 
-  useEffect(() => {
-    const element = refCadre.current;
-    if (!element) return;
-    const roue = (evenement: WheelEvent) => {
-      if (!evenement.ctrlKey && !evenement.metaKey) return;
-      evenement.preventDefault();
-      setZoom((z) => zoomBorne(evenement.deltaY < 0 ? z * 1.12 : z / 1.12));
-    };
-    element.addEventListener("wheel", roue, { passive: false });
-    return () => element.removeEventListener("wheel", roue);
-  }, [vue !== null]);
+  useZoomALaMolette(refCadre, setZoom, vue !== null);
 
   if (!vue) return <p className="discret">{traduire("Occlusion illisible.")}</p>;
 
@@ -109,14 +100,18 @@ export function VueOcclusion({
         <button
           type="button"
           title={traduire("Dézoomer")}
-          onClick={() => setZoom((z) => zoomBorne(z / 1.25))}
+          onClick={() => setZoom((z) => borneZoom(z / PAS_BOUTON))}
         >
           −
         </button>
         <button type="button" title={traduire("Ajuster à l'écran")} onClick={() => setZoom(1)}>
           {Math.round(zoom * 100)} %
         </button>
-        <button type="button" title={traduire("Zoomer")} onClick={() => setZoom((z) => zoomBorne(z * 1.25))}>
+        <button
+          type="button"
+          title={traduire("Zoomer")}
+          onClick={() => setZoom((z) => borneZoom(z * PAS_BOUTON))}
+        >
           +
         </button>
       </div>

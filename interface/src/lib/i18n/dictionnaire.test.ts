@@ -2,7 +2,12 @@
 // written in the interface's sources and the host's own failure texts.
 import { describe, expect, it } from "vitest";
 import { ANGLAIS, MODULES_ANGLAIS } from "./anglais";
-import { messagesDeLHote, textesDeLInterface, teteDeMessage, type TexteTrouve } from "../../../essais/textesDeLInterface";
+import {
+  messagesDeLHote,
+  textesDeLInterface,
+  teteDeMessage,
+  type TexteTrouve,
+} from "../../../essais/textesDeLInterface";
 import { textesHorsTraduction, textesHorsTraductionDe } from "../../../essais/textesHorsTraduction";
 
 function sansEntree(textes: TexteTrouve[]): string[] {

@@ -1,13 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { createElement, isValidElement, type ReactNode } from "react";
 import { fixerLangue, langueDeLAppareil, localeCourante } from "./langue";
-import {
-  accorder,
-  traduire,
-  traduireAvecElements,
-  traduireEnContexte,
-  traduireErreur,
-} from "./traduire";
+import { accorder, traduire, traduireAvecElements, traduireEnContexte, traduireErreur } from "./traduire";
 import { typographieFrancaise } from "./typographie";
 
 afterEach(() => fixerLangue(null));
