@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { demarrerHote, type HoteEssai } from "../essais/hoteEssai";
-import { connecterHoteLocal, invoke, isDesktop, oublierTransport } from "./invoke";
+import { connecterHoteLocal, invoke, isDesktop, JETON_REFUSE, oublierTransport, sansJeton } from "./invoke";
 
 describe("invoke sans hôte", () => {
   it("rejette par un texte quand aucun transport n'existe", async () => {
@@ -44,6 +44,16 @@ describe("invoke par le pont local de l'hôte réel", () => {
     connecterHoteLocal(faux);
     await expect(invoke("db_batch", { stmts: [] })).rejects.toBe("jeton manquant ou faux");
     connecterHoteLocal(hote.adresse);
+  });
+
+  it("oublie un jeton refusé : les appels suivants échouent sans rien envoyer", async () => {
+    connecterHoteLocal(hote.adresse.replace(/jeton=[0-9a-f]+/, "jeton=0000"));
+    expect(sansJeton()).toBe(false);
+    await expect(invoke("db_batch", { stmts: [] })).rejects.toBe(JETON_REFUSE);
+    expect(sansJeton()).toBe(true);
+    await expect(invoke("vault_current", {})).rejects.toBe(JETON_REFUSE);
+    connecterHoteLocal(hote.adresse);
+    await expect(invoke("vault_current", {})).resolves.toBeNull();
   });
 
   it("refuse une adresse sans jeton", () => {

@@ -1,6 +1,7 @@
 // The host façade's transport: one `invoke` that reaches the native host
 // through the window's message handler, the loopback bridge, or not at all.
 
+import { ecrireReglage, lireReglage } from "./reglagesLocaux";
 import { texteDErreur } from "./texteDErreur";
 
 export type ValeurJson = null | boolean | number | string | ValeurJson[] | { [cle: string]: ValeurJson };
@@ -22,8 +23,17 @@ interface FenetreWebKit {
 export type Transport =
   | { genre: "fenetre"; gestionnaire: GestionnaireWebKit }
   | { genre: "local"; base: string; jeton: string }
+  // A page of the loopback shell opened without its token (a new tab, a
+  // bookmark) or with an old one: it must not fall back to a store of the
+  // browser's own, whose writes would never reach the vault.
+  | { genre: "sans-jeton" }
   | { genre: "aucun" };
 
+// The loopback shell's answer to a missing or wrong token.
+export const JETON_REFUSE = "jeton manquant ou faux";
+
+// Kept in the origin's local storage, so that the program's other tabs (same
+// address, same port) reach it too; never in the address bar or a cookie.
 const CLE_JETON = "orbilane.jeton";
 let transportChoisi: Transport | null = null;
 
@@ -32,8 +42,7 @@ function lireJetonDeLAdresse(): string | null {
   const fragment = new URLSearchParams(window.location.hash.replace(/^#/, ""));
   const jeton = fragment.get("jeton");
   if (jeton) {
-    // Kept for reloads of this tab only, and taken out of the address bar.
-    window.sessionStorage.setItem(CLE_JETON, jeton);
+    ecrireReglage(CLE_JETON, jeton);
     fragment.delete("jeton");
     const reste = fragment.toString();
     window.history.replaceState(
@@ -43,7 +52,15 @@ function lireJetonDeLAdresse(): string | null {
     );
     return jeton;
   }
-  return window.sessionStorage.getItem(CLE_JETON);
+  return lireReglage(CLE_JETON);
+}
+
+function estAdresseDeBouclage(): boolean {
+  const { protocol, hostname } = window.location;
+  return (
+    (protocol === "http:" || protocol === "https:") &&
+    (hostname === "127.0.0.1" || hostname === "localhost" || hostname === "[::1]")
+  );
 }
 
 function detecterTransport(): Transport {
@@ -52,6 +69,7 @@ function detecterTransport(): Transport {
   if (gestionnaire) return { genre: "fenetre", gestionnaire };
   const jeton = lireJetonDeLAdresse();
   if (jeton) return { genre: "local", base: window.location.origin, jeton };
+  if (estAdresseDeBouclage()) return { genre: "sans-jeton" };
   return { genre: "aucun" };
 }
 
@@ -75,6 +93,19 @@ export function oublierTransport(): void {
 
 export function isDesktop(): boolean {
   return transportActuel().genre !== "aucun";
+}
+
+export function sansJeton(): boolean {
+  return transportActuel().genre === "sans-jeton";
+}
+
+// A token the host refuses is an old one (the program was started again):
+// it is forgotten, and the page waits for the address the program printed.
+function jetonRefuse(reponse: Response): boolean {
+  if (reponse.status !== 401) return false;
+  if (typeof window !== "undefined") ecrireReglage(CLE_JETON, null);
+  transportChoisi = { genre: "sans-jeton" };
+  return true;
 }
 
 function depouiller(texte: string): unknown {
@@ -114,8 +145,11 @@ export async function invoke<T = unknown>(cmd: string, args: ArgumentsCommande =
       } catch (raison) {
         throw `hôte injoignable : ${texteDErreur(raison)}`;
       }
+      if (jetonRefuse(reponse)) throw JETON_REFUSE;
       return depouiller(await reponse.text()) as T;
     }
+    case "sans-jeton":
+      throw JETON_REFUSE;
     case "aucun":
       throw "hôte indisponible";
   }
@@ -140,11 +174,14 @@ export async function invokeOctets(rel: string, corps: Blob | Uint8Array): Promi
           body,
         });
         break;
+      case "sans-jeton":
+        throw JETON_REFUSE;
       case "aucun":
         throw "hôte indisponible";
     }
   } catch (raison) {
     throw typeof raison === "string" ? raison : `hôte injoignable : ${texteDErreur(raison)}`;
   }
+  if (jetonRefuse(reponse)) throw JETON_REFUSE;
   return depouiller(await reponse.text()) as string;
 }

@@ -3,6 +3,8 @@
 export type LocalDbState =
   | { status: "loading" }
   | { status: "needs-vault" }
+  // A page of the loopback shell without a token the host takes.
+  | { status: "sans-jeton" }
   | { status: "ready"; backend: string }
   | { status: "error"; message: string };
 

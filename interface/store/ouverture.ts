@@ -1,6 +1,7 @@
 // Opening the store: which vault, which back-end, then everything loaded.
 
 import { findExistingVault, isDesktop, openVault, type VaultInfo } from "../hote/commandesHote";
+import { JETON_REFUSE } from "../hote/invoke";
 import { setVaultRoot, vaultRoot } from "../hote/reglagesLocaux";
 import { texteErreur, type StoreBackend } from "./backend";
 import { creerBackendIdb } from "./backendIdb";
@@ -93,6 +94,8 @@ async function ouvrir(magasin: Magasin): Promise<LocalDbState> {
       marquer("magasin:pret");
     } catch (raison) {
       magasin.abandonnerBackend();
+      // Not a failure of the vault: the page is not the one the program opened.
+      if (raison === JETON_REFUSE) return finir(magasin, { status: "sans-jeton" });
       return finir(magasin, { status: "error", message: texteErreur(raison) });
     }
     const demarrer = demarrageICloud;

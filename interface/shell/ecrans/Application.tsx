@@ -10,6 +10,7 @@ import { useTravauxDeFond } from "../travauxDeFond";
 import { Chargement } from "./Chargement";
 import { EcranCoffre } from "./EcranCoffre";
 import { EcranErreurBase } from "./EcranErreurBase";
+import { EcranSansJeton } from "./EcranSansJeton";
 import { Itineraire, prechargerLEcranDe } from "./Itineraire";
 
 // Runs `agir` once the store's load has begun (the page marks it
@@ -50,6 +51,8 @@ export function Application() {
       return <Chargement />;
     case "error":
       return <EcranErreurBase message={etat.message} />;
+    case "sans-jeton":
+      return <EcranSansJeton />;
     case "ready":
       return (
         <BrowserRouter>

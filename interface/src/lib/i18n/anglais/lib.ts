@@ -42,6 +42,13 @@ export const lib: Record<string, string> = {
     "Used {ancien} before? Choose your existing {dossier} folder: everything in it is taken over as is, nothing is deleted or renamed.",
   "dossier inutilisable": "unusable folder",
 
+  // Page of the loopback shell without its token
+  "Page non reliée à Orbilane": "Page not connected to Orbilane",
+  "Ouvre l'adresse qu'Orbilane a affichée à son lancement : elle contient la clé qui relie cette page au programme.":
+    "Open the address Orbilane printed when it started: it holds the key that connects this page to the program.",
+  "Tes cours ne sont pas touchés : ils restent dans ton dossier Orbilane.":
+    "Your courses are untouched: they stay in your Orbilane folder.",
+
   // Store error screen
   "Base locale inaccessible": "Local database unavailable",
   Réessayer: "Try again",

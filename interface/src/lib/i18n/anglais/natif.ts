@@ -60,6 +60,7 @@ export const natif: Record<string, string> = {
   "trame zstd tronquée": "truncated zstd frame",
   "nom de journal refusé": "journal name refused",
   "hôte indisponible": "host unavailable",
+  "jeton manquant ou faux": "missing or wrong token",
   "hôte injoignable": "host unreachable",
   "réponse illisible de l'hôte": "unreadable answer from the host",
 };

@@ -1,0 +1,62 @@
+// Pages of the loopback shell and its token: another tab of the program's
+// address reaches the same host; a page without a token the host takes says
+// how to connect and never starts a store of the browser's own.
+import type { Page } from "@playwright/test";
+import { expect, test } from "../hote";
+
+async function basesDuNavigateur(page: Page): Promise<string[]> {
+  return page.evaluate(async () =>
+    (await indexedDB.databases()).map((base) => base.name ?? ""),
+  );
+}
+
+test("a second tab on the bare address reaches the same host", async ({
+  context,
+  page,
+  hote,
+}) => {
+  await page.goto(hote.adresse);
+  await expect(
+    page.getByRole("heading", { name: "Où ranger tes cours ?" }),
+  ).toBeVisible();
+  const autre = await context.newPage();
+  await autre.goto(hote.origine);
+  // The vault chooser is the host's answer: no vault is open yet.
+  await expect(
+    autre.getByRole("heading", { name: "Où ranger tes cours ?" }),
+  ).toBeVisible();
+  expect(new URL(autre.url()).hash).not.toContain("jeton");
+  expect(await basesDuNavigateur(autre)).toEqual([]);
+});
+
+test.describe("a page the program did not open", () => {
+  for (const { cas, suffixe } of [
+    { cas: "without a token", suffixe: "/" },
+    {
+      cas: "with a token of an earlier run",
+      suffixe: "/#jeton=0123456789abcdef",
+    },
+  ]) {
+    test(`${cas}: says to open the printed address, starts no store of its own`, async ({
+      page,
+      hote,
+    }) => {
+      await page.goto(hote.origine + suffixe);
+      await expect(
+        page.getByRole("heading", { name: "Page non reliée à Orbilane" }),
+      ).toBeVisible();
+      await expect(page.getByText("Base locale inaccessible")).toHaveCount(0);
+      expect(await basesDuNavigateur(page)).toEqual([]);
+      expect(
+        await page.evaluate(() => localStorage.getItem("orbilane.jeton")),
+      ).toBeNull();
+      expect(new URL(page.url()).hash).not.toContain("jeton");
+
+      // The printed address connects the same tab at once.
+      await page.goto(hote.adresse);
+      await expect(
+        page.getByRole("heading", { name: "Où ranger tes cours ?" }),
+      ).toBeVisible();
+    });
+  }
+});
