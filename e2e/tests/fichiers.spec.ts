@@ -9,7 +9,7 @@ test("la page écrit un fichier, le relit par plages et le liste", async ({ page
   mkdirSync(coffre, { recursive: true });
   await page.goto(hote.adresse);
   const resultat = await page.evaluate(async (coffre) => {
-    const jeton = sessionStorage.getItem("orbilane.jeton") ?? "";
+    const jeton = localStorage.getItem("orbilane.jeton") ?? "";
     const appeler = async (cmd: string, args: Record<string, unknown>) => {
       const r = await fetch("/__invoke", {
         method: "POST",
@@ -47,7 +47,7 @@ test("deux pages échangent un message du pont, jamais renvoyé à l'émettrice"
   for (const page of [a, b]) {
     await page.goto(hote.adresse);
     await page.evaluate(async () => {
-      const jeton = sessionStorage.getItem("orbilane.jeton") ?? "";
+      const jeton = localStorage.getItem("orbilane.jeton") ?? "";
       const socket = new WebSocket(`ws://${location.host}/__events?jeton=${jeton}`);
       const recus: string[] = [];
       (window as unknown as { recus: string[]; socket: WebSocket }).recus = recus;

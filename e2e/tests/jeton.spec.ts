@@ -26,7 +26,7 @@ test("a second tab on the bare address reaches the same host", async ({
     autre.getByRole("heading", { name: "Où ranger tes cours ?" }),
   ).toBeVisible();
   expect(new URL(autre.url()).hash).not.toContain("jeton");
-  expect(await basesDuNavigateur(autre)).toEqual([]);
+  expect(await storeDuNavigateur(autre)).toBe(false);
 });
 
 test.describe("a page the program did not open", () => {
@@ -46,7 +46,7 @@ test.describe("a page the program did not open", () => {
         page.getByRole("heading", { name: "Page non reliée à Orbilane" }),
       ).toBeVisible();
       await expect(page.getByText("Base locale inaccessible")).toHaveCount(0);
-      expect(await basesDuNavigateur(page)).toEqual([]);
+      expect(await storeDuNavigateur(page)).toBe(false);
       expect(
         await page.evaluate(() => localStorage.getItem("orbilane.jeton")),
       ).toBeNull();
