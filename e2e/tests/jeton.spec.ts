@@ -4,9 +4,11 @@
 import type { Page } from "@playwright/test";
 import { expect, test } from "../hote";
 
-async function basesDuNavigateur(page: Page): Promise<string[]> {
+// The browser-only store's database (the request cache may exist: it holds
+// no vault data).
+async function storeDuNavigateur(page: Page): Promise<boolean> {
   return page.evaluate(async () =>
-    (await indexedDB.databases()).map((base) => base.name ?? ""),
+    (await indexedDB.databases()).some((base) => base.name === "vantrel-local"),
   );
 }
 
