@@ -1,6 +1,6 @@
 #include "bilan_envois.hpp"
 
-#include "icloud/etat_fichiers.hpp"
+#include "platform/etat_fichiers.hpp"
 
 namespace orbilane {
 

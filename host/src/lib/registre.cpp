@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "execution.hpp"
-#include "hote.hpp"
 
 namespace orbilane {
 
@@ -109,10 +108,10 @@ void Registry::dispatchTree(const Command* command, const std::string& name, con
     done(runBody(*command, decoded, host));
     return;
   }
-  host.execution.submit(
-      command->exec, [command, decoded = std::move(decoded), &host, done = std::move(done)]() mutable {
+  execution_.submit(
+      command->exec, [this, command, decoded = std::move(decoded), &host, done = std::move(done)]() mutable {
         Outcome outcome = runBody(*command, decoded, host);
-        host.execution.onMainLoop(
+        execution_.onMainLoop(
             [outcome = std::move(outcome), done = std::move(done)]() mutable { done(std::move(outcome)); });
       });
 }

@@ -17,6 +17,10 @@ using Completion = std::function<void(Outcome)>;
 
 class Registry {
  public:
+  // execution: where the async classes run and how answers get back to the
+  // main loop (not owned; it outlives every call).
+  explicit Registry(Execution& execution) : execution_(execution) {}
+
   void add(Command command);
   const Command* find(const std::string& name) const;
   std::vector<std::string> names() const;
@@ -31,6 +35,7 @@ class Registry {
  private:
   void dispatchTree(const Command* command, const std::string& name, const Json& args, Host& host,
                     Completion done) const;
+  Execution& execution_;
   std::map<std::string, Command> commands_;
 };
 

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "icloud/chemins.hpp"
-#include "lib/hote.hpp"
+#include "lib/pont.hpp"
+#include "vault/chemins.hpp"
+#include "vault/hote.hpp"
 #include "vault/valeurs_sql.hpp"
 
 namespace orbilane {

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "lib/utf8.hpp"
 #include "vault/erreur_systeme.hpp"
-#include "vault/utf8.hpp"
 
 namespace fs = std::filesystem;
 

@@ -9,15 +9,16 @@
 #include <system_error>
 #include <vector>
 
-#include "icloud/chemins.hpp"
-#include "lib/hote.hpp"
+#include "lib/pont.hpp"
+#include "lib/utf8.hpp"
+#include "platform/placeholders.hpp"
+#include "vault/chemins.hpp"
 #include "vault/ecriture_atomique.hpp"
 #include "vault/emplacement.hpp"
 #include "vault/erreur_systeme.hpp"
+#include "vault/hote.hpp"
 #include "vault/nettoyage.hpp"
 #include "vault/octets_json.hpp"
-#include "vault/utf8.hpp"
-#include "vault/valeurs_sql.hpp"
 
 namespace fs = std::filesystem;
 

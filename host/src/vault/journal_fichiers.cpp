@@ -9,9 +9,9 @@
 #include <cstring>
 #include <map>
 
-#include "icloud/chemins.hpp"
-#include "icloud/etat_fichiers.hpp"
 #include "lib/commande.hpp"
+#include "platform/etat_fichiers.hpp"
+#include "platform/placeholders.hpp"
 #include "vault/journal_compression.hpp"
 
 namespace orbilane {

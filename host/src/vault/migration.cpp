@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <system_error>
 
-#include "lib/hote.hpp"
 #include "vault/base_donnees.hpp"
 #include "vault/deplacement.hpp"
 #include "vault/emplacement.hpp"
 #include "vault/erreur_systeme.hpp"
+#include "vault/hote.hpp"
 #include "vault/memoire.hpp"
 
 namespace fs = std::filesystem;

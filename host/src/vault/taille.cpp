@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <system_error>
 
-#include "lib/hote.hpp"
 #include "vault/coffre.hpp"
+#include "vault/hote.hpp"
 
 namespace fs = std::filesystem;
 

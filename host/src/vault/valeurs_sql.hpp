@@ -1,5 +1,5 @@
-// The two value mappings between the bridge's JSON and SQLite, and the JSON
-// text writer used for query results.
+// The two value mappings between the bridge's JSON and SQLite, and the
+// writer of query results as JSON text.
 #pragma once
 
 #include <optional>
@@ -18,12 +18,6 @@ void bindParams(sqlite3_stmt* stmt, const Json& params);
 
 // The same mapping, reading the parameters straight from a parsed message.
 void bindParams(sqlite3_stmt* stmt, const simdjson::dom::element& params);
-
-// Appends s as a JSON string; byte sequences that are not UTF-8 become U+FFFD.
-void appendJsonString(std::string& out, std::string_view s);
-
-// The bridge's answer text: {"ok": value} or {"err": text}.
-std::string bridgeAnswer(Outcome outcome);
 
 // Writes result rows as a JSON list of objects straight into out.
 class RowWriter {

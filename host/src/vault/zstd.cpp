@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "lib/commande.hpp"
-#include "lib/hote.hpp"
 #include "vault/coffre.hpp"
+#include "vault/hote.hpp"
 #include "vault/octets_json.hpp"
 
 namespace orbilane {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "commande.hpp"
-#include "hote.hpp"
+#include "lib/commande.hpp"
+#include "vault/hote.hpp"
 
 namespace orbilane {
 
