@@ -5,7 +5,7 @@
 namespace orbilane {
 
 Host::Host(std::unique_ptr<PlateformeICloud> p, GMainContext* context)
-    : registry(execution), plateforme(std::move(p)), fichiers(*plateforme), execution(context) {}
+    : registry(&execution), plateforme(std::move(p)), fichiers(*plateforme), execution(context) {}
 
 Outcome Host::call(const std::string& name, const Json& args) {
   std::optional<Outcome> answer;

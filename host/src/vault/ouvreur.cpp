@@ -92,7 +92,6 @@ void registerServiceCommands(Host& host) {
                      ExecClass::InterfaceThread,
                      {{"titre", ArgType::Text, true}},
                      nullptr,
-                     nullptr,
                      [](const Args& a, Host& h, std::function<void(Outcome)> done) {
                        // The test answer: a path, or empty for a cancelled dialog.
                        if (const char* essai = std::getenv("ORBILANE_DOSSIER_ESSAI")) {

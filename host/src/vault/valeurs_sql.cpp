@@ -15,43 +15,6 @@ namespace orbilane {
 
 namespace {
 
-void bindOne(sqlite3_stmt* stmt, int index, const Json& v) {
-  int rc = SQLITE_OK;
-  switch (v.type()) {
-    case Json::value_t::null:
-      rc = sqlite3_bind_null(stmt, index);
-      break;
-    case Json::value_t::boolean:
-      rc = sqlite3_bind_int64(stmt, index, v.get<bool>() ? 1 : 0);
-      break;
-    case Json::value_t::number_integer:
-      rc = sqlite3_bind_int64(stmt, index, v.get<std::int64_t>());
-      break;
-    case Json::value_t::number_unsigned: {
-      auto u = v.get<std::uint64_t>();
-      if (u <= static_cast<std::uint64_t>(INT64_MAX))
-        rc = sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(u));
-      else
-        rc = sqlite3_bind_double(stmt, index, static_cast<double>(u));
-      break;
-    }
-    case Json::value_t::number_float:
-      rc = sqlite3_bind_double(stmt, index, v.get<double>());
-      break;
-    case Json::value_t::string: {
-      const auto& s = v.get_ref<const std::string&>();
-      rc = sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-      break;
-    }
-    default: {
-      auto text = v.dump(-1, ' ', false, Json::error_handler_t::replace);
-      rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-      break;
-    }
-  }
-  if (rc != SQLITE_OK) throw CommandError(sqlite3_errmsg(sqlite3_db_handle(stmt)));
-}
-
 void appendNumber(std::string& out, double d) {
   if (!std::isfinite(d)) {
     out += "null";
@@ -71,7 +34,7 @@ void checkCount(sqlite3_stmt* stmt, std::size_t given) {
                        ", needed " + std::to_string(needed));
 }
 
-void bindParams(sqlite3_stmt* stmt, const simdjson::dom::element& params) {
+void bindParams(sqlite3_stmt* stmt, const JsonElement& params) {
   namespace dom = simdjson::dom;
   const bool list = params.is_array();
   checkCount(stmt, list ? dom::array(params).size() : 0);
@@ -105,20 +68,16 @@ void bindParams(sqlite3_stmt* stmt, const simdjson::dom::element& params) {
         rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
         break;
       }
-      default:
-        // Lists and objects are rare here: the tree gives their compact text
-        // with its keys in order, as for every other caller.
-        bindOne(stmt, index, toJson(v));
-        continue;
+      default: {
+        // Lists and objects are rare here: they are bound as the tree's
+        // compact text, keys in order.
+        const auto text = toJson(v).dump(-1, ' ', false, Json::error_handler_t::replace);
+        rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+      }
     }
     if (rc != SQLITE_OK) throw CommandError(sqlite3_errmsg(sqlite3_db_handle(stmt)));
   }
-}
-
-void bindParams(sqlite3_stmt* stmt, const Json& params) {
-  const std::size_t given = params.is_array() ? params.size() : 0;
-  checkCount(stmt, given);
-  for (std::size_t i = 0; i < given; ++i) bindOne(stmt, static_cast<int>(i + 1), params[i]);
 }
 
 RowWriter::RowWriter(sqlite3_stmt* stmt) : stmt_(stmt) {

@@ -12,12 +12,10 @@
 
 namespace orbilane {
 
-// Binds params, in order, to the statement (json_to_sql). Fails with the
+// Binds params, in order, to the statement (json_to_sql); texts are bound in
+// place, so params must outlive the statement's steps. Fails with the
 // wrapper's text when the count differs from the statement's.
-void bindParams(sqlite3_stmt* stmt, const Json& params);
-
-// The same mapping, reading the parameters straight from a parsed message.
-void bindParams(sqlite3_stmt* stmt, const simdjson::dom::element& params);
+void bindParams(sqlite3_stmt* stmt, const JsonElement& params);
 
 // Writes result rows as a JSON list of objects straight into out.
 class RowWriter {
