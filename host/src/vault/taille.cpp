@@ -8,6 +8,7 @@
 
 #include "vault/coffre.hpp"
 #include "vault/hote.hpp"
+#include "vault/parcours.hpp"
 
 namespace fs = std::filesystem;
 
@@ -23,21 +24,18 @@ struct Taille {
 // mesurer: hidden names (placeholders too) are left out; unreadable folders
 // add nothing.
 void mesurer(const fs::path& dossier, Taille& taille) {
-  std::error_code ec;
-  fs::directory_iterator it(dossier, ec), end;
-  if (ec) return;
-  for (; it != end; it.increment(ec)) {
-    if (ec) return;
-    if (it->path().filename().string().starts_with(".")) continue;
-    std::error_code typeEc;
-    if (it->symlink_status(typeEc).type() == fs::file_type::directory) {
-      mesurer(it->path(), taille);
-      continue;
-    }
-    struct stat st {};
-    taille.fichiers += 1;
-    if (::lstat(it->path().c_str(), &st) == 0) taille.octets += st.st_size;
-  }
+  parcourir(
+      dossier,
+      [&](const fs::directory_entry& entree) {
+        if (entree.path().filename().string().starts_with(".")) return false;
+        std::error_code typeEc;
+        if (entree.symlink_status(typeEc).type() == fs::file_type::directory) return true;
+        struct stat st {};
+        taille.fichiers += 1;
+        if (::lstat(entree.path().c_str(), &st) == 0) taille.octets += st.st_size;
+        return false;
+      },
+      [](const fs::path&, const std::error_code&) {});
 }
 
 }  // namespace
