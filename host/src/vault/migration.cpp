@@ -17,11 +17,6 @@ namespace orbilane {
 
 namespace {
 
-struct Bilan {
-  std::int64_t fichiers = 0;
-  std::int64_t octets = 0;
-};
-
 // check_migration_target
 void verifierCible(const fs::path& actuel, const fs::path& cible) {
   if (memeChemin(cible, actuel)) throw CommandError("c'est déjà le dossier utilisé");

@@ -1,11 +1,18 @@
-// The recursive walk of a folder that the copy and the measure of a vault
-// share.
+// The recursive walk of a folder that the vault's copy, its measure and the
+// iCloud upload report share.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
 namespace orbilane {
+
+// What a walk found: files and their bytes.
+struct Bilan {
+  std::int64_t fichiers = 0;
+  std::int64_t octets = 0;
+};
 
 // Every entry below dossier, depth first in the order the system lists them:
 // visiter(entree) answers whether to go into it (the caller decides what a

@@ -16,14 +16,9 @@ namespace orbilane {
 
 namespace {
 
-struct Taille {
-  std::int64_t fichiers = 0;
-  std::int64_t octets = 0;
-};
-
 // mesurer: hidden names (placeholders too) are left out; unreadable folders
 // add nothing.
-void mesurer(const fs::path& dossier, Taille& taille) {
+void mesurer(const fs::path& dossier, Bilan& taille) {
   parcourir(
       dossier,
       [&](const fs::directory_entry& entree) {
@@ -43,7 +38,7 @@ void mesurer(const fs::path& dossier, Taille& taille) {
 void registerTailleCommands(Host& host) {
   host.registry.add({"vault_taille", ExecClass::AsyncWorker, {}, [](const Args&, Host& h) {
                        const auto racine = h.vault.root();
-                       Taille taille;
+                       Bilan taille;
                        for (const char* dossier : {"Cours", "Documents", "Decks"})
                          mesurer(racine / dossier, taille);
                        OrderedJson out;
