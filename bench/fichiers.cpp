@@ -14,9 +14,10 @@
 #include <thread>
 
 #include "client_http.hpp"
-#include "lib/hote.hpp"
+#include "commandes.hpp"
 #include "shell/http/serveur_local.hpp"
 #include "vault/base_donnees.hpp"
+#include "vault/hote.hpp"
 
 using namespace orbilane;
 using Horloge = std::chrono::steady_clock;

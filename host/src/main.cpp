@@ -5,10 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "commandes.hpp"
 #include "lib/dossiers.hpp"
-#include "lib/hote.hpp"
 #include "shell/gtk/fenetre.hpp"
 #include "shell/http/serveur_local.hpp"
+#include "vault/hote.hpp"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lib/pont.hpp"
 #include "support/essai_hote.hpp"
 #include "vault/connexion.hpp"
-#include "vault/valeurs_sql.hpp"
 
 namespace orbilane {
 namespace {

@@ -1,8 +1,9 @@
-#include "icloud/chemins.hpp"
+#include "vault/chemins.hpp"
 
 #include <gtest/gtest.h>
 
 #include "lib/commande.hpp"
+#include "platform/placeholders.hpp"
 
 namespace orbilane {
 namespace {

@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "commandes.hpp"
 #include "support/coffre_essai.hpp"
 #include "vault/memoire.hpp"
 

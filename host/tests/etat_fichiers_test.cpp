@@ -1,11 +1,10 @@
-#include "icloud/etat_fichiers.hpp"
+#include "platform/etat_fichiers.hpp"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-#include "icloud/chemins.hpp"
 #include "support/essai_hote.hpp"
 
 namespace orbilane {

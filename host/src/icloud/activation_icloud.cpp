@@ -2,8 +2,8 @@
 
 #include "icloud/copie_vers_icloud.hpp"
 #include "lib/dossiers.hpp"
-#include "lib/hote.hpp"
 #include "vault/base_donnees.hpp"
+#include "vault/hote.hpp"
 #include "vault/marques_ancien.hpp"
 #include "vault/memoire.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "icloud/etat_fichiers.hpp"
+#include "platform/etat_fichiers.hpp"
 
 namespace orbilane {
 

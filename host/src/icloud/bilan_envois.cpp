@@ -1,6 +1,7 @@
 #include "bilan_envois.hpp"
 
-#include "icloud/etat_fichiers.hpp"
+#include "platform/etat_fichiers.hpp"
+#include "vault/parcours.hpp"
 
 namespace orbilane {
 
@@ -54,31 +55,24 @@ void compterFichier(const EtatFichiers& fichiers, const std::filesystem::path& r
   if (bilan.exemples.size() < kExemples) bilan.exemples.push_back(rel);
 }
 
-void parcourir(const EtatFichiers& fichiers, const std::filesystem::path& root,
-               const std::filesystem::path& dossier, BilanEnvois& bilan) {
-  std::error_code ec;
-  std::filesystem::directory_iterator it(dossier, ec), fin;
-  if (ec) return;
-  for (; it != fin; it.increment(ec)) {
-    if (ec) return;
-    std::error_code typeEc;
-    // Links are not followed: a link to a parent folder would never end.
-    const auto statut = it->symlink_status(typeEc);
-    if (typeEc) continue;
-    if (std::filesystem::is_directory(statut)) {
-      parcourir(fichiers, root, it->path(), bilan);
-    } else if (!ignoreDansLesEnvois(it->path().filename().string())) {
-      compterFichier(fichiers, root, *it, bilan);
-    }
-  }
-}
-
 }  // namespace
 
 BilanEnvois compterEnvois(const EtatFichiers& fichiers, const std::filesystem::path& root) {
   BilanEnvois bilan;
   if (!EtatFichiers::estDansICloud(root)) return bilan;
-  parcourir(fichiers, root, root, bilan);
+  // Links are not followed: a link to a parent folder would never end.
+  parcourir(
+      root,
+      [&](const std::filesystem::directory_entry& entree) {
+        std::error_code typeEc;
+        const auto statut = entree.symlink_status(typeEc);
+        if (typeEc) return false;
+        if (std::filesystem::is_directory(statut)) return true;
+        if (!ignoreDansLesEnvois(entree.path().filename().string()))
+          compterFichier(fichiers, root, entree, bilan);
+        return false;
+      },
+      [](const std::filesystem::path&, const std::error_code&) {});
   return bilan;
 }
 

@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "icloud/etat_fichiers.hpp"
 #include "lib/commande.hpp"
+#include "platform/etat_fichiers.hpp"
 
 namespace orbilane {
 

@@ -1,7 +1,7 @@
 #include "etat_icloud.hpp"
 
-#include "icloud/etat_fichiers.hpp"
-#include "lib/hote.hpp"
+#include "platform/etat_fichiers.hpp"
+#include "vault/hote.hpp"
 
 namespace orbilane {
 

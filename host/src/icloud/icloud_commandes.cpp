@@ -5,10 +5,10 @@
 #include "icloud/activation_icloud.hpp"
 #include "icloud/attente_icloud.hpp"
 #include "icloud/bilan_envois.hpp"
-#include "icloud/chemins.hpp"
 #include "icloud/etat_icloud.hpp"
-#include "lib/hote.hpp"
-#include "progression_icloud/requete_progression.hpp"
+#include "icloud/requete_progression.hpp"
+#include "vault/chemins.hpp"
+#include "vault/hote.hpp"
 
 namespace orbilane {
 

@@ -43,51 +43,6 @@ const char* typeName(ArgType type) {
   return "a value";
 }
 
-bool isByte(const Json& v) {
-  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= 255;
-  if (v.is_number_integer()) {
-    auto n = v.get<std::int64_t>();
-    return n >= 0 && n <= 255;
-  }
-  return false;
-}
-
-bool matches(ArgType type, const Json& v) {
-  switch (type) {
-    case ArgType::Text:
-      return v.is_string();
-    case ArgType::Boolean:
-      return v.is_boolean();
-    case ArgType::Integer:
-      return v.is_number_integer();
-    case ArgType::List:
-      return v.is_array();
-    case ArgType::TextList:
-      if (!v.is_array()) return false;
-      for (const auto& e : v)
-        if (!e.is_string()) return false;
-      return true;
-    case ArgType::Bytes:
-      if (!v.is_array()) return false;
-      for (const auto& e : v)
-        if (!isByte(e)) return false;
-      return true;
-    case ArgType::StmtList:
-      if (!v.is_array()) return false;
-      for (const auto& e : v) {
-        if (!e.is_object()) return false;
-        auto sql = e.find("sql");
-        if (sql == e.end() || !sql->is_string()) return false;
-        auto params = e.find("params");
-        if (params != e.end() && !params->is_array() && !params->is_null()) return false;
-      }
-      return true;
-    case ArgType::Any:
-      return true;
-  }
-  return false;
-}
-
 namespace dom = simdjson::dom;
 
 bool isByte(const dom::element& v) {
@@ -122,11 +77,10 @@ bool matches(ArgType type, const dom::element& v) {
       if (!v.is_array()) return false;
       for (auto e : dom::array(v)) {
         if (!e.is_object()) return false;
-        auto sql = e["sql"];
-        if (sql.error() || !sql.value_unsafe().is_string()) return false;
-        auto params = e["params"];
-        if (!params.error() && !params.value_unsafe().is_array() && !params.value_unsafe().is_null())
-          return false;
+        const auto sql = field(e, "sql");
+        if (!sql || !sql->is_string()) return false;
+        const auto params = field(e, "params");
+        if (params && !params->is_array() && !params->is_null()) return false;
       }
       return true;
     case ArgType::Any:
@@ -151,20 +105,12 @@ std::optional<std::string> checkArgs(const Command& command, const dom::element&
   if (!args.is_object() && !args.is_null())
     return "invalid args for command " + command.name + ": expected an object of named arguments";
   for (const auto& spec : command.args) {
-    dom::element v;
-    bool present = false;
-    if (args.is_object()) {
-      auto found = dom::object(args)[spec.name];
-      if (!found.error()) {
-        v = found.value_unsafe();
-        present = true;
-      }
-    }
-    if (!present || v.is_null()) {
-      if (spec.optional || (present && spec.nullable)) continue;
+    const auto v = field(args, spec.name);
+    if (!v || v->is_null()) {
+      if (spec.optional || (v && spec.nullable)) continue;
       return missingText(command, spec);
     }
-    if (!matches(spec.type, v)) return mistypedText(command, spec);
+    if (!matches(spec.type, *v)) return mistypedText(command, spec);
   }
   return std::nullopt;
 }
@@ -197,63 +143,72 @@ Json toJson(const dom::element& value) {
   return Json();
 }
 
-std::optional<std::string> checkArgs(const Command& command, const Json& args) {
-  if (!args.is_object() && !args.is_null())
-    return "invalid args for command " + command.name + ": expected an object of named arguments";
-  for (const auto& spec : command.args) {
-    const Json* v = nullptr;
-    if (args.is_object()) {
-      auto it = args.find(spec.name);
-      if (it != args.end()) v = &*it;
-    }
-    if (v == nullptr || v->is_null()) {
-      if (spec.optional || (v != nullptr && spec.nullable)) continue;
-      return missingText(command, spec);
-    }
-    if (!matches(spec.type, *v)) return mistypedText(command, spec);
-  }
-  return std::nullopt;
+std::optional<JsonElement> field(const JsonElement& object, std::string_view key) {
+  if (!object.is_object()) return std::nullopt;
+  std::optional<JsonElement> found;
+  for (auto entry : dom::object(object))
+    if (entry.key == key) found = entry.value;
+  return found;
 }
 
-bool Args::has(const std::string& name) const {
-  auto it = object_.find(name);
-  return it != object_.end() && !it->is_null();
+const JsonElement& jsonNull() {
+  static dom::parser parser;
+  static const JsonElement null = parser.parse(std::string_view("null")).value();
+  return null;
 }
 
-const Json& Args::value(const std::string& name) const {
-  static const Json nothing;
-  auto it = object_.find(name);
-  return it == object_.end() ? nothing : *it;
+JsonValue::JsonValue(const Json& tree) : owner_(std::make_shared<dom::parser>()) {
+  element_ = owner_->parse(tree.dump(-1, ' ', false, Json::error_handler_t::replace)).value();
 }
 
-std::string Args::text(const std::string& name) const {
-  return value(name).get<std::string>();
+bool Args::has(std::string_view name) const {
+  const auto v = field(object_, name);
+  return v && !v->is_null();
 }
 
-std::optional<std::string> Args::optionalText(const std::string& name) const {
+JsonElement Args::value(std::string_view name) const {
+  return field(object_, name).value_or(jsonNull());
+}
+
+std::string_view Args::view(std::string_view name) const {
+  return std::string_view(value(name));
+}
+
+std::optional<std::string> Args::optionalText(std::string_view name) const {
   if (!has(name)) return std::nullopt;
-  return value(name).get<std::string>();
+  return text(name);
 }
 
-bool Args::boolean(const std::string& name, bool fallback) const {
-  return has(name) ? value(name).get<bool>() : fallback;
+bool Args::boolean(std::string_view name, bool fallback) const {
+  return has(name) ? bool(value(name)) : fallback;
 }
 
-std::int64_t Args::integer(const std::string& name, std::int64_t fallback) const {
-  return has(name) ? value(name).get<std::int64_t>() : fallback;
+namespace {
+
+// Integers beyond int64 wrap, as the tree's conversion did.
+std::int64_t asInteger(const JsonElement& v) {
+  return v.is_int64() ? int64_t(v) : static_cast<std::int64_t>(uint64_t(v));
 }
 
-std::vector<std::string> Args::textList(const std::string& name) const {
-  if (!has(name)) return {};
-  return value(name).get<std::vector<std::string>>();
+}  // namespace
+
+std::int64_t Args::integer(std::string_view name, std::int64_t fallback) const {
+  return has(name) ? asInteger(value(name)) : fallback;
 }
 
-std::vector<std::uint8_t> Args::bytes(const std::string& name) const {
+std::vector<std::string> Args::textList(std::string_view name) const {
+  std::vector<std::string> out;
+  if (!has(name)) return out;
+  for (auto e : dom::array(value(name))) out.emplace_back(std::string_view(e));
+  return out;
+}
+
+std::vector<std::uint8_t> Args::bytes(std::string_view name) const {
   std::vector<std::uint8_t> out;
   if (!has(name)) return out;
-  const auto& list = value(name);
+  const dom::array list(value(name));
   out.reserve(list.size());
-  for (const auto& e : list) out.push_back(static_cast<std::uint8_t>(e.get<std::int64_t>()));
+  for (auto e : list) out.push_back(static_cast<std::uint8_t>(asInteger(e)));
   return out;
 }
 

@@ -2,22 +2,46 @@
 // in, one JSON text or one failure text out.
 #pragma once
 
+#include <simdjson.h>
+
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
-
-namespace simdjson::dom {
-class element;
-}
 
 namespace orbilane {
 
+// Answers are built as trees (or written by hand); arguments are only ever
+// read from the parsed message, as simdjson elements.
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
+using JsonElement = simdjson::dom::element;
+
+// A key of a JSON object, the last one when it is repeated (as JSON.parse
+// reads it); nothing when absent or when value is not an object.
+std::optional<JsonElement> field(const JsonElement& object, std::string_view key);
+
+// The JSON null, for an absent value.
+const JsonElement& jsonNull();
+
+// A JSON value as a command reads it: a node of a parsed message as is, or a
+// tree built in C++ (tests, benchmarks) parsed once into the same form.
+class JsonValue {
+ public:
+  // Implicit both: a caller passes whichever form it holds.
+  JsonValue(const JsonElement& element) : element_(element) {}
+  JsonValue(const Json& tree);
+  const JsonElement& element() const { return element_; }
+
+ private:
+  std::shared_ptr<simdjson::dom::parser> owner_;
+  JsonElement element_;
+};
 
 // An expected failure of a command: its text reaches the interface as is.
 // Anything else thrown by a body is unexpected (and poisons the vault lock
@@ -54,22 +78,28 @@ struct ArgSpec {
   bool nullable = false;  // null accepted even when required
 };
 
-// Decoded arguments: only ever built after every ArgSpec was checked.
+// Decoded arguments: only ever built after every ArgSpec was checked. They
+// read the parsed message in place; `keeper` holds that message's parser for
+// a body that runs after the dispatch returned (async and deferred bodies).
 class Args {
  public:
-  explicit Args(Json object) : object_(std::move(object)) {}
-  const Json& raw() const { return object_; }
-  bool has(const std::string& name) const;
-  std::string text(const std::string& name) const;
-  std::optional<std::string> optionalText(const std::string& name) const;
-  bool boolean(const std::string& name, bool fallback = false) const;
-  std::int64_t integer(const std::string& name, std::int64_t fallback = 0) const;
-  std::vector<std::string> textList(const std::string& name) const;
-  std::vector<std::uint8_t> bytes(const std::string& name) const;
-  const Json& value(const std::string& name) const;
+  explicit Args(JsonElement object, std::shared_ptr<const void> keeper = nullptr)
+      : object_(object), keeper_(std::move(keeper)) {}
+  bool has(std::string_view name) const;
+  std::string text(std::string_view name) const { return std::string(view(name)); }
+  // The text in place, valid as long as the arguments.
+  std::string_view view(std::string_view name) const;
+  std::optional<std::string> optionalText(std::string_view name) const;
+  bool boolean(std::string_view name, bool fallback = false) const;
+  std::int64_t integer(std::string_view name, std::int64_t fallback = 0) const;
+  std::vector<std::string> textList(std::string_view name) const;
+  std::vector<std::uint8_t> bytes(std::string_view name) const;
+  // The value, or the JSON null when absent.
+  JsonElement value(std::string_view name) const;
 
  private:
-  Json object_;
+  JsonElement object_;
+  std::shared_ptr<const void> keeper_;
 };
 
 // A command's answer, already as JSON text, so that large results can be
@@ -94,10 +124,6 @@ struct Outcome {
 
 class Host;
 using CommandBody = std::function<Reply(const Args&, Host&)>;
-// A body that reads its arguments straight from the parsed message, for the
-// commands whose arguments are large (no intermediate tree is built). Its
-// arguments are checked against the same specs first.
-using RawBody = std::function<Reply(const simdjson::dom::element& args, Host&)>;
 
 // A body that answers later on the main loop (a dialog the user answers).
 using DeferredBody = std::function<void(const Args&, Host&, std::function<void(Outcome)> done)>;
@@ -107,16 +133,15 @@ struct Command {
   ExecClass exec;
   std::vector<ArgSpec> args;
   CommandBody body;
-  RawBody raw = nullptr;            // interface-thread commands only
   DeferredBody deferred = nullptr;  // interface-thread commands only
 };
 
 // Checks the named arguments against their specs; the failure text says
 // which argument and why (the bridge's own words, not the command's).
-std::optional<std::string> checkArgs(const Command& command, const Json& args);
-std::optional<std::string> checkArgs(const Command& command, const simdjson::dom::element& args);
+std::optional<std::string> checkArgs(const Command& command, const JsonElement& args);
 
-// The arguments as a tree, for the commands without a raw body.
-Json toJson(const simdjson::dom::element& value);
+// The value as a tree: for writing a nested value back as compact text with
+// the tree's own spelling (its keys in order, its numbers).
+Json toJson(const JsonElement& value);
 
 }  // namespace orbilane

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "execution.hpp"
-#include "hote.hpp"
 
 namespace orbilane {
 
@@ -27,15 +26,17 @@ Outcome guarded(const Command& command, Run&& run) {
 }
 
 // Messages are decoded on the main loop thread; the parser keeps its buffers
-// from one message to the next.
-simdjson::dom::parser& messageParser() {
-  thread_local simdjson::dom::parser parser;
-  return parser;
+// from one message to the next. A call takes it out of this slot while it
+// runs: a body that turns the main loop meanwhile sees the next message get
+// a parser of its own, and an async body keeps the one its arguments live in.
+std::unique_ptr<simdjson::dom::parser>& parserSlot() {
+  thread_local std::unique_ptr<simdjson::dom::parser> slot;
+  return slot;
 }
 
-const simdjson::dom::element& emptyArgs() {
-  thread_local simdjson::dom::parser parser;
-  thread_local simdjson::dom::element empty = parser.parse(std::string_view("{}")).value_unsafe();
+const JsonElement& emptyArgs() {
+  static simdjson::dom::parser parser;
+  static const JsonElement empty = parser.parse(std::string_view("{}")).value();
   return empty;
 }
 
@@ -43,8 +44,8 @@ const simdjson::dom::element& emptyArgs() {
 
 void Registry::add(Command command) {
   auto name = command.name;
-  if ((command.raw || command.deferred) && command.exec != ExecClass::InterfaceThread)
-    throw std::logic_error("raw bodies run on the interface thread only: " + name);
+  if (command.deferred && command.exec != ExecClass::InterfaceThread)
+    throw std::logic_error("deferred bodies run on the interface thread only: " + name);
   if (!commands_.emplace(name, std::move(command)).second)
     throw std::logic_error("command registered twice: " + name);
 }
@@ -64,88 +65,68 @@ Outcome runBody(const Command& command, const Args& args, Host& host) {
   return guarded(command, [&] { return command.body(args, host); });
 }
 
-Outcome runRaw(const Command& command, const simdjson::dom::element& args, Host& host) {
-  if (auto problem = checkArgs(command, args)) return Outcome::failure(*problem);
-  return guarded(command, [&] { return command.raw(args, host); });
-}
-
 void Registry::dispatch(const std::string& name, const Json& args, Host& host, Completion done) const {
-  const Command* command = find(name);
-  if (command && command->raw) {
-    // The same path as a bridge message, so that both callers see one behaviour.
-    auto parsed = messageParser().parse(args.dump(-1, ' ', false, Json::error_handler_t::replace));
-    if (!parsed.error()) {
-      done(runRaw(*command, parsed.value_unsafe(), host));
-      return;
-    }
-    if (!command->body) {
-      done(Outcome::failure(kBadMessage));
-      return;
-    }
-  }
-  dispatchTree(command, name, args, host, std::move(done));
+  Json message = {{"cmd", name}, {"args", args}};
+  dispatchMessage(message.dump(-1, ' ', false, Json::error_handler_t::replace), host, std::move(done));
 }
 
-void Registry::dispatchTree(const Command* command, const std::string& name, const Json& args, Host& host,
-                            Completion done) const {
-  if (command == nullptr) {
-    done(Outcome::failure("command " + name + " not found"));
-    return;
-  }
-  if (auto problem = checkArgs(*command, args)) {
+void Registry::run(const Command& command, const JsonElement& args,
+                   std::unique_ptr<simdjson::dom::parser>& parser, Host& host, Completion done) const {
+  if (auto problem = checkArgs(command, args)) {
     done(Outcome::failure(*problem));
     return;
   }
-  Args decoded(args.is_object() ? args : Json::object());
-  if (command->deferred) {
+  if (command.exec == ExecClass::InterfaceThread && !command.deferred) {
+    done(runBody(command, Args(args), host));
+    return;
+  }
+  // The body runs after this returns: its arguments keep their parser.
+  Args decoded(args, std::shared_ptr<const simdjson::dom::parser>(std::move(parser)));
+  if (command.deferred) {
     try {
-      command->deferred(decoded, host, done);
+      command.deferred(decoded, host, done);
     } catch (const std::exception& e) {
       done(Outcome::failure(e.what()));
     }
     return;
   }
-  if (command->exec == ExecClass::InterfaceThread) {
-    done(runBody(*command, decoded, host));
-    return;
-  }
-  host.execution.submit(
-      command->exec, [command, decoded = std::move(decoded), &host, done = std::move(done)]() mutable {
-        Outcome outcome = runBody(*command, decoded, host);
-        host.execution.onMainLoop(
+  execution_->submit(
+      command.exec, [this, &command, decoded = std::move(decoded), &host, done = std::move(done)]() mutable {
+        Outcome outcome = runBody(command, decoded, host);
+        execution_->onMainLoop(
             [outcome = std::move(outcome), done = std::move(done)]() mutable { done(std::move(outcome)); });
       });
 }
 
 void Registry::dispatchMessage(std::string_view message, Host& host, Completion done) const {
-  auto parsed = messageParser().parse(simdjson::padded_string(message));
+  std::unique_ptr<simdjson::dom::parser> parser = std::move(parserSlot());
+  if (!parser) parser = std::make_unique<simdjson::dom::parser>();
+  auto parsed = parser->parse(simdjson::padded_string(message));
   if (parsed.error()) {
-    // simdjson refuses integers beyond 64 bits, which the tree parser takes.
+    // simdjson refuses integers beyond 64 bits, which the tree parser reads
+    // as floating-point numbers: such a message is written again in those
+    // terms and parsed once more.
     Json tree = Json::parse(message, nullptr, false);
-    auto cmd = tree.is_object() ? tree.find("cmd") : tree.end();
-    if (tree.is_discarded() || !tree.is_object() || cmd == tree.end() || !cmd->is_string()) {
-      done(Outcome::failure(kBadMessage));
-      return;
-    }
-    auto args = tree.find("args");
-    dispatch(cmd->get<std::string>(), args == tree.end() ? Json::object() : *args, host, std::move(done));
-    return;
+    if (!tree.is_discarded())
+      parsed =
+          parser->parse(simdjson::padded_string(tree.dump(-1, ' ', false, Json::error_handler_t::replace)));
   }
-  simdjson::dom::element root = parsed.value_unsafe();
-  std::string_view name;
-  if (!root.is_object() || root["cmd"].get(name) != simdjson::SUCCESS) {
+  std::optional<JsonElement> name;
+  if (!parsed.error()) name = field(parsed.value_unsafe(), "cmd");
+  if (!name || !name->is_string()) {
     done(Outcome::failure(kBadMessage));
-    return;
+  } else {
+    const std::string commandName{std::string_view(*name)};
+    const Command* command = find(commandName);
+    if (command == nullptr)
+      done(Outcome::failure("command " + commandName + " not found"));
+    else
+      run(*command, field(parsed.value_unsafe(), "args").value_or(emptyArgs()), parser, host,
+          std::move(done));
   }
-  simdjson::dom::element args;
-  if (root["args"].get(args) != simdjson::SUCCESS) args = emptyArgs();
-  const std::string commandName(name);
-  const Command* command = find(commandName);
-  if (command && command->raw) {
-    done(runRaw(*command, args, host));
-    return;
-  }
-  dispatchTree(command, commandName, toJson(args), host, std::move(done));
+  // Back for the next message, unless a body kept it or another call put
+  // its own there meanwhile.
+  if (parser && !parserSlot()) parserSlot() = std::move(parser);
 }
 
 }  // namespace orbilane

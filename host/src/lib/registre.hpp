@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "commande.hpp"
@@ -17,20 +18,27 @@ using Completion = std::function<void(Outcome)>;
 
 class Registry {
  public:
+  // execution: where the async classes run and how answers get back to the
+  // main loop. Not owned: the host hands its own before constructing it.
+  explicit Registry(Execution* execution) : execution_(execution) {}
+
   void add(Command command);
   const Command* find(const std::string& name) const;
   std::vector<std::string> names() const;
 
-  // Decodes and runs a call. Interface-thread commands complete before this
-  // returns; async ones complete later on the main loop.
-  void dispatch(const std::string& name, const Json& args, Host& host, Completion done) const;
-
-  // Parses a bridge message {"cmd": NAME, "args": {...}} and dispatches it.
+  // Parses a bridge message {"cmd": NAME, "args": {...}}, checks and runs
+  // the call. Interface-thread commands complete before this returns; async
+  // ones complete later on the main loop.
   void dispatchMessage(std::string_view message, Host& host, Completion done) const;
 
+  // The same call from C++ (tests, the host's own calls): written as the
+  // message the bridge would carry, so that it takes the same path.
+  void dispatch(const std::string& name, const Json& args, Host& host, Completion done) const;
+
  private:
-  void dispatchTree(const Command* command, const std::string& name, const Json& args, Host& host,
-                    Completion done) const;
+  void run(const Command& command, const JsonElement& args, std::unique_ptr<simdjson::dom::parser>& parser,
+           Host& host, Completion done) const;
+  Execution* execution_;
   std::map<std::string, Command> commands_;
 };
 

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "icloud/chemins.hpp"
-#include "lib/hote.hpp"
+#include "lib/pont.hpp"
+#include "vault/chemins.hpp"
+#include "vault/hote.hpp"
 #include "vault/valeurs_sql.hpp"
 
 namespace orbilane {
@@ -246,12 +247,6 @@ std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth)
   return out;
 }
 
-const Json& paramsOf(const Json& stmt) {
-  static const Json none = Json::array();
-  auto it = stmt.find("params");
-  return it == stmt.end() || it->is_null() ? none : *it;
-}
-
 }  // namespace
 
 Connexion openDb(const std::filesystem::path& path) {
@@ -274,33 +269,29 @@ Connexion openDb(const std::filesystem::path& path) {
   return db;
 }
 
-std::int64_t execStatement(sqlite3* db, const std::string& sql, const Json& params) {
+std::int64_t execStatement(sqlite3* db, const std::string& sql, const JsonValue& params) {
   Statement stmt = prepareSingle(db, sql);
   if (!stmt) return 0;  // empty text or only a comment
-  bindParams(stmt.get(), params);
+  bindParams(stmt.get(), params.element());
   return stepToEnd(db, stmt.get());
 }
 
-std::string queryRows(sqlite3* db, const std::string& sql, const Json& params) {
+std::string queryRows(sqlite3* db, const std::string& sql, const JsonValue& params) {
   Statement stmt = prepareSingle(db, sql);
   if (!stmt) return "[]";
-  bindParams(stmt.get(), params);
+  bindParams(stmt.get(), params.element());
   return readAllRows(db, stmt.get());
 }
 
-std::string queryRowsCompact(sqlite3* db, const std::string& sql, const Json& params, bool fixedWidth) {
+std::string queryRowsCompact(sqlite3* db, const std::string& sql, const JsonValue& params, bool fixedWidth) {
   Statement stmt = prepareSingle(db, sql);
   if (!stmt) return "{\"colonnes\":[],\"lignes\":0,\"valeurs\":[]}";
-  bindParams(stmt.get(), params);
+  bindParams(stmt.get(), params.element());
   return readAllRowsCompact(db, stmt.get(), fixedWidth);
 }
 
-namespace {
-
-// One transaction around every statement of the batch. Statements come from
-// either argument form through `each(visit)`, visit(sql, bind).
-template <class Each>
-std::int64_t runBatchOf(sqlite3* db, Each&& each) {
+// One transaction around every statement of the batch.
+std::int64_t runBatch(sqlite3* db, const JsonElement& stmts) {
   auto rollbackIfOpen = [db] {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   };
@@ -312,7 +303,8 @@ std::int64_t runBatchOf(sqlite3* db, Each&& each) {
   std::string_view lastSql;
   sqlite3_stmt* last = nullptr;
   std::int64_t total = 0;
-  each([&](std::string_view sql, auto&& bind) {
+  for (const JsonElement s : simdjson::dom::array(stmts)) {
+    const std::string_view sql(*field(s, "sql"));
     try {
       sqlite3_stmt* stmt = last;
       if (stmt == nullptr || sql != lastSql) {
@@ -322,18 +314,18 @@ std::int64_t runBatchOf(sqlite3* db, Each&& each) {
         lastSql = sql;
         last = stmt;
       }
-      if (!stmt) return;
+      if (!stmt) continue;
       // Every parameter is bound again (the count is checked), so the
       // previous row's values cannot leak into this one.
       sqlite3_reset(stmt);
-      bind(stmt);
+      bindParams(stmt, field(s, "params").value_or(jsonNull()));
       total += stepToEnd(db, stmt);
     } catch (const CommandError& e) {
       prepared.clear();
       rollbackIfOpen();
       throw CommandError(formatText("{} — SQL: {}", {e.what(), sql}));
     }
-  });
+  }
   prepared.clear();
   if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     std::string text = sqlite3_errmsg(db);
@@ -344,32 +336,7 @@ std::int64_t runBatchOf(sqlite3* db, Each&& each) {
   return total;
 }
 
-}  // namespace
-
-std::int64_t runBatch(sqlite3* db, const Json& stmts) {
-  return runBatchOf(db, [&](auto&& visit) {
-    for (const auto& s : stmts)
-      visit(s.at("sql").template get_ref<const std::string&>(),
-            [&](sqlite3_stmt* stmt) { bindParams(stmt, paramsOf(s)); });
-  });
-}
-
-std::int64_t runBatch(sqlite3* db, const simdjson::dom::element& stmts) {
-  return runBatchOf(db, [&](auto&& visit) {
-    for (simdjson::dom::element s : simdjson::dom::array(stmts)) {
-      std::string_view sql = s["sql"].get_string().value_unsafe();
-      auto params = s["params"];
-      visit(sql, [&](sqlite3_stmt* stmt) {
-        if (params.error())
-          bindParams(stmt, Json::array());
-        else
-          bindParams(stmt, params.value_unsafe());
-      });
-    }
-  });
-}
-
-std::string queryFile(const std::filesystem::path& file, const std::string& sql, const Json& params) {
+std::string queryFile(const std::filesystem::path& file, const std::string& sql, const JsonValue& params) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   Connexion db(raw);
@@ -413,22 +380,12 @@ void registerDatabaseCommands(Host& host) {
                                          a.boolean("largeurFixe"))};
          });
        }});
-  host.registry.add({"db_batch",
-                     ExecClass::InterfaceThread,
-                     {{"stmts", ArgType::StmtList}},
-                     [](const Args& a, Host& h) {
-                       return h.vault.withVault([&](Inner& inner) {
-                         return Reply::of(Json(runBatch(inner.connection.get(), a.value("stmts"))));
-                       });
-                     },
-                     // A batch can carry thousands of rows: its statements are bound straight
-                     // from the parsed message (the tree form above stays for integers
-                     // beyond 64 bits, which the message parser refuses).
-                     [](const simdjson::dom::element& a, Host& h) {
-                       return h.vault.withVault([&](Inner& inner) {
-                         return Reply::of(Json(runBatch(inner.connection.get(), a["stmts"].value_unsafe())));
-                       });
-                     }});
+  host.registry.add(
+      {"db_batch", ExecClass::InterfaceThread, {{"stmts", ArgType::StmtList}}, [](const Args& a, Host& h) {
+         return h.vault.withVault([&](Inner& inner) {
+           return Reply::of(Json(runBatch(inner.connection.get(), a.value("stmts"))));
+         });
+       }});
   host.registry.add({"sqlite_query_file",
                      ExecClass::InterfaceThread,
                      {{"rel", ArgType::Text}, {"sql", ArgType::Text}, {"params", ArgType::List}},

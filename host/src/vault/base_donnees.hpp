@@ -14,10 +14,10 @@ namespace orbilane {
 Connexion openDb(const std::filesystem::path& path);
 
 // Runs one statement that returns no row; answers the rows changed.
-std::int64_t execStatement(sqlite3* db, const std::string& sql, const Json& params);
+std::int64_t execStatement(sqlite3* db, const std::string& sql, const JsonValue& params);
 
 // Runs one query and answers its rows as JSON text (a list of objects).
-std::string queryRows(sqlite3* db, const std::string& sql, const Json& params);
+std::string queryRows(sqlite3* db, const std::string& sql, const JsonValue& params);
 
 // The same rows in the compact form {"colonnes": [keys], "lignes": count,
 // "valeurs": [[values of the first key], [values of the second key], …]}:
@@ -28,15 +28,14 @@ std::string queryRows(sqlite3* db, const std::string& sql, const Json& params);
 // as {"largeur": length, "texte": the values end to end}, and one whose
 // values are all numbers or null as {"largeur": the longest, "nombres": the
 // values padded with spaces to that length, a null all spaces}.
-std::string queryRowsCompact(sqlite3* db, const std::string& sql, const Json& params,
+std::string queryRowsCompact(sqlite3* db, const std::string& sql, const JsonValue& params,
                              bool fixedWidth = false);
 
 // Runs every statement in one transaction; all or nothing.
-std::int64_t runBatch(sqlite3* db, const Json& stmts);
-std::int64_t runBatch(sqlite3* db, const simdjson::dom::element& stmts);
+std::int64_t runBatch(sqlite3* db, const JsonElement& stmts);
 
 // Reads another SQLite file, read-only, never creating it.
-std::string queryFile(const std::filesystem::path& file, const std::string& sql, const Json& params);
+std::string queryFile(const std::filesystem::path& file, const std::string& sql, const JsonValue& params);
 
 // "VACUUM INTO ?1": a consistent copy of the database at destination.
 void vacuumInto(sqlite3* db, const std::filesystem::path& destination);

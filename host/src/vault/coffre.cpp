@@ -1,8 +1,8 @@
 #include "coffre.hpp"
 
-#include "lib/hote.hpp"
 #include "vault/deplacement.hpp"
 #include "vault/fichiers.hpp"
+#include "vault/hote.hpp"
 #include "vault/memoire.hpp"
 #include "vault/ouverture.hpp"
 #include "vault/recherche.hpp"

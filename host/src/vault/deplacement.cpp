@@ -4,10 +4,10 @@
 
 #include <system_error>
 
-#include "lib/hote.hpp"
 #include "vault/ancienne_base.hpp"
 #include "vault/base_donnees.hpp"
 #include "vault/emplacement.hpp"
+#include "vault/hote.hpp"
 #include "vault/memoire.hpp"
 
 namespace fs = std::filesystem;

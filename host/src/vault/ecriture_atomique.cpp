@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <string>
-#include <utility>
 
+#include "lib/utf8.hpp"
+#include "vault/descripteur.hpp"
 #include "vault/erreur_systeme.hpp"
-#include "vault/utf8.hpp"
 
 namespace fs = std::filesystem;
 
@@ -15,34 +15,11 @@ namespace orbilane {
 
 namespace {
 
-class Descripteur {
- public:
-  explicit Descripteur(int fd) : fd_(fd) {}
-  ~Descripteur() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descripteur(const Descripteur&) = delete;
-  Descripteur& operator=(const Descripteur&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
-void ecrireTout(const fs::path& chemin, std::span<const std::uint8_t> octets) {
+void ecrireFichier(const fs::path& chemin, std::span<const std::uint8_t> octets) {
   Descripteur fd(::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (fd.get() < 0) echecErrno();
-  std::size_t fait = 0;
-  while (fait < octets.size()) {
-    ssize_t n = ::write(fd.get(), octets.data() + fait, octets.size() - fait);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      echecErrno();
-    }
-    fait += static_cast<std::size_t>(n);
-  }
-  if (::close(fd.release()) != 0) echecErrno();
+  ecrireTout(fd.get(), octets.data(), octets.size());
+  if (fd.fermer() != 0) echecErrno();
 }
 
 }  // namespace
@@ -62,7 +39,7 @@ void ecrireAtomiquement(const fs::path& cible, std::span<const std::uint8_t> oct
   fs::create_directories(cible.parent_path(), ec);
   if (ec) echecSysteme(ec);
   const auto temporaire = cheminTemporaire(cible);
-  ecrireTout(temporaire, octets);
+  ecrireFichier(temporaire, octets);
   fs::rename(temporaire, cible, ec);
   if (ec) echecSysteme(ec);
 }

@@ -7,10 +7,10 @@
 #include <system_error>
 #include <utility>
 
-#include "icloud/chemins.hpp"
 #include "lib/commande.hpp"
-#include "lib/hote.hpp"
+#include "vault/chemins.hpp"
 #include "vault/ecriture_atomique.hpp"
+#include "vault/hote.hpp"
 
 namespace orbilane {
 

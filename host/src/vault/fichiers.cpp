@@ -1,7 +1,6 @@
 #include "fichiers.hpp"
 
 #include <fcntl.h>
-#include <simdjson.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,15 +8,16 @@
 #include <system_error>
 #include <vector>
 
-#include "icloud/chemins.hpp"
-#include "lib/hote.hpp"
+#include "lib/pont.hpp"
+#include "lib/utf8.hpp"
+#include "platform/placeholders.hpp"
+#include "vault/chemins.hpp"
 #include "vault/ecriture_atomique.hpp"
 #include "vault/emplacement.hpp"
 #include "vault/erreur_systeme.hpp"
+#include "vault/hote.hpp"
 #include "vault/nettoyage.hpp"
 #include "vault/octets_json.hpp"
-#include "vault/utf8.hpp"
-#include "vault/valeurs_sql.hpp"
 
 namespace fs = std::filesystem;
 
@@ -272,28 +272,14 @@ void registerFichiersCommands(Host& host) {
                      {{"rel", ArgType::Text}, {"bytes", ArgType::Bytes}},
                      [](const Args& a, Host& h) {
                        const auto octets = a.bytes("bytes");
-                       return Reply::of(Json(ecrireDansCoffre(h, a.text("rel"), octets)));
-                     },
-                     // Bytes as a JSON list are long: read straight from the message.
-                     [](const simdjson::dom::element& a, Host& h) {
-                       std::vector<std::uint8_t> octets;
-                       simdjson::dom::array liste = a["bytes"].get_array().value_unsafe();
-                       octets.reserve(liste.size());
-                       for (simdjson::dom::element e : liste) {
-                         std::int64_t n = 0;
-                         if (e.get_int64().get(n) != simdjson::SUCCESS)
-                           n = static_cast<std::int64_t>(uint64_t(e));
-                         octets.push_back(static_cast<std::uint8_t>(n));
-                       }
-                       std::string_view rel = a["rel"].get_string().value_unsafe();
-                       return Reply::of(Json(ecrireDansCoffre(h, rel, octets)));
+                       return Reply::of(Json(ecrireDansCoffre(h, a.view("rel"), octets)));
                      }});
   host.registry.add(
       {"vault_write_text",
        ExecClass::InterfaceThread,
        {{"rel", ArgType::Text}, {"text", ArgType::Text}},
        [](const Args& a, Host& h) {
-         const auto& texte = a.value("text").get_ref<const std::string&>();
+         const auto texte = a.view("text");
          return Reply::of(Json(ecrireDansCoffre(
              h, a.text("rel"), {reinterpret_cast<const std::uint8_t*>(texte.data()), texte.size()})));
        }});

@@ -1,6 +1,6 @@
 #include "journal_commandes.hpp"
 
-#include "lib/hote.hpp"
+#include "vault/hote.hpp"
 #include "vault/journal_fichiers.hpp"
 
 namespace orbilane {

@@ -11,11 +11,6 @@ namespace {
 
 constexpr int kNiveau = 3;
 
-[[noreturn]] void tropVolumineux(std::uint64_t limite) {
-  throw CommandError(formatText("journal trop volumineux : plus de {} octets une fois décompressé",
-                                {std::to_string(limite)}));
-}
-
 // Length of the valid UTF-8 sequence starting at s[i], or 0.
 std::size_t longueurSequence(std::string_view s, std::size_t i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
@@ -47,19 +42,7 @@ std::string compresserJournal(std::string_view texte) {
 
 std::string decompresserJournal(std::string_view octets, std::uint64_t limite) {
   return decompresserTrames({reinterpret_cast<const std::uint8_t*>(octets.data()), octets.size()}, limite,
-                            [](EchecZstd genre, std::string_view texte, std::uint64_t max) {
-                              switch (genre) {
-                                case EchecZstd::Limite:
-                                  tropVolumineux(max);
-                                case EchecZstd::Tronquee:
-                                  throw CommandError("trame zstd tronquée");
-                                case EchecZstd::Memoire:
-                                  throw CommandError("mémoire insuffisante pour décompresser");
-                                case EchecZstd::Decodeur:
-                                  break;
-                              }
-                              throw CommandError(std::string(texte));
-                            });
+                            UsageZstd::Journal);
 }
 
 void exigerUtf8(std::string_view texte) {

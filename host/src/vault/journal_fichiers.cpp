@@ -9,48 +9,15 @@
 #include <cstring>
 #include <map>
 
-#include "icloud/chemins.hpp"
-#include "icloud/etat_fichiers.hpp"
 #include "lib/commande.hpp"
+#include "platform/etat_fichiers.hpp"
+#include "platform/placeholders.hpp"
+#include "vault/descripteur.hpp"
 #include "vault/journal_compression.hpp"
 
 namespace orbilane {
 
 namespace {
-
-[[noreturn]] void echecSysteme(int erreur) {
-  throw CommandError(std::strerror(erreur));
-}
-
-class Descripteur {
- public:
-  explicit Descripteur(int fd) : fd_(fd) {}
-  ~Descripteur() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descripteur(const Descripteur&) = delete;
-  Descripteur& operator=(const Descripteur&) = delete;
-  int get() const { return fd_; }
-  int fermer() {
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc;
-  }
-
- private:
-  int fd_;
-};
-
-void ecrireTout(int fd, std::string_view octets) {
-  while (!octets.empty()) {
-    const ssize_t n = ::write(fd, octets.data(), octets.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      echecSysteme(errno);
-    }
-    octets.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
 
 // Writes the temporary file to the end and onto the disk before the rename,
 // so that the final name never points at a partial file.
@@ -60,11 +27,11 @@ void ecrireAtomiquement(const std::filesystem::path& dossier, const std::string&
   const auto final = dossier / nom;
   try {
     Descripteur fd(::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.get() < 0) echecSysteme(errno);
-    ecrireTout(fd.get(), octets);
-    if (::fsync(fd.get()) != 0) echecSysteme(errno);
-    if (fd.fermer() != 0) echecSysteme(errno);
-    if (::rename(temporaire.c_str(), final.c_str()) != 0) echecSysteme(errno);
+    if (fd.get() < 0) echecErrno();
+    ecrireTout(fd.get(), octets.data(), octets.size());
+    if (::fsync(fd.get()) != 0) echecErrno();
+    if (fd.fermer() != 0) echecErrno();
+    if (::rename(temporaire.c_str(), final.c_str()) != 0) echecErrno();
   } catch (const CommandError&) {
     ::unlink(temporaire.c_str());
     throw;
@@ -73,10 +40,10 @@ void ecrireAtomiquement(const std::filesystem::path& dossier, const std::string&
 
 std::string lireFichier(const std::filesystem::path& chemin, std::uint64_t limite) {
   Descripteur fd(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) echecSysteme(errno);
+  if (fd.get() < 0) echecErrno();
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) echecSysteme(errno);
-  if (S_ISDIR(info.st_mode)) echecSysteme(EISDIR);
+  if (::fstat(fd.get(), &info) != 0) echecErrno();
+  if (S_ISDIR(info.st_mode)) echecSysteme(std::error_code(EISDIR, std::generic_category()));
   // A compressed frame is never much larger than what it holds.
   const auto tropGros = [limite] {
     return CommandError(formatText("journal trop volumineux : plus de {} octets", {std::to_string(limite)}));
@@ -89,7 +56,7 @@ std::string lireFichier(const std::filesystem::path& chemin, std::uint64_t limit
     const ssize_t n = ::read(fd.get(), tampon, sizeof tampon);
     if (n < 0) {
       if (errno == EINTR) continue;
-      echecSysteme(errno);
+      echecErrno();
     }
     if (n == 0) break;
     out.append(tampon, static_cast<std::size_t>(n));

@@ -8,9 +8,9 @@
 
 #include "lib/avertissement.hpp"
 #include "lib/dossiers.hpp"
-#include "lib/hote.hpp"
-#include "signets/signets.hpp"
+#include "platform/signets.hpp"
 #include "vault/emplacement.hpp"
+#include "vault/hote.hpp"
 #include "vault/siphash.hpp"
 
 #ifndef ORBILANE_ANCIEN_APP_ID

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "lib/coffre_etat.hpp"
+#include "vault/coffre_etat.hpp"
 
 namespace orbilane {
 

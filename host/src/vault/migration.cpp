@@ -3,23 +3,19 @@
 #include <cstdint>
 #include <system_error>
 
-#include "lib/hote.hpp"
 #include "vault/base_donnees.hpp"
 #include "vault/deplacement.hpp"
 #include "vault/emplacement.hpp"
 #include "vault/erreur_systeme.hpp"
+#include "vault/hote.hpp"
 #include "vault/memoire.hpp"
+#include "vault/parcours.hpp"
 
 namespace fs = std::filesystem;
 
 namespace orbilane {
 
 namespace {
-
-struct Bilan {
-  std::int64_t fichiers = 0;
-  std::int64_t octets = 0;
-};
 
 // check_migration_target
 void verifierCible(const fs::path& actuel, const fs::path& cible) {
@@ -39,25 +35,26 @@ void copierTout(const fs::path& source, const fs::path& cible, Bilan& bilan) {
   std::error_code ec;
   fs::create_directories(cible, ec);
   if (ec) echecCopie(source, ec);
-  fs::directory_iterator it(source, ec), end;
-  if (ec) echecCopie(source, ec);
-  for (; it != end; it.increment(ec)) {
-    if (ec) echecCopie(source, ec);
-    const auto& entree = *it;
-    const auto type = entree.symlink_status(ec).type();
-    if (ec) echecCopie(entree.path(), ec);
-    const auto destination = cible / entree.path().filename();
-    if (type == fs::file_type::directory) {
-      copierTout(entree.path(), destination, bilan);
-      continue;
-    }
-    fs::copy_file(entree.path(), destination, fs::copy_options::overwrite_existing, ec);
-    if (ec) echecCopie(entree.path(), ec);
-    const auto taille = fs::file_size(destination, ec);
-    bilan.fichiers += 1;
-    bilan.octets += ec ? 0 : static_cast<std::int64_t>(taille);
-  }
-  if (ec) echecCopie(source, ec);
+  parcourir(
+      source,
+      [&](const fs::directory_entry& entree) {
+        std::error_code ec;
+        const auto type = entree.symlink_status(ec).type();
+        if (ec) echecCopie(entree.path(), ec);
+        const auto destination = cible / entree.path().lexically_relative(source);
+        if (type == fs::file_type::directory) {
+          fs::create_directories(destination, ec);
+          if (ec) echecCopie(entree.path(), ec);
+          return true;
+        }
+        fs::copy_file(entree.path(), destination, fs::copy_options::overwrite_existing, ec);
+        if (ec) echecCopie(entree.path(), ec);
+        const auto taille = fs::file_size(destination, ec);
+        bilan.fichiers += 1;
+        bilan.octets += ec ? 0 : static_cast<std::int64_t>(taille);
+        return false;
+      },
+      echecCopie);
 }
 
 Reply migrer(const Args& a, Host& host) {

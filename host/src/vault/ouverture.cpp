@@ -5,12 +5,12 @@
 #include <system_error>
 
 #include "lib/dossiers.hpp"
-#include "lib/hote.hpp"
-#include "signets/signets.hpp"
+#include "platform/signets.hpp"
 #include "vault/ancienne_base.hpp"
 #include "vault/base_donnees.hpp"
 #include "vault/emplacement.hpp"
 #include "vault/erreur_systeme.hpp"
+#include "vault/hote.hpp"
 #include "vault/marques_ancien.hpp"
 #include "vault/memoire.hpp"
 

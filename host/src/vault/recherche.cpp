@@ -1,9 +1,9 @@
 #include "recherche.hpp"
 
 #include "lib/dossiers.hpp"
-#include "lib/hote.hpp"
-#include "signets/signets.hpp"
+#include "platform/signets.hpp"
 #include "vault/emplacement.hpp"
+#include "vault/hote.hpp"
 #include "vault/memoire.hpp"
 #include "vault/stockage_ancien.hpp"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <system_error>
 
+#include "lib/utf8.hpp"
 #include "vault/connexion.hpp"
 #include "vault/emplacement.hpp"
 #include "vault/memoire.hpp"
-#include "vault/utf8.hpp"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <system_error>
 
-#include "lib/hote.hpp"
 #include "vault/coffre.hpp"
+#include "vault/hote.hpp"
+#include "vault/parcours.hpp"
 
 namespace fs = std::filesystem;
 
@@ -15,29 +16,21 @@ namespace orbilane {
 
 namespace {
 
-struct Taille {
-  std::int64_t fichiers = 0;
-  std::int64_t octets = 0;
-};
-
 // mesurer: hidden names (placeholders too) are left out; unreadable folders
 // add nothing.
-void mesurer(const fs::path& dossier, Taille& taille) {
-  std::error_code ec;
-  fs::directory_iterator it(dossier, ec), end;
-  if (ec) return;
-  for (; it != end; it.increment(ec)) {
-    if (ec) return;
-    if (it->path().filename().string().starts_with(".")) continue;
-    std::error_code typeEc;
-    if (it->symlink_status(typeEc).type() == fs::file_type::directory) {
-      mesurer(it->path(), taille);
-      continue;
-    }
-    struct stat st {};
-    taille.fichiers += 1;
-    if (::lstat(it->path().c_str(), &st) == 0) taille.octets += st.st_size;
-  }
+void mesurer(const fs::path& dossier, Bilan& taille) {
+  parcourir(
+      dossier,
+      [&](const fs::directory_entry& entree) {
+        if (entree.path().filename().string().starts_with(".")) return false;
+        std::error_code typeEc;
+        if (entree.symlink_status(typeEc).type() == fs::file_type::directory) return true;
+        struct stat st {};
+        taille.fichiers += 1;
+        if (::lstat(entree.path().c_str(), &st) == 0) taille.octets += st.st_size;
+        return false;
+      },
+      [](const fs::path&, const std::error_code&) {});
 }
 
 }  // namespace
@@ -45,7 +38,7 @@ void mesurer(const fs::path& dossier, Taille& taille) {
 void registerTailleCommands(Host& host) {
   host.registry.add({"vault_taille", ExecClass::AsyncWorker, {}, [](const Args&, Host& h) {
                        const auto racine = h.vault.root();
-                       Taille taille;
+                       Bilan taille;
                        for (const char* dossier : {"Cours", "Documents", "Decks"})
                          mesurer(racine / dossier, taille);
                        OrderedJson out;

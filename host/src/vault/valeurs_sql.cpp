@@ -9,48 +9,11 @@
 #include <cstring>
 #include <map>
 
-#include "vault/utf8.hpp"
+#include "lib/pont.hpp"
 
 namespace orbilane {
 
 namespace {
-
-void bindOne(sqlite3_stmt* stmt, int index, const Json& v) {
-  int rc = SQLITE_OK;
-  switch (v.type()) {
-    case Json::value_t::null:
-      rc = sqlite3_bind_null(stmt, index);
-      break;
-    case Json::value_t::boolean:
-      rc = sqlite3_bind_int64(stmt, index, v.get<bool>() ? 1 : 0);
-      break;
-    case Json::value_t::number_integer:
-      rc = sqlite3_bind_int64(stmt, index, v.get<std::int64_t>());
-      break;
-    case Json::value_t::number_unsigned: {
-      auto u = v.get<std::uint64_t>();
-      if (u <= static_cast<std::uint64_t>(INT64_MAX))
-        rc = sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(u));
-      else
-        rc = sqlite3_bind_double(stmt, index, static_cast<double>(u));
-      break;
-    }
-    case Json::value_t::number_float:
-      rc = sqlite3_bind_double(stmt, index, v.get<double>());
-      break;
-    case Json::value_t::string: {
-      const auto& s = v.get_ref<const std::string&>();
-      rc = sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-      break;
-    }
-    default: {
-      auto text = v.dump(-1, ' ', false, Json::error_handler_t::replace);
-      rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-      break;
-    }
-  }
-  if (rc != SQLITE_OK) throw CommandError(sqlite3_errmsg(sqlite3_db_handle(stmt)));
-}
 
 void appendNumber(std::string& out, double d) {
   if (!std::isfinite(d)) {
@@ -71,7 +34,7 @@ void checkCount(sqlite3_stmt* stmt, std::size_t given) {
                        ", needed " + std::to_string(needed));
 }
 
-void bindParams(sqlite3_stmt* stmt, const simdjson::dom::element& params) {
+void bindParams(sqlite3_stmt* stmt, const JsonElement& params) {
   namespace dom = simdjson::dom;
   const bool list = params.is_array();
   checkCount(stmt, list ? dom::array(params).size() : 0);
@@ -105,143 +68,16 @@ void bindParams(sqlite3_stmt* stmt, const simdjson::dom::element& params) {
         rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
         break;
       }
-      default:
-        // Lists and objects are rare here: the tree gives their compact text
-        // with its keys in order, as for every other caller.
-        bindOne(stmt, index, toJson(v));
-        continue;
+      default: {
+        // Lists and objects are rare here: they are bound as the tree's
+        // compact text, keys in order.
+        const auto text = toJson(v).dump(-1, ' ', false, Json::error_handler_t::replace);
+        rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+      }
     }
     if (rc != SQLITE_OK) throw CommandError(sqlite3_errmsg(sqlite3_db_handle(stmt)));
   }
-}
-
-void bindParams(sqlite3_stmt* stmt, const Json& params) {
-  const std::size_t given = params.is_array() ? params.size() : 0;
-  checkCount(stmt, given);
-  for (std::size_t i = 0; i < given; ++i) bindOne(stmt, static_cast<int>(i + 1), params[i]);
-}
-
-namespace {
-
-// What a byte asks of the string writer: 0 copied as is, 1 escaped, 2 the
-// start (or a stray part) of a multi-byte sequence.
-constexpr std::array<unsigned char, 256> kByteKinds = [] {
-  std::array<unsigned char, 256> kinds{};
-  for (int c = 0; c < 0x20; ++c) kinds[c] = 1;
-  kinds['"'] = 1;
-  kinds['\\'] = 1;
-  for (int c = 0x80; c < 0x100; ++c) kinds[c] = 2;
-  return kinds;
-}();
-
-void appendEscape(std::string& out, unsigned char c) {
-  static const char* hex = "0123456789abcdef";
-  switch (c) {
-    case '"':
-      out += "\\\"";
-      break;
-    case '\\':
-      out += "\\\\";
-      break;
-    case '\n':
-      out += "\\n";
-      break;
-    case '\r':
-      out += "\\r";
-      break;
-    case '\t':
-      out += "\\t";
-      break;
-    case '\b':
-      out += "\\b";
-      break;
-    case '\f':
-      out += "\\f";
-      break;
-    default:
-      out += "\\u00";
-      out.push_back(hex[c >> 4]);
-      out.push_back(hex[c & 0xF]);
-  }
-}
-
-}  // namespace
-
-// Runs of plain bytes are copied whole: query results are mostly such runs.
-void appendJsonString(std::string& out, std::string_view s) {
-  out.push_back('"');
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const std::size_t n = s.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const std::size_t run = i;
-    while (i < n && kByteKinds[p[i]] == 0) ++i;
-    if (i > run) out.append(reinterpret_cast<const char*>(p + run), i - run);
-    if (i == n) break;
-    const unsigned char c = p[i];
-    if (kByteKinds[c] == 1) {
-      appendEscape(out, c);
-      ++i;
-      continue;
-    }
-    // A multi-byte sequence: copy it when well formed, otherwise replace its
-    // maximal invalid prefix with one U+FFFD (as lossy UTF-8 decoders do).
-    std::size_t need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      need = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      need = 2;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      need = 3;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      ajouterUtf8(out, 0xFFFD);
-      ++i;
-      continue;
-    }
-    std::size_t j = 1;
-    for (; j <= need; ++j) {
-      if (i + j >= n) break;
-      unsigned char b = p[i + j];
-      if (b < lo || b > hi) break;
-      lo = 0x80;
-      hi = 0xBF;
-    }
-    if (j == need + 1) {
-      out.append(reinterpret_cast<const char*>(p + i), need + 1);
-      i += need + 1;
-    } else {
-      ajouterUtf8(out, 0xFFFD);
-      i += j;
-    }
-  }
-  out.push_back('"');
-}
-
-std::string bridgeAnswer(Outcome outcome) {
-  if (!outcome.ok) {
-    std::string body = "{\"err\":";
-    appendJsonString(body, outcome.value);
-    body.push_back('}');
-    return body;
-  }
-  // A query's answer can be hundreds of megabytes: it is wrapped where it
-  // lies instead of being copied into a new text, over the spaces a large
-  // answer leaves at its start for that.
-  std::string body = std::move(outcome.value);
-  if (body.size() >= 6 && body.find_first_not_of(' ') >= 6) {
-    body.replace(0, 6, "{\"ok\":");
-    body.push_back('}');
-    return body;
-  }
-  body.reserve(body.size() + 7);
-  body.insert(0, "{\"ok\":");
-  body.push_back('}');
-  return body;
 }
 
 RowWriter::RowWriter(sqlite3_stmt* stmt) : stmt_(stmt) {
@@ -302,8 +138,10 @@ bool plain(std::string_view text) {
     std::memcpy(&w, text.data() + i, 8);
     if (needsCare(w)) return false;
   }
-  for (; i < text.size(); ++i)
-    if (kByteKinds[static_cast<unsigned char>(text[i])] != 0) return false;
+  for (; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') return false;
+  }
   return true;
 }
 

@@ -1,5 +1,5 @@
-// The two value mappings between the bridge's JSON and SQLite, and the JSON
-// text writer used for query results.
+// The two value mappings between the bridge's JSON and SQLite, and the
+// writer of query results as JSON text.
 #pragma once
 
 #include <optional>
@@ -12,18 +12,10 @@
 
 namespace orbilane {
 
-// Binds params, in order, to the statement (json_to_sql). Fails with the
+// Binds params, in order, to the statement (json_to_sql); texts are bound in
+// place, so params must outlive the statement's steps. Fails with the
 // wrapper's text when the count differs from the statement's.
-void bindParams(sqlite3_stmt* stmt, const Json& params);
-
-// The same mapping, reading the parameters straight from a parsed message.
-void bindParams(sqlite3_stmt* stmt, const simdjson::dom::element& params);
-
-// Appends s as a JSON string; byte sequences that are not UTF-8 become U+FFFD.
-void appendJsonString(std::string& out, std::string_view s);
-
-// The bridge's answer text: {"ok": value} or {"err": text}.
-std::string bridgeAnswer(Outcome outcome);
+void bindParams(sqlite3_stmt* stmt, const JsonElement& params);
 
 // Writes result rows as a JSON list of objects straight into out.
 class RowWriter {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "lib/commande.hpp"
-#include "lib/hote.hpp"
 #include "vault/coffre.hpp"
+#include "vault/hote.hpp"
 #include "vault/octets_json.hpp"
 
 namespace orbilane {
@@ -39,7 +39,30 @@ bool taillesDeclareesAdmises(std::span<const std::uint8_t> entree, std::uint64_t
   return true;
 }
 
-[[noreturn]] void echecCommande(EchecZstd genre, std::string_view texte, std::uint64_t limite) {
+// Why a decompression stopped.
+enum class EchecZstd {
+  Limite,    // more than the limit declared or produced
+  Decodeur,  // the decoder refused the input (its own text follows)
+  Tronquee,  // the input ends inside a frame
+  Memoire,   // no decoder could be made
+};
+
+// Every failure text of both uses, side by side.
+[[noreturn]] void echouer(UsageZstd usage, EchecZstd genre, std::string_view texte, std::uint64_t limite) {
+  if (usage == UsageZstd::Journal) {
+    switch (genre) {
+      case EchecZstd::Limite:
+        throw CommandError(formatText("journal trop volumineux : plus de {} octets une fois décompressé",
+                                      {std::to_string(limite)}));
+      case EchecZstd::Tronquee:
+        throw CommandError("trame zstd tronquée");
+      case EchecZstd::Memoire:
+        throw CommandError("mémoire insuffisante pour décompresser");
+      case EchecZstd::Decodeur:
+        break;
+    }
+    throw CommandError(std::string(texte));
+  }
   std::string detail;
   switch (genre) {
     case EchecZstd::Limite:
@@ -58,21 +81,13 @@ bool taillesDeclareesAdmises(std::span<const std::uint8_t> entree, std::uint64_t
   throw CommandError(formatText("décompression zstd échouée : {}", {detail}));
 }
 
-// echouer is to throw; should it return, the decompression still stops.
-[[noreturn]] void arreter(EchecDecompression echouer, EchecZstd genre, std::string_view texte,
-                          std::uint64_t limite) {
-  echouer(genre, texte, limite);
-  throw CommandError("décompression zstd échouée");
-}
-
 }  // namespace
 
-std::string decompresserTrames(std::span<const std::uint8_t> entree, std::uint64_t limite,
-                               EchecDecompression echouer) {
+std::string decompresserTrames(std::span<const std::uint8_t> entree, std::uint64_t limite, UsageZstd usage) {
   if (entree.empty()) return {};
-  if (!taillesDeclareesAdmises(entree, limite)) arreter(echouer, EchecZstd::Limite, {}, limite);
+  if (!taillesDeclareesAdmises(entree, limite)) echouer(usage, EchecZstd::Limite, {}, limite);
   std::unique_ptr<ZSTD_DCtx, LibererDecompression> ctx(ZSTD_createDCtx());
-  if (!ctx) arreter(echouer, EchecZstd::Memoire, {}, limite);
+  if (!ctx) echouer(usage, EchecZstd::Memoire, {}, limite);
   std::string sortie;
   std::string tampon(ZSTD_DStreamOutSize(), '\0');
   ZSTD_inBuffer in{entree.data(), entree.size(), 0};
@@ -83,17 +98,17 @@ std::string decompresserTrames(std::span<const std::uint8_t> entree, std::uint64
     ZSTD_outBuffer out{tampon.data(), tampon.size(), 0};
     const std::size_t avant = in.pos;
     const std::size_t reste = ZSTD_decompressStream(ctx.get(), &out, &in);
-    if (ZSTD_isError(reste)) arreter(echouer, EchecZstd::Decodeur, ZSTD_getErrorName(reste), limite);
-    if (sortie.size() + out.pos > limite) arreter(echouer, EchecZstd::Limite, {}, limite);
+    if (ZSTD_isError(reste)) echouer(usage, EchecZstd::Decodeur, ZSTD_getErrorName(reste), limite);
+    if (sortie.size() + out.pos > limite) echouer(usage, EchecZstd::Limite, {}, limite);
     sortie.append(tampon.data(), out.pos);
     if (reste == 0 && in.pos == in.size) break;
-    if (out.pos == 0 && in.pos == avant) arreter(echouer, EchecZstd::Tronquee, {}, limite);
+    if (out.pos == 0 && in.pos == avant) echouer(usage, EchecZstd::Tronquee, {}, limite);
   }
   return sortie;
 }
 
 std::string decompresserZstd(std::span<const std::uint8_t> entree, std::uint64_t sortieMax) {
-  return decompresserTrames(entree, sortieMax, echecCommande);
+  return decompresserTrames(entree, sortieMax, UsageZstd::Commande);
 }
 
 void registerZstdCommands(Host& host) {

@@ -13,20 +13,14 @@ namespace orbilane {
 // more fails instead of exhausting memory.
 inline constexpr std::uint64_t kZstdSortieMax = 1ULL << 30;
 
-// Why a decompression stopped.
-enum class EchecZstd {
-  Limite,    // more than the limit declared or produced
-  Decodeur,  // the decoder refused the input (its own text follows)
-  Tronquee,  // the input ends inside a frame
-  Memoire,   // no decoder could be made
-};
+// Whose decompression it is: the bridge's zstd_decode and the device
+// journals fail in their own words (the interface translates both).
+enum class UsageZstd { Commande, Journal };
 
 // The one decoding loop of the host: every frame of entree, in turn,
 // concatenated, never more than limite bytes (the frames' declared sizes are
-// checked before any work). On failure calls echouer, which must throw.
-using EchecDecompression = void (*)(EchecZstd, std::string_view texte, std::uint64_t limite);
-std::string decompresserTrames(std::span<const std::uint8_t> entree, std::uint64_t limite,
-                               EchecDecompression echouer);
+// checked before any work). Throws CommandError in the words of usage.
+std::string decompresserTrames(std::span<const std::uint8_t> entree, std::uint64_t limite, UsageZstd usage);
 
 // Every frame of the input, in turn, concatenated. Throws CommandError
 // "décompression zstd échouée : {}".

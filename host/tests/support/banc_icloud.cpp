@@ -1,5 +1,7 @@
 #include "support/banc_icloud.hpp"
 
+#include "commandes.hpp"
+
 namespace orbilane::essai {
 
 void BancICloud::SetUp() {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "commandes.hpp"
+
 namespace fs = std::filesystem;
 
 namespace orbilane::essai {

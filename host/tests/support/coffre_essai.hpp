@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "lib/hote.hpp"
 #include "support/essai_hote.hpp"
 #include "support/plateforme_essai.hpp"
+#include "vault/hote.hpp"
 
 namespace orbilane::essai {
 

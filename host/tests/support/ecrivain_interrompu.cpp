@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "commandes.hpp"
 #include "support/plateforme_essai.hpp"
 
 namespace orbilane::essai {

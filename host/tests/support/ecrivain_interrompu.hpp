@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "lib/hote.hpp"
+#include "vault/hote.hpp"
 
 namespace orbilane::essai {
 

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "commandes.hpp"
+
 namespace orbilane::essai {
 
 DossierTemporaire::DossierTemporaire() {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "lib/hote.hpp"
 #include "vault/base_donnees.hpp"
+#include "vault/hote.hpp"
 
 namespace orbilane::essai {
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "icloud/plateforme.hpp"
+#include "platform/plateforme.hpp"
 
 namespace orbilane::essai {
 

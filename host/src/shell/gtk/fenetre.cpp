@@ -12,10 +12,10 @@
 
 #include "lib/dossiers.hpp"
 #include "lib/fichiers_servis.hpp"
+#include "lib/pont.hpp"
 #include "lib/ressources.hpp"
 #include "vault/ecriture_en_flux.hpp"
 #include "vault/fichiers.hpp"
-#include "vault/valeurs_sql.hpp"
 
 namespace orbilane {
 

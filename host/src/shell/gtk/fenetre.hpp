@@ -2,7 +2,7 @@
 // interface from the app scheme and carries the command bridge.
 #pragma once
 
-#include "lib/hote.hpp"
+#include "vault/hote.hpp"
 
 namespace orbilane {
 

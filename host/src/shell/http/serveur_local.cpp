@@ -11,13 +11,12 @@
 #include <span>
 #include <stdexcept>
 
-#include "icloud/chemins.hpp"
 #include "lib/fichiers_servis.hpp"
 #include "lib/jeton.hpp"
+#include "lib/pont.hpp"
 #include "lib/ressources.hpp"
 #include "vault/ecriture_en_flux.hpp"
 #include "vault/fichiers.hpp"
-#include "vault/valeurs_sql.hpp"
 
 namespace orbilane {
 

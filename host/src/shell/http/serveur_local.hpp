@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "balayeur_connexions.hpp"
-#include "lib/hote.hpp"
+#include "vault/hote.hpp"
 
 namespace orbilane {
 

@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "coffre_etat.hpp"
-#include "droits_ouverture.hpp"
-#include "execution.hpp"
-#include "icloud/etat_fichiers.hpp"
-#include "icloud/plateforme.hpp"
-#include "portee_fichiers.hpp"
-#include "registre.hpp"
-#include "services_shell.hpp"
+#include "lib/droits_ouverture.hpp"
+#include "lib/execution.hpp"
+#include "lib/portee_fichiers.hpp"
+#include "lib/registre.hpp"
+#include "lib/services_shell.hpp"
+#include "platform/etat_fichiers.hpp"
+#include "platform/plateforme.hpp"
+#include "vault/coffre_etat.hpp"
 
 namespace orbilane {
 
@@ -38,9 +38,5 @@ class Host {
   // while the state they use still exists.
   Execution execution;
 };
-
-// Registers every command whose body is built (the registry grows with the
-// host's modules).
-void registerCommands(Host& host);
 
 }  // namespace orbilane

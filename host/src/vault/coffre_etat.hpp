@@ -8,7 +8,7 @@
 #include <mutex>
 #include <optional>
 
-#include "commande.hpp"
+#include "lib/commande.hpp"
 #include "vault/connexion.hpp"
 
 namespace orbilane {

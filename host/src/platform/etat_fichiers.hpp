@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "icloud/plateforme.hpp"
+#include "platform/plateforme.hpp"
 
 namespace orbilane {
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "icloud/chemins.hpp"
 #include "lib/commande.hpp"
 #include "lib/portee_fichiers.hpp"
+#include "platform/placeholders.hpp"
 
 namespace orbilane {
 

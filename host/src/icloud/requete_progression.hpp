@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "icloud/plateforme.hpp"
+#include "platform/plateforme.hpp"
 
 namespace orbilane {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "commande.hpp"
-#include "hote.hpp"
+#include "lib/commande.hpp"
+#include "vault/hote.hpp"
 
 namespace orbilane {
 
@@ -91,7 +91,6 @@ void registerServiceCommands(Host& host) {
   host.registry.add({"choisir_dossier",
                      ExecClass::InterfaceThread,
                      {{"titre", ArgType::Text, true}},
-                     nullptr,
                      nullptr,
                      [](const Args& a, Host& h, std::function<void(Outcome)> done) {
                        // The test answer: a path, or empty for a cancelled dialog.
