@@ -10,6 +10,7 @@ import { afterEach, describe, expect, it } from "vitest";
 
 const DEPOT = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const VERIFICATION_INTERFACE = join(DEPOT, "scripts/layers/interface.mjs");
+const VERIFICATION_HOTE = join(DEPOT, "scripts/layers/host.sh");
 
 let dossiers: string[] = [];
 afterEach(() => {
@@ -106,6 +107,53 @@ describe("the interface's floors", () => {
   ])("fail on $cas", ({ fichiers, attendu }) => {
     const { code, texte } = verifierInterface(arbre({ ...SAIN, ...fichiers }));
     expect(texte).toContain(attendu);
+    expect(code).toBe(1);
+  });
+});
+
+function verifierHote(racine?: string) {
+  const sortie = spawnSync("bash", [VERIFICATION_HOTE, ...(racine ? [racine] : [])], { encoding: "utf8" });
+  return { code: sortie.status, texte: sortie.stdout + sortie.stderr };
+}
+
+// A small host whose every include points down.
+const HOTE_SAIN: Record<string, string> = {
+  "lib/commande.hpp": "#pragma once\n",
+  "platform/plateforme.hpp": '#pragma once\n#include "lib/commande.hpp"\n',
+  "vault/coffre.cpp": '#include "platform/plateforme.hpp"\n#include <sqlite3.h>\n',
+  "icloud/etat.cpp": '#include "vault/coffre.hpp"\n',
+  "commandes.cpp": '#include "icloud/etat.hpp"\n',
+  "shell/gtk/fenetre.cpp": '#include "commandes.hpp"\n#include <gtk/gtk.h>\n',
+  "shell/http/serveur.cpp": '#include "lib/commande.hpp"\n#include <libsoup/soup.h>\n',
+  "main.cpp": '#include "shell/gtk/fenetre.hpp"\n#include "shell/http/serveur.hpp"\n',
+};
+
+describe("the host's floors", () => {
+  it("hold on the real host", () => {
+    expect(verifierHote().code).toBe(0);
+  });
+
+  it("hold on a small host whose includes point down", () => {
+    expect(verifierHote(arbre(HOTE_SAIN)).code).toBe(0);
+  });
+
+  it.each([
+    { cas: "the vault including iCloud", fichier: "vault/coffre.cpp", inclut: '#include "icloud/etat.hpp"' },
+    {
+      cas: "the registry including the vault",
+      fichier: "lib/registre.cpp",
+      inclut: '#include "vault/hote.hpp"',
+    },
+    { cas: "the core including GTK", fichier: "vault/fenetre.cpp", inclut: "#include <gtk/gtk.h>" },
+    { cas: "the core including libsoup", fichier: "icloud/reseau.cpp", inclut: "#include <libsoup/soup.h>" },
+    {
+      cas: "one shell including the other",
+      fichier: "shell/gtk/autre.cpp",
+      inclut: '#include "shell/http/serveur.hpp"',
+    },
+  ])("fail on $cas", ({ fichier, inclut }) => {
+    const { code, texte } = verifierHote(arbre({ ...HOTE_SAIN, [fichier]: `${inclut}\n` }));
+    expect(texte).toContain(`${fichier}: includes`);
     expect(code).toBe(1);
   });
 });
