@@ -5,6 +5,7 @@
 import { useEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent, type MouseEvent } from "react";
 import { api } from "../../shell/api";
 import { renderCardMath } from "../notes/math";
+import { sanitiseCardHtml } from "../notes/sanitise";
 import { enregistrerImage, urlImage } from "../notes/magasinImages";
 import type { NoteFields } from "../notes/types";
 import type { ChampsNote } from "../magasin/notesFlash";
@@ -113,7 +114,8 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
       const zone = zones.current[cle];
       if (zone && note) {
         const valeur = note.fields[cle];
-        zone.innerHTML = typeof valeur === "string" ? valeur : "";
+        // Every display path cleans card HTML; the editor shows it too.
+        zone.innerHTML = typeof valeur === "string" ? sanitiseCardHtml(valeur) : "";
         void resoudreImages(zone);
       }
     }
