@@ -101,6 +101,7 @@ export const decks: Record<string, string> = {
   "Trou {n}": "Hole {n}",
   "Recto → verso": "Front → back",
   "Verso → recto": "Back → front",
+  "La carte": "The card",
   "Déplacer {n} note": "Move {n} note",
   "Déplacer {n} notes": "Move {n} notes",
   "Les cartes gardent leur avancement, leur historique et leurs pauses.":
