@@ -37,7 +37,7 @@ const DECK: ResumeDeck = {
 const note = (type: string, fields: Record<string, unknown>, cardCount: number): ResumeNote => ({
   id: `n-${type}`,
   type,
-  fields,
+  fields: fields as ResumeNote["fields"],
   aiGenerated: false,
   createdAt: "2026-03-01T08:00:00.000Z",
   cardCount,
