@@ -48,15 +48,10 @@ import {
   type MatiereConnue,
 } from "../decks/sectionsDecks";
 
+import { ecrireListeDeTextes, lireListeDeTextes } from "../../hote/reglagesLocaux";
+
 const REPLIS = "vantrel.decks.replis";
-const lireReplis = (): string[] => {
-  try {
-    const v: unknown = JSON.parse(localStorage.getItem(REPLIS) ?? "[]");
-    return Array.isArray(v) ? v.filter((x): x is string => typeof x === "string") : [];
-  } catch {
-    return [];
-  }
-};
+const lireReplis = (): string[] => lireListeDeTextes(REPLIS);
 
 interface Totaux {
   total: number;
@@ -109,7 +104,7 @@ export const EcranDecks = memo(function EcranDecks() {
   const basculerRepli = (cle: string) => {
     const suivants = replis.includes(cle) ? replis.filter((c) => c !== cle) : [...replis, cle];
     setReplis(suivants);
-    localStorage.setItem(REPLIS, JSON.stringify(suivants));
+    ecrireListeDeTextes(REPLIS, suivants);
   };
 
   const creer = async () => {

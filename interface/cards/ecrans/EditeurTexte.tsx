@@ -28,6 +28,7 @@ import { ChoixDImage } from "./ChoixDImage";
 import { MARQUEURS, retirerLeStyleMarque } from "../notes/styleDuTexte";
 import { firstBindingLabel as libelleAction, matchesAction as estAction } from "../raccourcis";
 import { texteDErreur } from "../../hote/texteDErreur";
+import { ecrireListeDeTextes, lireListeDeTextes } from "../../hote/reglagesLocaux";
 
 export type TypeTexte = "cloze" | "basic" | "basic_reversed" | "basic_typein";
 type Cle = "text" | "front" | "back" | "extra";
@@ -49,14 +50,8 @@ const CHAMPS: Record<"cloze" | "autre", { cle: Cle; nom: string; aide: string }[
 };
 
 const EPINGLES = "vantrel.stickyFields";
-const lireEpingles = (): Cle[] => {
-  try {
-    const valeur: unknown = JSON.parse(localStorage.getItem(EPINGLES) ?? "[]");
-    return Array.isArray(valeur) ? (valeur.filter((v) => typeof v === "string") as Cle[]) : [];
-  } catch {
-    return [];
-  }
-};
+const CLES: readonly string[] = ["text", "front", "back", "extra"];
+const lireEpingles = (): Cle[] => lireListeDeTextes(EPINGLES).filter((c): c is Cle => CLES.includes(c));
 
 export interface NoteEditee {
   id: string;
@@ -422,7 +417,7 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
   const basculerEpingle = (cle: Cle) => {
     const nouvelles = epingles.includes(cle) ? epingles.filter((c) => c !== cle) : [...epingles, cle];
     setEpingles(nouvelles);
-    localStorage.setItem(EPINGLES, JSON.stringify(nouvelles));
+    ecrireListeDeTextes(EPINGLES, nouvelles);
   };
 
   const sansDeck = !deckId && !note;
