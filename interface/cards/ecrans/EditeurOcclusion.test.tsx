@@ -167,3 +167,25 @@ describe("an image chosen in the occlusion editor", () => {
     expect(images.supprimerImage).not.toHaveBeenCalled();
   });
 });
+
+describe("a failure of the occlusion editor", () => {
+  it.each([
+    {
+      langue: "en" as const,
+      attendu: "The image failed: image missing from this Orbilane folder: img:a.png",
+    },
+    {
+      langue: "fr" as const,
+      attendu: "Échec de l'image\u00a0: image absente de ce dossier Orbilane\u00a0: img:a.png",
+    },
+  ])("is shown in the interface's language ($langue)", async ({ langue, attendu }) => {
+    fixerLangue(langue);
+    images.enregistrerImage.mockRejectedValueOnce(
+      new Error("image absente de ce dossier Orbilane : img:a.png"),
+    );
+    render(<EditeurOcclusion deckId="d" />);
+    const champ = document.querySelector('input[type="file"]') as HTMLInputElement;
+    fireEvent.change(champ, { target: { files: [new File(["x"], "a.png", { type: "image/png" })] } });
+    await waitFor(() => expect(document.querySelector(".avertissement")?.textContent).toBe(attendu));
+  });
+});

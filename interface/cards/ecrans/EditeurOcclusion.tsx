@@ -119,7 +119,7 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
       }
       setErreur(null);
     } catch (e) {
-      setErreur(traduire("Échec de l'image : {erreur}", { erreur: texteDErreur(e) }));
+      setErreur(traduire("Échec de l'image : {erreur}", { erreur: traduireErreur(texteDErreur(e)) }));
     }
   };
   const proposerFond = (image: Blob) => (masques.length > 0 ? setRemplacer(image) : void poserFond(image));

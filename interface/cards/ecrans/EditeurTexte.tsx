@@ -260,7 +260,9 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
     try {
       await insererImage(fichier);
     } catch (erreur) {
-      alert(traduire("Échec du collage de l'image : {erreur}", { erreur: String(erreur) }));
+      alert(
+        traduire("Échec du collage de l'image : {erreur}", { erreur: traduireErreur(texteDErreur(erreur)) }),
+      );
     }
   };
 
@@ -480,7 +482,9 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
           titre={traduire("Insérer une image (ou colle-la)")}
           onFichier={(fichier) =>
             void insererImage(fichier).catch((erreur) =>
-              alert(traduire("Échec de l'import : {erreur}", { erreur: String(erreur) })),
+              alert(
+                traduire("Échec de l'import : {erreur}", { erreur: traduireErreur(texteDErreur(erreur)) }),
+              ),
             )
           }
         >

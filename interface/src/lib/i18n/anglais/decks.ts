@@ -201,6 +201,15 @@ export const decks: Record<string, string> = {
   "À savoir pour le {date}": "To know by {date}",
   "Se fixer une date pour ce paquet": "Set a date for this deck",
   "date butoir illisible": "unreadable deadline date",
+  "Cette carte n'existe plus.": "This card no longer exists.",
+  "Ce deck n'existe plus. Choisis un autre deck avant d'enregistrer.":
+    "This deck no longer exists. Choose another deck before saving.",
+  "Note introuvable.": "Note not found.",
+  "hors du cache": "not in the cache",
+  "image absente de ce dossier Orbilane": "image missing from this Orbilane folder",
+  "adresse de téléchargement refusée": "download address refused",
+  "note de révision invalide": "invalid review rating",
+  "Deck de destination inexistant.": "Target deck does not exist.",
   "Aucun paquet dans cette matière pour l'instant. Ceux que tu y créeras suivront.":
     "No deck in this subject yet. Those you create there will follow.",
   "Les cartes de {n} paquet qui reviendraient après le {date} sont ramenées avant, étalées sur les jours qui restent.":
