@@ -209,7 +209,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
           <button
             type="button"
             disabled={autres.length === 0}
-            title={autres.length === 0 ? traduire("Aucun autre paquet où les mettre.") : undefined}
+            title={autres.length === 0 ? traduire("Aucun autre deck où les mettre.") : undefined}
             onClick={() => setDeplacer(true)}
           >
             {traduire("Déplacer vers…")}
@@ -447,7 +447,7 @@ function DialogueDeplacer({
         <h3>{accorder(n, "Déplacer {n} note", "Déplacer {n} notes")}</h3>
         <p>{traduire("Les cartes gardent leur avancement, leur historique et leurs pauses.")}</p>
         <select
-          aria-label={traduire("Paquet de destination")}
+          aria-label={traduire("Deck de destination")}
           value={cible}
           onChange={(e) => setCible(e.target.value)}
         >
