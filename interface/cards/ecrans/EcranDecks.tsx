@@ -48,15 +48,10 @@ import {
   type MatiereConnue,
 } from "../decks/sectionsDecks";
 
+import { ecrireListeDeTextes, lireListeDeTextes } from "../../hote/reglagesLocaux";
+
 const REPLIS = "vantrel.decks.replis";
-const lireReplis = (): string[] => {
-  try {
-    const v: unknown = JSON.parse(localStorage.getItem(REPLIS) ?? "[]");
-    return Array.isArray(v) ? v.filter((x): x is string => typeof x === "string") : [];
-  } catch {
-    return [];
-  }
-};
+const lireReplis = (): string[] => lireListeDeTextes(REPLIS);
 
 interface Totaux {
   total: number;
@@ -109,7 +104,7 @@ export const EcranDecks = memo(function EcranDecks() {
   const basculerRepli = (cle: string) => {
     const suivants = replis.includes(cle) ? replis.filter((c) => c !== cle) : [...replis, cle];
     setReplis(suivants);
-    localStorage.setItem(REPLIS, JSON.stringify(suivants));
+    ecrireListeDeTextes(REPLIS, suivants);
   };
 
   const creer = async () => {
@@ -204,7 +199,7 @@ export const EcranDecks = memo(function EcranDecks() {
   return (
     <GardePortrait
       raison={traduire(
-        "Les paquets s'affichent en grille, avec leurs compteurs. Debout, la grille se replie en une seule colonne et l'écran devient une liste à faire défiler.",
+        "Les decks s'affichent en grille, avec leurs compteurs. Debout, la grille se replie en une seule colonne et l'écran devient une liste à faire défiler.",
       )}
     >
       <div className="ecran-decks">
@@ -312,7 +307,7 @@ export const EcranDecks = memo(function EcranDecks() {
             <p className="vide">{traduire("Aucun deck. Crée-en un pour commencer.")}</p>
           )}
           {decks.length > 0 && listes.length === 0 && (
-            <p className="vide">{traduire("Aucun paquet dans cette liste.")}</p>
+            <p className="vide">{traduire("Aucun deck dans cette liste.")}</p>
           )}
           {listes.length > 0 && visibles.length === 0 && (
             <p className="vide">{traduire("Aucun deck ne contient « {texte} ».", { texte: filtre })}</p>
@@ -455,7 +450,7 @@ const TuileDeck = memo(function TuileDeck(proprietes: PropsTuile) {
   const [bulle, setBulle] = useState(false);
   const titreButoir = p.echeance
     ? traduire("À savoir pour le {date}", { date: p.echeance })
-    : traduire("Se fixer une date pour ce paquet");
+    : traduire("Se fixer une date pour ce deck");
   const boite = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
@@ -559,10 +554,7 @@ const TuileDeck = memo(function TuileDeck(proprietes: PropsTuile) {
           </span>
         )}
         {p.echeance && (
-          <span
-            className="tag"
-            title={traduire("Ce paquet est à savoir pour le {date}", { date: p.echeance })}
-          >
+          <span className="tag" title={traduire("Ce deck est à savoir pour le {date}", { date: p.echeance })}>
             {etiquetteDEcheance(p.echeance)}
           </span>
         )}
@@ -601,8 +593,7 @@ const TuileDeck = memo(function TuileDeck(proprietes: PropsTuile) {
                 <span className="indice">{matiere?.name ?? traduire("aucune")}</span>
               </button>
               <button type="button" role="menuitem" onClick={() => setTiroir("badge")}>
-                {traduire("Badge du paquet")}{" "}
-                <span className="indice">{deck.badge ?? traduire("aucun")}</span>
+                {traduire("Badge du deck")} <span className="indice">{deck.badge ?? traduire("aucun")}</span>
               </button>
               <button type="button" role="menuitem" onClick={() => (setTiroir(null), p.onOuvrir())}>
                 {traduire("Voir les cartes")}
@@ -683,7 +674,7 @@ function TiroirMatiere({
       <button type="button" className="retour" onClick={onRetour}>
         ‹ {traduire("Retour au menu")}
       </button>
-      <strong>{traduire("Matière du paquet")}</strong>
+      <strong>{traduire("Matière du deck")}</strong>
       {matieres.length >= 9 && (
         <input
           autoFocus

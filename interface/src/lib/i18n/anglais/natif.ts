@@ -63,4 +63,22 @@ export const natif: Record<string, string> = {
   "jeton manquant ou faux": "missing or wrong token",
   "hôte injoignable": "host unreachable",
   "réponse illisible de l'hôte": "unreadable answer from the host",
+  // The interface's own failure texts: bridge, local store, device link.
+  "adresse sans jeton": "address without a token",
+  "aucune adresse": "no address",
+  "Hors ligne": "Offline",
+  "Réponse illisible du service.": "Unreadable answer from the service.",
+  "pas de base d'objets": "no object database",
+  "ouverture IndexedDB échouée": "opening IndexedDB failed",
+  "transaction annulée": "transaction cancelled",
+  "IndexedDB indisponible": "IndexedDB unavailable",
+  "table sync inconnue": "unknown sync table",
+  "octets absents de cette machine": "bytes missing from this machine",
+  "téléchargement blob échoué": "blob download failed",
+  "table d'arborescence inconnue": "unknown tree table",
+  "table locale inconnue": "unknown local table",
+  "paquet illisible": "unreadable package",
+  "paquet d'une version ultérieure": "package from a later version",
+  "« {} » n'est pas encore arrivé d'iCloud. Vérifie la connexion, puis réessaie.":
+    "“{}” has not arrived from iCloud yet. Check the connection, then try again.",
 };
