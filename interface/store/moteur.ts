@@ -310,6 +310,41 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     if (ops.length > SEUIL_RECHARGE) annoncerRecharge(ops);
   }
 
+  function cleDe(op: WriteOp): string {
+    return `${op.table}\u0000${op.kind === "put" ? String(op.row.id) : String(op.id)}`;
+  }
+
+  // A remote change decided against memory that holds an open bulk's rows
+  // supersedes the bulk's earlier writes of the same rows: left in the
+  // buffer, they would reach the database after it, older. They leave the
+  // buffer (the merge chose against them, so they need no journal either);
+  // whatever the bulk writes afterwards stays, and lands after the change.
+  // Returns them, to be put back if the database refuses the change.
+  function retirerDeLaMasse(ops: readonly WriteOp[]): { tampon: WriteOp[]; retirees: WriteOp[] } {
+    const tampon = tamponMasse;
+    if (profondeurMasse === 0 || tampon.length === 0) return { tampon, retirees: [] };
+    const cles = new Set(ops.map(cleDe));
+    const retirees: WriteOp[] = [];
+    let gardees = 0;
+    for (const op of tampon) {
+      if (cles.has(cleDe(op))) retirees.push(op);
+      else tampon[gardees++] = op;
+    }
+    tampon.length = gardees;
+    return { tampon, retirees };
+  }
+
+  // The bulk's writes of rows whose remote change the database refused: the
+  // rows memory holds again. In front of the buffer if the bulk is still
+  // open (nothing written since of those rows came before them); written
+  // like single writes if it ended meanwhile.
+  function remettreDansLaMasse(tampon: WriteOp[], retirees: readonly WriteOp[], refusees: Set<string>) {
+    const remises = retirees.filter((op) => refusees.has(cleDe(op)));
+    if (remises.length === 0) return;
+    if (tampon === tamponMasse && profondeurMasse > 0) tampon.unshift(...remises);
+    else ecrire([...remises]);
+  }
+
   function appliquerEnMemoire(op: WriteOp): Trace {
     const lignes = lignesDe(op.table);
     const id = op.kind === "put" ? String(op.row.id) : String(op.id);
@@ -531,6 +566,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         if (doitAttendre(attendu)) await versLeCoffre(attendu);
         const connues = ops.filter((op) => estTableDuCatalogue(op.table));
         const traces = connues.map(appliquerEnMemoire);
+        const masse = retirerDeLaMasse(connues);
         noterPendantRechargement(connues);
         let ecrites = connues.length;
         let echec: { raison: unknown } | null = null;
@@ -562,6 +598,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
             if (trace.avant === undefined) index.oter(trace.table, trace.lignes, trace.id);
             else index.poser(trace.table, trace.lignes, trace.id, trace.avant);
           }
+          remettreDansLaMasse(masse.tampon, masse.retirees, new Set(connues.slice(ecrites).map(cleDe)));
         }
         if (ecrites > SEUIL_RECHARGE) annoncerRecharge(connues.slice(0, ecrites));
         else if (ecrites > 0) envoyer({ ops: connues.slice(0, ecrites) });
