@@ -9,6 +9,7 @@ import { hoteDuFichier, nouveauCoffre } from "../essais/coffreEssai";
 import {
   appliquerDistant,
   flushLocalWrites,
+  initLocalDB,
   localDB,
   localUpsert,
   localDelete,
@@ -16,7 +17,7 @@ import {
   type WriteOp,
 } from "./localDB";
 import { writeRow } from "./ecriture";
-import { reunirLesEquivalents } from "./fusion";
+import { reunirDeux, reunirLesEquivalents } from "./fusion";
 
 const hote = hoteDuFichier();
 
@@ -131,4 +132,60 @@ describe("a remote change that lands while a bulk is open", () => {
     expect(colonnesEnMemoire("semesters", "s", colonnes)).toEqual(attendu);
     expect(colonnesEnBase(base, "semesters", "s", colonnes)).toEqual(attendu);
   });
+});
+
+// Two years that denote the same thing, the later one holding a semester.
+async function deuxAnneesPareilles() {
+  await writeRow("academic_years", "y1", { label: "PASS 2025", created_at: "2025-09-01T00:00:00.000Z" });
+  await writeRow("academic_years", "y2", { label: "P1 2025", created_at: "2025-09-02T00:00:00.000Z" });
+  await writeRow("semesters", "s", { year_id: "y2", label: "S1" });
+  await flushLocalWrites();
+}
+
+const recordEnBase = (base: string) => sqlite3(base, `SELECT v FROM _meta WHERE k = 'fusionsArbo'`);
+
+describe("the merge record of the course tree", () => {
+  it("reaches the file after the rows it describes", async () => {
+    const { base } = await nouveauCoffre(hote());
+    await deuxAnneesPareilles();
+    // Held once the host has stored it: the rewritten rows must be there.
+    const record = retenir("db_exec", { filtre: (corps) => corps.includes("fusionsArbo"), reponse: true });
+    const reunion = reunirLesEquivalents();
+    await record.arrivee;
+    const lignes = {
+      semestre: sqlite3(base, `SELECT year_id FROM semesters WHERE id = 's'`),
+      annees: sqlite3(base, `SELECT id FROM academic_years ORDER BY id`),
+    };
+    record.liberer();
+    await reunion;
+    expect(lignes).toEqual({ semestre: [{ year_id: "y1" }], annees: [{ id: "y1" }] });
+    expect(recordEnBase(base)).toEqual([{ v: '{"y2":"y1"}' }]);
+  });
+
+  it.each([
+    { fonction: "reunirLesEquivalents", reunir: () => reunirLesEquivalents() },
+    { fonction: "reunirDeux", reunir: () => reunirDeux("academic_years", "y1", "y2") },
+  ])(
+    "is not stored when the rows could not be written, and the merge is redone later: $fonction",
+    async ({ reunir }) => {
+      vi.spyOn(console, "error").mockImplementation(() => undefined);
+      const { base } = await nouveauCoffre(hote());
+      await deuxAnneesPareilles();
+      sqlite3(
+        base,
+        `CREATE TRIGGER refus BEFORE UPDATE ON semesters BEGIN SELECT RAISE(ABORT, 'refusée'); END;`,
+      );
+      await expect(reunir()).rejects.toThrow("n'ont pas atteint la base locale");
+      expect(recordEnBase(base)).toEqual([]);
+      expect(sqlite3(base, `SELECT year_id FROM semesters WHERE id = 's'`)).toEqual([{ year_id: "y2" }]);
+      // Once the database takes the rows again, the next start finds the
+      // two years and merges them.
+      sqlite3(base, `DROP TRIGGER refus`);
+      expect(await initLocalDB()).toEqual({ status: "ready", backend: "sqlite" });
+      await reunir();
+      await flushLocalWrites();
+      expect(sqlite3(base, `SELECT year_id FROM semesters WHERE id = 's'`)).toEqual([{ year_id: "y1" }]);
+      expect(recordEnBase(base)).toEqual([{ v: '{"y2":"y1"}' }]);
+    },
+  );
 });

@@ -35,6 +35,9 @@ export type EcouteurMetaDistante = (valeur: Valeur | undefined) => void;
 export const MESSAGE_AUTRE_COFFRE = aTraduire(
   "Changement d'un autre appareil refusé : le coffre auquel il était destiné n'est plus ouvert.",
 );
+export const MESSAGE_LIGNES_NON_ECRITES = aTraduire(
+  "Des lignes modifiées n'ont pas atteint la base locale : ce qui devait les suivre n'a pas été enregistré.",
+);
 
 // Remote changes bound to one vault: the one open when the access was taken.
 export interface AccesDistant {
@@ -80,6 +83,14 @@ export interface Magasin {
   withBulkWrites<T>(fn: () => T | Promise<T>): Promise<T>;
   isBulkWriting(): boolean;
   flushLocalWrites(): Promise<void>;
+  // A mark of the local writes made so far, for `apresLesLignes`.
+  repereDesEcritures(): number;
+  // Runs `tache` once the rows written so far (an open bulk's too, when it
+  // ends) are in the database; fails without running it when one written
+  // since `repere` could not be written. For what must never reach the
+  // database before the rows it describes. Awaiting it inside a bulk would
+  // wait for that bulk's end.
+  apresLesLignes<T>(repere: number, tache: () => Promise<T>): Promise<T>;
   localWriteError(): string | undefined;
   notifierChangement(): void;
   ecouterChangement(rappel: () => void): () => void;
@@ -146,6 +157,12 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   let derniereErreur: string | undefined;
   let profondeurMasse = 0;
   let tamponMasse: WriteOp[] = [];
+  // Tasks waiting for the open bulk's rows (see `apresLesLignes`).
+  let apresMasse: (() => void)[] = [];
+  // Local writes put on the write chain so far (a bulk's as one), and the
+  // number of the last one that failed.
+  let ecrituresLancees = 0;
+  let dernierEchec = 0;
   // The back-end the buffered operations were made for.
   let backendMasse: StoreBackend | null = null;
   // The vault whose tables memory holds (its root on the desktop); null
@@ -272,10 +289,12 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       return;
     }
     journaliser(ops);
+    const numero = ++ecrituresLancees;
     void chaine.ajouter(async () => {
       try {
         await cibleEcriture.write(ops);
       } catch (raison) {
+        dernierEchec = numero;
         derniereErreur = texteErreur(raison);
         console.error("[localDB] écriture locale échouée", raison);
       }
@@ -291,15 +310,23 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     const cibleEcriture = backendMasse;
     tamponMasse = [];
     backendMasse = null;
-    if (ops.length === 0) return;
+    const enAttente = apresMasse;
+    apresMasse = [];
+    if (ops.length > 0) ecrireLaMasse(ops, cibleEcriture);
+    for (const lancer of enAttente) lancer();
+  }
+
+  function ecrireLaMasse(ops: WriteOp[], cibleEcriture: StoreBackend | null): void {
     journaliser(ops);
     if (ops.length <= SEUIL_RECHARGE) envoyer({ ops });
+    const numero = ++ecrituresLancees;
     void chaine.ajouter(async () => {
       if (cibleEcriture) {
         for (const tranche of enTranches(ops)) {
           try {
             await cibleEcriture.write(tranche);
           } catch (raison) {
+            dernierEchec = numero;
             derniereErreur = texteErreur(raison);
             console.error("[localDB] écriture en masse échouée", raison);
             break;
@@ -709,6 +736,21 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     },
     isBulkWriting: () => profondeurMasse > 0,
     flushLocalWrites: () => chaine.vider(),
+    repereDesEcritures: () => ecrituresLancees,
+    apresLesLignes(repere, tache) {
+      return new Promise((resoudre, rejeter) => {
+        // A check on the write chain: it runs once the rows queued before it
+        // were attempted. The task itself runs outside the chain.
+        const lancer = () =>
+          void chaine
+            .ajouter(async () => {
+              if (dernierEchec > repere) throw new Error(MESSAGE_LIGNES_NON_ECRITES);
+            })
+            .then(() => tache().then(resoudre, rejeter), rejeter);
+        if (profondeurMasse > 0) apresMasse.push(lancer);
+        else lancer();
+      });
+    },
     localWriteError: () => derniereErreur,
     notifierChangement,
     ecouterChangement(rappel) {
