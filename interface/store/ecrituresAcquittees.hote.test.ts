@@ -5,7 +5,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { sqlite3 } from "../essais/hoteEssai";
 import { retenir } from "../essais/retenues";
-import { hoteDuFichier, nouveauCoffre } from "../essais/coffreEssai";
+import { dossierDeCoffre, hoteDuFichier, nouveauCoffre } from "../essais/coffreEssai";
+import { attendreQue } from "../essais/attente";
+import { setVaultRoot } from "../hote/reglagesLocaux";
 import {
   appliquerDistant,
   flushLocalWrites,
@@ -188,4 +190,68 @@ describe("the merge record of the course tree", () => {
       expect(recordEnBase(base)).toEqual([{ v: '{"y2":"y1"}' }]);
     },
   );
+});
+
+describe("a local write made while the same vault reopens", () => {
+  it.each([
+    {
+      moment: "while the store lets go of the database",
+      // A write still on its way keeps the store waiting there.
+      retenue: () => {
+        localUpsert("decks", "en-route", { name: "x" });
+        return retenir("db_batch");
+      },
+    },
+    { moment: "while the vault is opened", retenue: () => retenir("vault_open") },
+    {
+      moment: "while the tables are read, after its own table",
+      retenue: () => retenir("db_query_compact", { filtre: (corps) => corps.includes('FROM \\"exams\\"') }),
+      apresSaTable: true,
+    },
+  ])("lands in memory and the database after the reopening: $moment", async ({ retenue, apresSaTable }) => {
+    const { base } = await nouveauCoffre(hote());
+    localUpsert("decks", "efface", { name: "à effacer" });
+    localUpsert("decks", "change", { name: "avant" });
+    await flushLocalWrites();
+    // A row the store has not seen yet: it shows once its table was read.
+    sqlite3(base, `INSERT INTO decks (id, name) VALUES ('lu', 'x'); INSERT INTO exams (id) VALUES ('e');`);
+    const { arrivee, liberer } = retenue();
+    const ouverture = initLocalDB();
+    await arrivee;
+    if (apresSaTable) await attendreQue(() => localDB.getSync("decks", "lu") !== undefined);
+    localUpsert("decks", "nouveau", { name: "écrit pendant" });
+    localUpsert("decks", "change", { name: "après" });
+    localDelete("decks", "efface");
+    liberer();
+    expect(await ouverture).toEqual({ status: "ready", backend: "sqlite" });
+    await flushLocalWrites();
+    const attendu = [
+      { id: "change", name: "après" },
+      { id: "lu", name: "x" },
+      { id: "nouveau", name: "écrit pendant" },
+    ];
+    const enMemoire = localDB
+      .getAllSync("decks")
+      .filter((l) => l.id !== "en-route")
+      .map((l) => ({ id: l.id, name: l.name }))
+      .sort((a, b) => a.id.localeCompare(b.id));
+    expect(enMemoire).toEqual(attendu);
+    expect(sqlite3(base, `SELECT id, name FROM decks WHERE id != 'en-route' ORDER BY id`)).toEqual(attendu);
+  });
+
+  it("is not carried into another vault opened instead", async () => {
+    const premier = await nouveauCoffre(hote());
+    const second = dossierDeCoffre(hote(), `coffres/autre-${Date.now()}`);
+    setVaultRoot(second.coffre);
+    const { arrivee, liberer } = retenir("vault_open");
+    const ouverture = initLocalDB();
+    await arrivee;
+    localUpsert("decks", "pendant", { name: "x" });
+    liberer();
+    expect(await ouverture).toEqual({ status: "ready", backend: "sqlite" });
+    await flushLocalWrites();
+    expect(localDB.getSync("decks", "pendant")).toBeUndefined();
+    for (const { base } of [premier, second])
+      expect(sqlite3(base, `SELECT id FROM decks WHERE id = 'pendant'`)).toEqual([]);
+  });
 });

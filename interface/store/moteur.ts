@@ -118,11 +118,14 @@ export interface Magasin {
   pendantUneOuverture<T>(etapes: () => Promise<T>): Promise<T>;
   // `coffre` names the vault whose tables are loaded (the back-end's kind
   // when not given). What other windows tell meanwhile is in memory once it
-  // ends, unless a table it read holds a newer version of the row.
+  // ends, unless a table it read holds a newer version of the row; rows this
+  // window wrote while no back-end was open are in memory and written to it
+  // when it is the vault they were written in.
   charger(backend: StoreBackend, coffre?: string): Promise<void>;
   abandonnerBackend(): void;
   // Drops the back-end and resolves once every write queued for it (rows and
-  // meta values) has been attempted; writes made meanwhile stay in memory.
+  // meta values) has been attempted; rows written meanwhile wait for the load
+  // (see `charger`).
   quitterBackend(): Promise<void>;
   brancherPont(): void;
   pontPret(): Promise<void>;
@@ -130,10 +133,13 @@ export interface Magasin {
 }
 
 // A change made in memory while tables were being loaded; `recue` when it
-// came from another window.
+// came from another window. `pourLeCoffre`: a change of this window that no
+// back-end took (made while the store reopened), with the vault it was made
+// in; it is written once that vault is open again.
 interface ChangementNote {
   op: WriteOp;
   recue: boolean;
+  pourLeCoffre?: string | null;
 }
 
 interface Trace {
@@ -182,9 +188,10 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   // not hold them yet, so they are made again over the reloaded rows.
   const chaineRechargements = new ChaineSerie();
   let rechargesOuvertes: ChangementNote[][] = [];
-  // The same for the opening under way, from its start, with the other
-  // windows' messages only: this window's own writes made meanwhile reach no
-  // database, and the loaded tables are meant to replace them. A window
+  // The same for the opening under way, from its start: the other windows'
+  // messages, and this window's own writes. Those that no back-end took are
+  // made again over the loaded tables and written to the reopened vault; a
+  // write made for the vault left is dropped with its tables. A window
   // writes to the database after it tells the others, so what this window
   // was told may be missing from the tables it reads. `aRelire`: tables
   // another window asked to reload once the load had begun; the load may
@@ -282,6 +289,16 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     noterPendantRechargement(ops);
     if (profondeurMasse === 0) envoyer({ ops });
     const cibleEcriture = backend;
+    if (suiviOuverture) {
+      const note = cibleEcriture ? {} : { pourLeCoffre: coffre };
+      for (const op of ops) suiviOuverture.recues.push({ op, recue: false, ...note });
+    }
+    persister(ops, cibleEcriture);
+  }
+
+  // The write path of this window's own changes, once memory and the other
+  // windows have them.
+  function persister(ops: WriteOp[], cibleEcriture: StoreBackend | null): void {
     if (!cibleEcriture || ops.length === 0) return;
     if (profondeurMasse > 0) {
       backendMasse ??= cibleEcriture;
@@ -438,12 +455,17 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   // window's own are made as they were (their writes come after the read, or
   // were read). Another window's row or deletion yields to a newer version
   // of its row in the loaded table: the database then held a later write.
-  function refaire(notes: readonly ChangementNote[], choisies: readonly TableName[] | null): void {
+  function refaire(
+    notes: readonly ChangementNote[],
+    choisies: readonly TableName[] | null,
+    coffreCharge: string | null = coffre,
+  ): void {
     const aRefaire = notes.filter(
-      ({ op, recue }) =>
+      ({ op, recue, pourLeCoffre }) =>
         estTableDuCatalogue(op.table) &&
         (!choisies || choisies.includes(op.table)) &&
-        !(recue && chargeePlusRecente(op)),
+        !(recue && chargeePlusRecente(op)) &&
+        (pourLeCoffre === undefined || pourLeCoffre === coffreCharge),
     );
     for (const { op } of aRefaire) appliquerEnMemoire(op);
   }
@@ -474,7 +496,9 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     });
   }
 
-  async function chargerTables(nouveau: StoreBackend): Promise<void> {
+  // Returns this window's writes that no back-end took and that belong to
+  // the loaded vault, in the order they were made.
+  async function chargerTables(nouveau: StoreBackend, nomDuCoffre: string): Promise<WriteOp[]> {
     await nouveau.open();
     const suivi = suiviOuverture;
     // Asked before the reads began: they read those rows anyway.
@@ -485,12 +509,13 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     } finally {
       avancee.changer(null);
     }
-    if (!suivi) return;
+    if (!suivi) return [];
     for (let choisies = [...suivi.aRelire]; choisies.length > 0; choisies = [...suivi.aRelire]) {
       suivi.aRelire.clear();
       remplir(await lire(nouveau, choisies), choisies);
     }
-    refaire(suivi.recues, null);
+    refaire(suivi.recues, null, nomDuCoffre);
+    return suivi.recues.filter((note) => note.pourLeCoffre === nomDuCoffre).map((note) => note.op);
   }
 
   async function remplirDepuis(nouveau: StoreBackend, avancer: AvancerLecture): Promise<void> {
@@ -809,14 +834,17 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     async charger(nouveau, nomDuCoffre = nouveau.kind) {
       commencerOuverture();
       suiviOuverture ??= { recues: [], aRelire: new Set() };
+      let enAttente: WriteOp[] = [];
       try {
-        await chargerTables(nouveau);
+        enAttente = await chargerTables(nouveau, nomDuCoffre);
         coffre = nomDuCoffre;
       } finally {
         // Once the tables are in, messages are taken as they come.
         suiviOuverture = null;
         finirOuverture();
       }
+      // Other windows were told of them when they were made.
+      persister(enAttente, backend);
     },
     abandonnerBackend() {
       backend = null;
