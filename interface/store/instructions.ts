@@ -34,6 +34,7 @@ export function addColumnSql(spec: TableSpec, colonne: string): string {
 
 export const CREATE_META_SQL = `CREATE TABLE IF NOT EXISTS "_meta" ("k" TEXT PRIMARY KEY, "v" TEXT)`;
 export const META_WRITE_SQL = `INSERT INTO "_meta" ("k", "v") VALUES (?, ?) ON CONFLICT("k") DO UPDATE SET "v" = excluded."v"`;
+export const META_DELETE_SQL = `DELETE FROM "_meta" WHERE "k" = ?`;
 export const META_READ_SQL = `SELECT "v" FROM "_meta" WHERE "k" = ?`;
 
 // The first and last rowid of every catalogue table (null when empty). Each

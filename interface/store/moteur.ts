@@ -11,6 +11,7 @@ import {
 } from "./catalogue";
 import { enTranches, texteErreur, type AvancerLecture, type StoreBackend, type WriteOp } from "./backend";
 import { ChainesParCle, ChaineSerie } from "./chaineSerie";
+import { EcrituresARemettre, aRemettre, entreesLaissees, type Lot } from "./ecrituresARemettre";
 import { AvanceeChargement, EtatMagasin } from "./etatMagasin";
 import { IndexDesTables, type CleIndex, type EntreeOrdonnee, type Groupes } from "./indexMemoire";
 import { nouvelleOrigine } from "./identifiants";
@@ -24,6 +25,9 @@ export const EVENEMENT_CHANGEMENT = "orbilane:change";
 // windows as a reload of the tables they changed, not as a list.
 export const SEUIL_RECHARGE = 200;
 
+// A promise it returns tells when the writes are in its stored journal:
+// until then the store keeps them beside their rows, and hands them to the
+// next hook installed after a stop (see ecrituresARemettre.ts).
 export type ObservateurEcritures = (ops: WriteOp[]) => void | Promise<void>;
 export type ObservateurMeta = (
   cle: string,
@@ -159,6 +163,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   const avancee = new AvanceeChargement();
   const cible = new EventTarget();
   const ecouteursDistants = new Map<string, Set<EcouteurMetaDistante>>();
+  const notesDuJournal = new EcrituresARemettre(origine);
   let backend: StoreBackend | null = null;
   let derniereErreur: string | undefined;
   let profondeurMasse = 0;
@@ -274,15 +279,66 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       fenetre.dispatchEvent(new Event(EVENEMENT_CHANGEMENT));
   }
 
-  function journaliser(ops: WriteOp[]): void {
-    if (!observateurEcritures) return;
+  // Hands the writes to the journal hook. Until the hook tells they are in
+  // its stored journal, each batch that writes them keeps them beside the
+  // rows (see ecrituresARemettre.ts). `laissees`: entries of an earlier run
+  // that these writes hand over again.
+  function journaliser(
+    ops: WriteOp[],
+    cible: StoreBackend | null,
+    laissees: readonly string[] = [],
+  ): Lot | null {
+    if (!observateurEcritures) return null;
+    const lot = cible ? notesDuJournal.nouveauLot(cible, laissees) : null;
     try {
       const resultat = observateurEcritures(ops);
       if (resultat instanceof Promise)
-        resultat.catch((raison) => console.error("[localDB] journal iCloud", raison));
+        resultat.then(
+          () => lot && confirmer(lot),
+          (raison) => console.error("[localDB] journal iCloud", raison),
+        );
+      else if (lot) confirmer(lot);
     } catch (raison) {
       console.error("[localDB] journal iCloud", raison);
     }
+    return lot;
+  }
+
+  // The entries already stored are cleared on the write chain, behind the
+  // batches that stored them; later batches store none.
+  function confirmer(lot: Lot): void {
+    lot.confirme = true;
+    if (lot.entrees.length === 0) return;
+    void chaine.ajouter(async () => {
+      const meta = notesDuJournal.effacer(lot);
+      if (meta.length === 0) return;
+      try {
+        await lot.backend.write([], meta);
+      } catch (raison) {
+        console.warn("[localDB] entrées du journal non effacées", raison);
+      }
+    });
+  }
+
+  // Writes an earlier run stored with their rows but never saw in the
+  // journal go to the hook again, those still describing the data only.
+  async function remettreLesLaissees(source: StoreBackend): Promise<void> {
+    let laissees: { ids: string[]; ops: WriteOp[] };
+    try {
+      laissees = await entreesLaissees(source);
+    } catch (raison) {
+      console.warn("[localDB] entrées du journal illisibles", raison);
+      return;
+    }
+    if (laissees.ids.length === 0 || backend !== source || !observateurEcritures) return;
+    const ops = laissees.ops.flatMap((op) => {
+      const remise = estTableDuCatalogue(op.table)
+        ? aRemettre(op, (table, id) => lignesDe(table).get(id))
+        : null;
+      return remise ? [remise as WriteOp] : [];
+    });
+    if (ops.length > 0) journaliser(ops, source, laissees.ids);
+    else confirmer(notesDuJournal.nouveauLot(source, laissees.ids));
   }
 
   function ecrire(ops: WriteOp[]): void {
@@ -305,12 +361,14 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       tamponMasse.push(...ops);
       return;
     }
-    journaliser(ops);
+    const lot = journaliser(ops, cibleEcriture);
     const numero = ++ecrituresLancees;
     void chaine.ajouter(async () => {
+      const meta = lot ? notesDuJournal.pourUnLot(lot, ops) : [];
       try {
-        await cibleEcriture.write(ops);
+        await cibleEcriture.write(ops, meta);
       } catch (raison) {
+        notesDuJournal.oublier(meta);
         dernierEchec = numero;
         derniereErreur = texteErreur(raison);
         console.error("[localDB] écriture locale échouée", raison);
@@ -334,15 +392,17 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   }
 
   function ecrireLaMasse(ops: WriteOp[], cibleEcriture: StoreBackend | null): void {
-    journaliser(ops);
+    const lot = journaliser(ops, cibleEcriture);
     if (ops.length <= SEUIL_RECHARGE) envoyer({ ops });
     const numero = ++ecrituresLancees;
     void chaine.ajouter(async () => {
       if (cibleEcriture) {
         for (const tranche of enTranches(ops)) {
+          const meta = lot ? notesDuJournal.pourUnLot(lot, tranche) : [];
           try {
-            await cibleEcriture.write(tranche);
+            await cibleEcriture.write(tranche, meta);
           } catch (raison) {
+            notesDuJournal.oublier(meta);
             dernierEchec = numero;
             derniereErreur = texteErreur(raison);
             console.error("[localDB] écriture en masse échouée", raison);
@@ -785,6 +845,8 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     },
     observerLesEcritures(rappel) {
       observateurEcritures = rappel;
+      const source = backend;
+      if (rappel && source) void chaine.ajouter(() => remettreLesLaissees(source));
     },
     observerLaMeta(cles, rappel) {
       observateurMeta = rappel ? { cles: new Set(cles), rappel } : null;
