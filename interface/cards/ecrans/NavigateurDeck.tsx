@@ -8,10 +8,10 @@ import { facesAffichees } from "../notes/affichage";
 import { templateIndexesFor } from "../notes/templates";
 import { kindDisplay, noteKind, type NoteFields } from "../notes/types";
 import { texteDeLigne } from "../notes/champsEditeur";
+import { ApercuOcclusion } from "./ApercuOcclusion";
 import { EditeurOcclusion } from "./EditeurOcclusion";
 import { EditeurTexte, type TypeTexte } from "./EditeurTexte";
 import { QuestionDangereuse } from "./QuestionDangereuse";
-import { urlImage } from "../notes/magasinImages";
 import { accorder, aTraduire, traduire } from "../../src/lib/i18n/traduire";
 
 const PAGE = 60;
@@ -353,36 +353,6 @@ function titreCarte(type: string, index: number, n: number): string | null {
   if (type === "cloze") return traduire("Trou {n}", { n: index + 1 });
   if (type === "basic_reversed") return traduire(index === 0 ? "Recto → verso" : "Verso → recto");
   return null;
-}
-
-function ApercuOcclusion({ champs }: { champs: NoteFields }) {
-  const [adresse, setAdresse] = useState<string | null>(null);
-  useEffect(() => {
-    let vivant = true;
-    if (typeof champs.imageKey === "string")
-      void urlImage(champs.imageKey).then((a) => vivant && setAdresse(a));
-    return () => void (vivant = false);
-  }, [champs.imageKey]);
-  const masques = Array.isArray(champs.occlusions) ? champs.occlusions : [];
-  return (
-    <div className="fond-occlusion apercu">
-      {adresse && <img src={adresse} alt="" />}
-      {masques.map((m, i) => (
-        <div
-          key={i}
-          className="masque"
-          style={{
-            left: `${(m.x ?? 0) * 100}%`,
-            top: `${(m.y ?? 0) * 100}%`,
-            width: `${(m.w ?? 0) * 100}%`,
-            height: `${(m.h ?? 0) * 100}%`,
-          }}
-        >
-          {i + 1}
-        </div>
-      ))}
-    </div>
-  );
 }
 
 function ApercuNote({ note }: { note: ResumeNote }) {
