@@ -37,7 +37,8 @@ import {
 import { partagerLesTuiles, useTuilesMontrees } from "./tuilesProgressives";
 import { GardePortrait } from "../../shell/ecrans/GardePortrait";
 import { VoletDeLEcran } from "../../shell/ecrans/emplacements";
-import { accorder, traduire } from "../../src/lib/i18n/traduire";
+import { accorder, aTraduire, traduire } from "../../src/lib/i18n/traduire";
+import { decksDuJour, totauxDuJour, type DeckDuJour } from "../decks/duesDuJour";
 import {
   filtrerParNom,
   matieresDeLArbre,
@@ -49,6 +50,19 @@ import {
 } from "../decks/sectionsDecks";
 
 const REPLIS = "vantrel.decks.replis";
+
+// What "Revoir" opens when nothing is due: a session that ends at once and
+// says when the next card comes back, from which "Réviser à nouveau" goes
+// over every card anyway.
+const REVOIR_TOUT = aTraduire(
+  "Rien à réviser aujourd'hui : la séance dit quand revient la prochaine carte, et « Réviser à nouveau » y repasse toutes les cartes.",
+);
+const REVOIR_LE_DECK = aTraduire(
+  "Rien à réviser aujourd'hui dans ce deck : la séance dit quand revient sa prochaine carte, et « Réviser à nouveau » y repasse toutes ses cartes.",
+);
+const GARDEES_POUR_DEMAIN = aTraduire(
+  "Cartes dues gardées pour demain : une autre carte de leur notion a déjà été vue aujourd'hui, ou la notion a été enterrée.",
+);
 const lireReplis = (): string[] => {
   try {
     const v: unknown = JSON.parse(localStorage.getItem(REPLIS) ?? "[]");
@@ -60,7 +74,10 @@ const lireReplis = (): string[] => {
 
 interface Totaux {
   total: number;
+  // What the all-decks session serves today…
   due: number;
+  // …and the due cards it keeps for tomorrow.
+  demain: number;
   fresh: number;
   leeches: number;
 }
@@ -75,9 +92,9 @@ interface Glisse {
 // Drawn again only for its own state: the shell's changes (the first-run
 // choice, the modules) leave its thousands of tiles alone.
 export const EcranDecks = memo(function EcranDecks() {
-  const [decks, setDecks] = useState<ResumeDeck[]>([]);
+  const [decks, setDecks] = useState<DeckDuJour[]>([]);
   const [matieres, setMatieres] = useState<MatiereConnue[]>([]);
-  const [totaux, setTotaux] = useState<Totaux>({ total: 0, due: 0, fresh: 0, leeches: 0 });
+  const [totaux, setTotaux] = useState<Totaux>({ total: 0, due: 0, demain: 0, fresh: 0, leeches: 0 });
   const [charge, setCharge] = useState(false);
   const [filtre, setFiltre] = useState("");
   const [groupe, setGroupe] = useState(true);
@@ -93,10 +110,15 @@ export const EcranDecks = memo(function EcranDecks() {
   const [avecButoir, setAvecButoir] = useState<ReadonlySet<string>>(new Set());
 
   const recharger = useCallback(async () => {
-    const [liste, arbre, stats] = await Promise.all([api.listDecks(), api.tree(), api.stats()]);
-    setDecks(liste.decks);
+    const [liste, arbre, stats, gardees] = await Promise.all([
+      api.listDecks(),
+      api.tree(),
+      api.stats(),
+      api.gardeesPourDemain(),
+    ]);
+    setDecks(decksDuJour(liste.decks, gardees));
     setMatieres(matieresDeLArbre(arbre as Parameters<typeof matieresDeLArbre>[0]));
-    setTotaux(stats as Totaux);
+    setTotaux(totauxDuJour(stats, gardees));
     setAvecButoir(new Set(deckDeadlineDates().keys()));
     setCharge(true);
   }, []);
@@ -131,6 +153,7 @@ export const EcranDecks = memo(function EcranDecks() {
   const montrees = useTuilesMontrees(visibles.length);
   const replie = (cle: string) => replis.includes(cle) && filtre === "";
   const dessinees = partagerLesTuiles(lesSections, (s) => (replie(s.cle) ? [] : s.decks), montrees);
+  const demainDe = new Map(decks.map((d) => [d.id, d.demain]));
   const matiereDe = (deck: ResumeDeck) => matieres.find((m) => m.id === deck.subjectId) ?? null;
 
   const deposer = (id: string, cleSection: string, cibleDeck: string | null) => {
@@ -146,7 +169,7 @@ export const EcranDecks = memo(function EcranDecks() {
         id,
         cibleDeck,
       );
-      setDecks(ordre.map((x) => decks.find((d) => d.id === x) as ResumeDeck));
+      setDecks(ordre.map((x) => decks.find((d) => d.id === x) as DeckDuJour));
       ecrire(api.reorderDecks(ordre));
     } else if (!dansLaSection && groupe) {
       const subjectId = section.matiere?.id ?? null;
@@ -234,7 +257,11 @@ export const EcranDecks = memo(function EcranDecks() {
             <Link className="lien-bouton" to="/flashcards/studio">
               {traduire("Créer des cartes")}
             </Link>
-            <Link className="lien-bouton principal" to="/flashcards/mix">
+            <Link
+              className="lien-bouton principal"
+              to="/flashcards/mix"
+              title={totaux.due > 0 ? undefined : traduire(REVOIR_TOUT)}
+            >
               {traduire(totaux.due > 0 ? "Réviser" : "Revoir")}
             </Link>
           </div>
@@ -247,6 +274,11 @@ export const EcranDecks = memo(function EcranDecks() {
           >
             <strong>{totaux.due}</strong>
             <span>{traduire("Dues aujourd'hui")}</span>
+            {totaux.demain > 0 && (
+              <small className="demain" title={traduire(GARDEES_POUR_DEMAIN)}>
+                {accorder(totaux.demain, "+ {n} gardée pour demain", "+ {n} gardées pour demain")}
+              </small>
+            )}
           </Link>
           <div className="compteur">
             <strong>{totaux.fresh}</strong>
@@ -360,6 +392,7 @@ export const EcranDecks = memo(function EcranDecks() {
                         <TuileDeck
                           key={deck.id}
                           deck={deck}
+                          demain={demainDe.get(deck.id) ?? 0}
                           matiere={matiereDe(deck)}
                           plat={!groupe}
                           matieres={matieres}
@@ -430,6 +463,8 @@ function useActionsStables<T extends Record<keyof T, (...args: never[]) => void>
 
 interface PropsTuile {
   deck: ResumeDeck;
+  // Its due cards kept for tomorrow (not counted in `deck.due`).
+  demain: number;
   matiere: MatiereConnue | null;
   matieres: readonly MatiereConnue[];
   plat: boolean;
@@ -570,13 +605,22 @@ const TuileDeck = memo(function TuileDeck(proprietes: PropsTuile) {
           <span className={deck.due > 0 ? "vif" : ""}>
             <strong>{deck.due}</strong> {traduire("dues")}
           </span>
+          {p.demain > 0 && (
+            <span className="demain" title={traduire(GARDEES_POUR_DEMAIN)}>
+              {traduire("+ {n} demain", { n: p.demain })}
+            </span>
+          )}
           <span>
             <strong>{deck.fresh}</strong> {traduire("nouvelles")}
           </span>
           <span>
             <strong>{deck.total}</strong> {traduire("cartes")}
           </span>
-          <Link className="lien-bouton" to={`/flashcards/${encodeURIComponent(deck.id)}/review`}>
+          <Link
+            className="lien-bouton"
+            to={`/flashcards/${encodeURIComponent(deck.id)}/review`}
+            title={deck.due > 0 ? undefined : traduire(REVOIR_LE_DECK)}
+          >
             {traduire(deck.due > 0 ? "Réviser" : "Revoir")}
           </Link>
         </div>
