@@ -3,7 +3,7 @@
 // due cards that sibling burying (or a note set aside) keeps for tomorrow are
 // counted apart, and "Revoir" says what it opens when nothing is due.
 
-import { cleanup, render, screen, waitFor, within } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { magasinDeLaFenetre } from "../../store/localDB";
@@ -171,5 +171,61 @@ describe("the decks screen's due figures agree with the sessions", () => {
       "/flashcards/mix",
       "Rien à réviser aujourd'hui : la séance dit quand revient la prochaine carte, et « Réviser à nouveau » y repasse toutes les cartes.",
     ]);
+  });
+});
+
+describe("the decks screen's first steps", () => {
+  const navigateur = () => document.querySelector<HTMLElement>(".navigateur");
+
+  it("with no deck, offers 'Nouveau deck' where it says to create one, and creates it", async () => {
+    ecran();
+    const vide = await screen.findByText("Aucun deck. Crée-en un pour commencer.");
+    const bouton = within(vide.parentElement as HTMLElement).getByRole("button", { name: "Nouveau deck" });
+    fireEvent.click(bouton);
+    fireEvent.change(screen.getByPlaceholderText("Nom du deck (ex. Anatomie — Foie)"), {
+      target: { value: "Anatomie" },
+    });
+    fireEvent.click(screen.getByRole("button", { name: "Créer" }));
+    await waitFor(() => expect(screen.getByLabelText("Anatomie")).toBeTruthy());
+    expect((await api.listDecks()).decks.map((d) => d.name)).toEqual(["Anatomie"]);
+    expect(navigateur()).toBeNull();
+  });
+
+  it("'Créer des cartes' without the studio: a deck to create first, then its editors", async () => {
+    ecran();
+    await screen.findByText("Aucun deck. Crée-en un pour commencer.");
+    const creer = screen.getByRole("button", { name: "Créer des cartes" });
+    expect(screen.queryByRole("link", { name: "Créer des cartes" })).toBeNull();
+    fireEvent.click(creer);
+    expect(screen.getByText(/Les cartes se rangent dans un deck/).textContent?.replace(/\u00a0/g, " ")).toBe(
+      "Les cartes se rangent dans un deck : crée-le d'abord.",
+    );
+    fireEvent.change(screen.getByPlaceholderText("Nom du deck (ex. Anatomie — Foie)"), {
+      target: { value: "Anatomie" },
+    });
+    fireEvent.click(screen.getByRole("button", { name: "Créer" }));
+    await waitFor(() => expect(navigateur()).not.toBeNull());
+    const ouvert = navigateur() as HTMLElement;
+    expect(within(ouvert).getByRole("heading", { name: "Anatomie" })).toBeTruthy();
+    expect(within(ouvert).getByRole("button", { name: "Ajouter" })).toBeTruthy();
+  });
+
+  it("'Créer des cartes' with decks opens the first deck's editors", async () => {
+    await api.createDeck("Anatomie");
+    await api.createDeck("Physiologie");
+    ecran();
+    await screen.findByLabelText("Physiologie");
+    fireEvent.click(screen.getByRole("button", { name: "Créer des cartes" }));
+    await waitFor(() => expect(navigateur()).not.toBeNull());
+    const ouvert = navigateur() as HTMLElement;
+    expect(within(ouvert).getByRole("heading", { name: "Anatomie" })).toBeTruthy();
+    expect(within(ouvert).getByRole("button", { name: "Ajouter" })).toBeTruthy();
+    // The deck's name still opens the browser on its list, not its editors.
+    fireEvent.click(within(ouvert).getByRole("button", { name: /Fermer/ }));
+    fireEvent.click(
+      within(screen.getByLabelText("Physiologie")).getByRole("button", { name: "Physiologie" }),
+    );
+    await waitFor(() => expect(navigateur()).not.toBeNull());
+    expect(within(navigateur() as HTMLElement).queryByRole("button", { name: "Ajouter" })).toBeNull();
   });
 });

@@ -37,6 +37,7 @@ import {
 import { partagerLesTuiles, useTuilesMontrees } from "./tuilesProgressives";
 import { GardePortrait } from "../../shell/ecrans/GardePortrait";
 import { VoletDeLEcran } from "../../shell/ecrans/emplacements";
+import { NOMS_CONSTRUITS } from "../../shell/ecransConstruits";
 import { accorder, aTraduire, traduire } from "../../src/lib/i18n/traduire";
 import { decksDuJour, totauxDuJour, type DeckDuJour } from "../decks/duesDuJour";
 import {
@@ -50,6 +51,7 @@ import {
 } from "../decks/sectionsDecks";
 
 const REPLIS = "vantrel.decks.replis";
+const STUDIO_CONSTRUIT = NOMS_CONSTRUITS.has("Studio");
 
 // What "Revoir" opens when nothing is due: a session that ends at once and
 // says when the next card comes back, from which "Réviser à nouveau" goes
@@ -102,6 +104,10 @@ export const EcranDecks = memo(function EcranDecks() {
   const [creation, setCreation] = useState<string | null>(null);
   const [creant, setCreant] = useState(false);
   const [ouvert, setOuvert] = useState<string | null>(null);
+  // The deck browser opens on its editors ("Créer des cartes" without studio).
+  const [ajoutOuvert, setAjoutOuvert] = useState(false);
+  // A deck created from "Créer des cartes" opens on its editors at once.
+  const [cartesApresCreation, setCartesApresCreation] = useState(false);
   const [glisse, setGlisse] = useState<Glisse | null>(null);
   const [maudites, setMaudites] = useState(false);
   const [reglages, setReglages] = useState<{ deck: ResumeDeck | null } | null>(null);
@@ -134,14 +140,37 @@ export const EcranDecks = memo(function EcranDecks() {
     localStorage.setItem(REPLIS, JSON.stringify(suivants));
   };
 
+  const ouvrirLesEditeurs = (deckId: string) => {
+    setAjoutOuvert(true);
+    setOuvert(deckId);
+  };
+  // Until the card studio exists, "Créer des cartes" opens the editors of the
+  // deck browser: on the first deck shown, or on a deck to create first.
+  const creerDesCartes = () => {
+    const premier = visibles[0] ?? decks[0];
+    if (premier) ouvrirLesEditeurs(premier.id);
+    else {
+      setCartesApresCreation(true);
+      setCreation("");
+    }
+  };
+  const nouveauDeck = () => {
+    setCartesApresCreation(false);
+    setCreation("");
+  };
+
   const creer = async () => {
     const nom = (creation ?? "").trim();
     if (nom === "") return;
     setCreant(true);
     try {
-      await api.createDeck(nom, null);
+      const cree = await api.createDeck(nom, null);
       setCreation(null);
       await recharger();
+      if (cartesApresCreation) {
+        setCartesApresCreation(false);
+        ouvrirLesEditeurs(cree.id);
+      }
     } finally {
       setCreant(false);
     }
@@ -204,7 +233,7 @@ export const EcranDecks = memo(function EcranDecks() {
 
   const actions = useActionsStables<ActionsDesTuiles>({
     saisir: (deck, e) => setGlisse({ id: deck.id, x: e.clientX, y: e.clientY, actif: false }),
-    ouvrir: (deck) => setOuvert(deck.id),
+    ouvrir: (deck) => (setAjoutOuvert(false), setOuvert(deck.id)),
     reglages: (deck) => setReglages({ deck }),
     echeance: () => void recharger(),
     renommer: (deck, name) => {
@@ -249,14 +278,20 @@ export const EcranDecks = memo(function EcranDecks() {
           <div className="actions">
             <MenuAutresActions
               actions={[
-                { nom: traduire("Nouveau deck"), agir: () => setCreation("") },
+                { nom: traduire("Nouveau deck"), agir: nouveauDeck },
                 { nom: traduire("Réglages d'étude"), separee: true, agir: () => setReglages({ deck: null }) },
                 { nom: traduire("Raccourcis clavier"), agir: () => setRaccourcis(true) },
               ]}
             />
-            <Link className="lien-bouton" to="/flashcards/studio">
-              {traduire("Créer des cartes")}
-            </Link>
+            {STUDIO_CONSTRUIT ? (
+              <Link className="lien-bouton" to="/flashcards/studio">
+                {traduire("Créer des cartes")}
+              </Link>
+            ) : (
+              <button type="button" onClick={creerDesCartes}>
+                {traduire("Créer des cartes")}
+              </button>
+            )}
             <Link
               className="lien-bouton principal"
               to="/flashcards/mix"
@@ -303,8 +338,13 @@ export const EcranDecks = memo(function EcranDecks() {
           <form
             className="creation"
             onSubmit={(e) => (e.preventDefault(), void creer())}
-            onKeyDown={(e) => e.key === "Escape" && setCreation(null)}
+            onKeyDown={(e) => e.key === "Escape" && (setCreation(null), setCartesApresCreation(false))}
           >
+            {cartesApresCreation && (
+              <span className="discret">
+                {traduire("Les cartes se rangent dans un deck : crée-le d'abord.")}
+              </span>
+            )}
             <input
               autoFocus
               placeholder={traduire("Nom du deck (ex. Anatomie — Foie)")}
@@ -314,7 +354,7 @@ export const EcranDecks = memo(function EcranDecks() {
             <button type="submit" className="principal" disabled={creant || creation.trim() === ""}>
               {traduire(creant ? "Création…" : "Créer")}
             </button>
-            <button type="button" onClick={() => setCreation(null)}>
+            <button type="button" onClick={() => (setCreation(null), setCartesApresCreation(false))}>
               {traduire("Annuler")}
             </button>
           </form>
@@ -341,7 +381,14 @@ export const EcranDecks = memo(function EcranDecks() {
             )}
           </div>
           {charge && decks.length === 0 && (
-            <p className="vide">{traduire("Aucun deck. Crée-en un pour commencer.")}</p>
+            <div className="vide-decks">
+              <p className="vide">{traduire("Aucun deck. Crée-en un pour commencer.")}</p>
+              {creation === null && (
+                <button type="button" className="principal" onClick={nouveauDeck}>
+                  {traduire("Nouveau deck")}
+                </button>
+              )}
+            </div>
           )}
           {decks.length > 0 && listes.length === 0 && (
             <p className="vide">{traduire("Aucun paquet dans cette liste.")}</p>
@@ -418,7 +465,8 @@ export const EcranDecks = memo(function EcranDecks() {
           <NavigateurDeck
             deck={deckOuvert}
             decks={decks}
-            onFermer={() => setOuvert(null)}
+            ajoutOuvert={ajoutOuvert}
+            onFermer={() => (setOuvert(null), setAjoutOuvert(false))}
             onChangement={() => void recharger()}
           />
         )}

@@ -41,9 +41,12 @@ interface Props {
   decks: readonly ResumeDeck[];
   onFermer: () => void;
   onChangement: () => void;
+  // Opened on the quick-add editors ("Créer des cartes" while the studio is
+  // not there).
+  ajoutOuvert?: boolean;
 }
 
-export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
+export function NavigateurDeck({ deck, decks, onFermer, onChangement, ajoutOuvert = false }: Props) {
   const [notes, setNotes] = useState<ResumeNote[]>([]);
   const [total, setTotal] = useState(0);
   const [enPause, setEnPause] = useState(0);
@@ -55,7 +58,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
   const dernierClic = useRef<number | null>(null);
   const [choisie, setChoisie] = useState<string | null>(null);
   const [edition, setEdition] = useState(false);
-  const [ajout, setAjout] = useState(false);
+  const [ajout, setAjout] = useState(ajoutOuvert);
   const [typeAjout, setTypeAjout] = useState<TypeTexte | "image_occlusion">(
     () => (localStorage.getItem("vantrel.lastNoteType") as TypeTexte | null) ?? "cloze",
   );

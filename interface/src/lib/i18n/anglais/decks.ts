@@ -215,4 +215,5 @@ export const decks: Record<string, string> = {
     "Nothing to review today: the session says when the next card comes back, and “Review again” goes over every card.",
   "Rien à réviser aujourd'hui dans ce deck : la séance dit quand revient sa prochaine carte, et « Réviser à nouveau » y repasse toutes ses cartes.":
     "Nothing to review in this deck today: the session says when its next card comes back, and “Review again” goes over all its cards.",
+  "Les cartes se rangent dans un deck : crée-le d'abord.": "Cards live in a deck: create it first.",
 };
