@@ -14,6 +14,7 @@ import { api } from "../../shell/api";
 import { buildStudyQueueLocal } from "../magasin/file";
 import { buryNoteForToday } from "../magasin/enterrees";
 import { saveStudySettings } from "../magasin/reglages";
+import { EcransPresents } from "../../shell/ecransPresents";
 import { EcranDecks } from "./EcranDecks";
 
 beforeEach(async () => {
@@ -227,5 +228,21 @@ describe("the decks screen's first steps", () => {
     );
     await waitFor(() => expect(navigateur()).not.toBeNull());
     expect(within(navigateur() as HTMLElement).queryByRole("button", { name: "Ajouter" })).toBeNull();
+  });
+
+  it("'Créer des cartes' is the studio's link once the studio is there", async () => {
+    render(
+      <MemoryRouter>
+        <EcransPresents.Provider value={new Set(["Decks", "Studio"])}>
+          <div className="ecrans-cartes">
+            <EcranDecks />
+          </div>
+        </EcransPresents.Provider>
+      </MemoryRouter>,
+    );
+    await screen.findByText("Aucun deck. Crée-en un pour commencer.");
+    expect(screen.getByRole("link", { name: "Créer des cartes" }).getAttribute("href")).toBe(
+      "/flashcards/studio",
+    );
   });
 });

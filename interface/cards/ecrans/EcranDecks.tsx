@@ -37,7 +37,7 @@ import {
 import { partagerLesTuiles, useTuilesMontrees } from "./tuilesProgressives";
 import { GardePortrait } from "../../shell/ecrans/GardePortrait";
 import { VoletDeLEcran } from "../../shell/ecrans/emplacements";
-import { NOMS_CONSTRUITS } from "../../shell/ecransConstruits";
+import { useEcranPresent } from "../../shell/ecransPresents";
 import { accorder, aTraduire, traduire } from "../../src/lib/i18n/traduire";
 import { decksDuJour, totauxDuJour, type DeckDuJour } from "../decks/duesDuJour";
 import {
@@ -51,7 +51,6 @@ import {
 } from "../decks/sectionsDecks";
 
 const REPLIS = "vantrel.decks.replis";
-const STUDIO_CONSTRUIT = NOMS_CONSTRUITS.has("Studio");
 
 // What "Revoir" opens when nothing is due: a session that ends at once and
 // says when the next card comes back, from which "Réviser à nouveau" goes
@@ -104,6 +103,7 @@ export const EcranDecks = memo(function EcranDecks() {
   const [creation, setCreation] = useState<string | null>(null);
   const [creant, setCreant] = useState(false);
   const [ouvert, setOuvert] = useState<string | null>(null);
+  const studio = useEcranPresent("Studio");
   // The deck browser opens on its editors ("Créer des cartes" without studio).
   const [ajoutOuvert, setAjoutOuvert] = useState(false);
   // A deck created from "Créer des cartes" opens on its editors at once.
@@ -283,7 +283,7 @@ export const EcranDecks = memo(function EcranDecks() {
                 { nom: traduire("Raccourcis clavier"), agir: () => setRaccourcis(true) },
               ]}
             />
-            {STUDIO_CONSTRUIT ? (
+            {studio ? (
               <Link className="lien-bouton" to="/flashcards/studio">
                 {traduire("Créer des cartes")}
               </Link>
