@@ -147,7 +147,7 @@ export const EcranDecks = memo(function EcranDecks() {
   // Until the card studio exists, "Créer des cartes" opens the editors of the
   // deck browser: on the first deck shown, or on a deck to create first.
   const creerDesCartes = () => {
-    const premier = visibles[0] ?? decks[0];
+    const premier = lesSections.flatMap((section) => section.decks)[0] ?? decks[0];
     if (premier) ouvrirLesEditeurs(premier.id);
     else {
       setCartesApresCreation(true);
