@@ -140,9 +140,21 @@ test("side navigation filters, subject renaming, the menu and the session cards"
   await expect(raccourcis).toContainText("Clique une combinaison");
   await page.keyboard.press("Escape");
   await expect(raccourcis).toHaveCount(0);
+  // Until the studio exists, "Créer des cartes" opens the first deck's
+  // editors in the deck browser, in place of a link that led nowhere.
   await expect(
     page.getByRole("link", { name: "Créer des cartes" }),
-  ).toHaveAttribute("href", "/flashcards/studio");
+  ).toHaveCount(0);
+  await page.getByRole("button", { name: "Créer des cartes" }).click();
+  const navigateur = page.locator(".navigateur");
+  await expect(
+    navigateur.getByRole("button", { name: "Ajouter" }),
+  ).toBeVisible();
+  await expect(navigateur.locator("header h2")).toHaveText(
+    (await tuiles.first().textContent()) ?? "",
+  );
+  await navigateur.getByRole("button", { name: "Fermer (Échap)" }).click();
+  await expect(navigateur).toHaveCount(0);
   await page.getByRole("link", { name: /S'auto-tester/ }).click();
   await expect(page).toHaveURL(/\/flashcards\/autotest$/);
   await page.goBack();

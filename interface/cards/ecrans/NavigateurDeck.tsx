@@ -9,10 +9,10 @@ import { titreDeCarte } from "../notes/faces";
 import { templateIndexesFor } from "../notes/templates";
 import { kindDisplay, noteKind, type NoteFields } from "../notes/types";
 import { texteDeLigne } from "../notes/champsEditeur";
+import { ApercuOcclusion } from "./ApercuOcclusion";
 import { EditeurOcclusion } from "./EditeurOcclusion";
 import { EditeurTexte, type TypeTexte } from "./EditeurTexte";
 import { QuestionDangereuse } from "./QuestionDangereuse";
-import { urlImage } from "../notes/magasinImages";
 import { accorder, aTraduire, traduire } from "../../src/lib/i18n/traduire";
 import { ecrireReglage, lireReglage } from "../../hote/reglagesLocaux";
 
@@ -48,9 +48,12 @@ interface Props {
   decks: readonly ResumeDeck[];
   onFermer: () => void;
   onChangement: () => void;
+  // Opened on the quick-add editors ("Créer des cartes" while the studio is
+  // not there).
+  ajoutOuvert?: boolean;
 }
 
-export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
+export function NavigateurDeck({ deck, decks, onFermer, onChangement, ajoutOuvert = false }: Props) {
   const [notes, setNotes] = useState<ResumeNote[]>([]);
   const [total, setTotal] = useState(0);
   const [enPause, setEnPause] = useState(0);
@@ -62,7 +65,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
   const dernierClic = useRef<number | null>(null);
   const [choisie, setChoisie] = useState<string | null>(null);
   const [edition, setEdition] = useState(false);
-  const [ajout, setAjout] = useState(false);
+  const [ajout, setAjout] = useState(ajoutOuvert);
   const [typeAjout, setTypeAjout] = useState<TypeTexte | "image_occlusion">(() =>
     typeRetenu(lireReglage(DERNIER_TYPE)),
   );
@@ -360,36 +363,6 @@ function titreCarte(type: string, fields: unknown, index: number, n: number): st
   if (n <= 1) return null;
   const { modele, n: numero } = titreDeCarte(type, fields, index);
   return traduire(modele, { n: numero });
-}
-
-function ApercuOcclusion({ champs }: { champs: NoteFields }) {
-  const [adresse, setAdresse] = useState<string | null>(null);
-  useEffect(() => {
-    let vivant = true;
-    if (typeof champs.imageKey === "string")
-      void urlImage(champs.imageKey).then((a) => vivant && setAdresse(a));
-    return () => void (vivant = false);
-  }, [champs.imageKey]);
-  const masques = Array.isArray(champs.occlusions) ? champs.occlusions : [];
-  return (
-    <div className="fond-occlusion apercu">
-      {adresse && <img src={adresse} alt="" />}
-      {masques.map((m, i) => (
-        <div
-          key={i}
-          className="masque"
-          style={{
-            left: `${(m.x ?? 0) * 100}%`,
-            top: `${(m.y ?? 0) * 100}%`,
-            width: `${(m.w ?? 0) * 100}%`,
-            height: `${(m.h ?? 0) * 100}%`,
-          }}
-        >
-          {i + 1}
-        </div>
-      ))}
-    </div>
-  );
 }
 
 function ApercuNote({ note }: { note: ResumeNote }) {

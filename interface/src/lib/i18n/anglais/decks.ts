@@ -215,4 +215,14 @@ export const decks: Record<string, string> = {
     "Cards of {n} deck that would come back after {date} are brought back before it, spread over the days left.",
   "Les cartes de {n} paquets qui reviendraient après le {date} sont ramenées avant, étalées sur les jours qui restent.":
     "Cards of {n} decks that would come back after {date} are brought back before it, spread over the days left.",
+  "+ {n} gardée pour demain": "+ {n} kept for tomorrow",
+  "+ {n} gardées pour demain": "+ {n} kept for tomorrow",
+  "+ {n} demain": "+ {n} tomorrow",
+  "Cartes dues gardées pour demain : une autre carte de leur notion a déjà été vue aujourd'hui, ou la notion a été enterrée.":
+    "Due cards kept for tomorrow: another card of their note was already seen today, or the note was buried.",
+  "Rien à réviser aujourd'hui : la séance dit quand revient la prochaine carte, et « Réviser à nouveau » y repasse toutes les cartes.":
+    "Nothing to review today: the session says when the next card comes back, and “Review again” goes over every card.",
+  "Rien à réviser aujourd'hui dans ce deck : la séance dit quand revient sa prochaine carte, et « Réviser à nouveau » y repasse toutes ses cartes.":
+    "Nothing to review in this deck today: the session says when its next card comes back, and “Review again” goes over all its cards.",
+  "Les cartes se rangent dans un deck : crée-le d'abord.": "Cards live in a deck: create it first.",
 };
