@@ -56,6 +56,7 @@ export const natif: Record<string, string> = {
     "iCloud is not available. Check that you are signed in to iCloud and that iCloud Drive is on for Orbilane (Settings > your name > iCloud).",
   "le fil principal n'a pas répondu à temps": "the main thread did not answer in time",
   "journal trop volumineux": "journal too large",
+  "tampon du lien non stocké": "link buffer not stored",
   "mémoire insuffisante pour décompresser": "not enough memory to decompress",
   "trame zstd tronquée": "truncated zstd frame",
   "nom de journal refusé": "journal name refused",
