@@ -2,13 +2,12 @@
 // upserts and deletions, meta reads and writes.
 
 import { CATALOGUE, fullColumns, type Row, type TableName, type TableSpec, type Valeur } from "./catalogue";
+import type { Stmt } from "../hote/commandesHote";
 import { encoderValeur } from "./codecs";
 import { versionDe } from "./ordreDesVersions";
 
-export interface Stmt {
-  sql: string;
-  params: Valeur[];
-}
+// A statement as the host's database commands take it.
+export type { Stmt } from "../hote/commandesHote";
 
 export function quoteIdent(nom: string): string {
   return `"${nom.replaceAll('"', '""')}"`;
