@@ -54,8 +54,13 @@ class Generateur {
         return octetsAuHasard(entier(0, 300));
       case 1:
         return mutation(bienForme());
-      case 2:
-        return std::string(entier(1, 3000), "[{\""[entier(0, 2)]) + octetsAuHasard(entier(0, 5));
+      case 2: {
+        // Deep nesting, balanced or not, inside a call or alone.
+        const std::size_t n = entier(0, 3) ? entier(1, 5000) : 100000;
+        std::string profond = std::string(n, '[') + (entier(0, 1) ? std::string(n, ']') : "");
+        if (entier(0, 1)) profond = R"({"cmd":"vault_current","args":{"x":)" + profond + "}}";
+        return profond;
+      }
       case 3:
         return bienForme().substr(0, static_cast<std::size_t>(entier(0, 60)));
       default:
@@ -148,6 +153,8 @@ class Generateur {
     if (cheminAbsoluAttendu(commande, nom) && entier(0, 3) != 0)
       return (sandbox_ / ("lieu-" + std::to_string(entier(0, 5)))).string();
     if (nom == "sql" && entier(0, 3) != 0) return sqlHostile();
+    if (nom == "params" && entier(0, 3) != 0)
+      return entier(0, 2) ? Json::array() : Json::array({entier(0, 9), texteHostile()});
     switch (entier(0, 9)) {
       case 0:
         return nullptr;
@@ -168,7 +175,9 @@ class Generateur {
         if (nom == "stmts" || entier(0, 1) == 0) {
           Json lot = Json::array();
           for (std::size_t n = entier(0, 3); n > 0; --n)
-            lot.push_back({{"sql", sqlHostile()}, {"params", Json::array({entier(0, 9), texteHostile()})}});
+            lot.push_back(
+                {{"sql", sqlHostile()},
+                 {"params", entier(0, 1) ? Json::array() : Json::array({entier(0, 9), texteHostile()})}});
           return lot;
         }
         return {{"cle", texteHostile()}};
@@ -179,7 +188,15 @@ class Generateur {
   }
 
   std::string bienForme() {
+    // SQL commands a third of the time: they are the ones whose arguments
+    // reach furthest (files, attached databases).
     const Command* c = commandes_[entier(0, commandes_.size() - 1)];
+    if (entier(0, 2) == 0) {
+      static const char* sql[] = {"db_exec", "db_query", "db_batch", "db_query_compact", "sqlite_query_file"};
+      const std::string nom = sql[entier(0, std::size(sql) - 1)];
+      for (const Command* candidate : commandes_)
+        if (candidate->name == nom) c = candidate;
+    }
     Json args = Json::object();
     for (const auto& spec : c->args)
       if (entier(0, 9) != 0) args[spec.name] = valeur(c->name, spec.name);
@@ -267,7 +284,7 @@ TEST_F(FuzzPont, DesMilliersDeMessagesMalFormesParLeRegistre) {
   }
   ici.reset();
   EXPECT_GE(envois, 500);
-  EXPECT_GE(dansLesCommandes, envois / 4) << envois;
+  EXPECT_GE(dansLesCommandes, envois / 6) << envois;
   EXPECT_EQ(fuites(marque, dehors()), std::vector<std::string>{});
   // Still answering (the vault may have been renamed or moved meanwhile).
   auto r = appeler("vault_current", Json::object());

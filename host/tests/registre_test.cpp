@@ -150,7 +150,8 @@ TEST_F(Registre, UnMessageTropImbriqueEstRefuseAvantToutAnalyse) {
       {R"({"cmd":"vault_current","args":{"x":)" + imbrique(510) + "}}", std::nullopt},
       {R"({"cmd":"vault_current","args":{"x":)" + imbrique(600) + "}}", refus},
       {R"({"cmd":"vault_current","args":{"x":")" + std::string(100000, '[') + R"("}})", std::nullopt},
-      {std::string(R"({"cmd":"vault_current","args":{"x":"\\",)") + R"("y":")" + std::string(100000, '{') + R"("}})",
+      {std::string(R"({"cmd":"vault_current","args":{"x":"\\",)") + R"("y":")" + std::string(100000, '{') +
+           R"("}})",
        std::nullopt},
       // simdjson refuses an integer beyond 64 bits: the tree parser reads it
       // again, deep lists and all.

@@ -93,7 +93,7 @@ TEST_F(SqlDuPont, CeQuiSortDuCoffreOuCasseLeSchemaEstRefuseParToutesLesEntrees) 
     std::string sql;
     std::string motif;                     // the failure text
     std::vector<std::string> jamaisCrees;  // below `dehors`
-    std::string dansUnLot = {};  // another text inside db_batch
+    std::string dansUnLot = {};            // another text inside db_batch
   } cas[] = {
       {"ATTACH DATABASE '" + d + "/a.db' AS a", "instruction SQL refusée : ATTACH", {"a.db"}},
       {"ATTACH 'file:" + d + "/b.db?mode=rwc' AS b", "instruction SQL refusée : ATTACH", {"b.db"}},
