@@ -89,10 +89,10 @@ test("a self-test by keyboard, its mark, its history; then an exam mix", async (
   await page.getByRole("checkbox", { name: "Foie", exact: true }).check();
   await expect(sans).toBeChecked();
   await expect(depart).toHaveText("Se tester sur 2 cartes");
-  await expect(page.getByText("1 paquet · 2 au total")).toBeVisible();
+  await expect(page.getByText("1 deck · 2 au total")).toBeVisible();
   await page.getByRole("button", { name: "Tout sélectionner" }).click();
   await expect(cardio).toBeChecked();
-  await expect(page.getByText("2 paquets · 5 au total")).toBeVisible();
+  await expect(page.getByText("2 decks · 5 au total")).toBeVisible();
   await expect(
     page.getByRole("button", { name: "40", exact: true }),
   ).toHaveAttribute("aria-pressed", "true");
@@ -243,7 +243,7 @@ test("a self-test run of no card, and of an occlusion card", async ({
   await allerA(page, "/flashcards/autotest/seance?decks=inconnu&size=10");
   await expect(
     page.getByText(
-      "Aucune carte dans les paquets choisis. Les cartes mises de côté ne comptent pas.",
+      "Aucune carte dans les decks choisis. Les cartes mises de côté ne comptent pas.",
     ),
   ).toBeVisible();
 

@@ -261,7 +261,7 @@ test("screenshots of the decks screen and the editor, light and dark", async ({
   await page
     .getByRole("button", { name: "Actions sur « Cœur — valves »" })
     .click();
-  await page.getByRole("menuitem", { name: /Badge du paquet/ }).click();
+  await page.getByRole("menuitem", { name: /Badge du deck/ }).click();
   await page.getByPlaceholder("cardio, neuro, pneumo…").fill("cardio");
   await page.getByRole("button", { name: "Poser" }).click();
   await expect(page.getByTitle(/^Partie\s*: cardio$/)).toBeVisible();

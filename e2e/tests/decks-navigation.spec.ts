@@ -49,7 +49,7 @@ test("side navigation filters, subject renaming, the menu and the session cards"
     page.getByRole("heading", { name: "Flashcards", level: 1 }),
   ).toBeVisible();
 
-  const volet = page.getByRole("navigation", { name: "Paquets" });
+  const volet = page.getByRole("navigation", { name: "Decks" });
   const titre = page.getByRole("heading", { level: 2 });
   const tuiles = page.locator("[data-deck] .nom");
   await expect(
@@ -78,7 +78,7 @@ test("side navigation filters, subject renaming, the menu and the session cards"
   await page.getByPlaceholder("Filtrer par nom").fill("zz");
   await expect(page.getByText("Aucun deck ne contient « zz ».")).toBeVisible();
   await page.getByPlaceholder("Filtrer par nom").press("Escape");
-  await volet.getByRole("button", { name: "Tous les paquets" }).click();
+  await volet.getByRole("button", { name: "Tous les decks" }).click();
 
   // Renaming a subject from its section holds everywhere.
   await page
@@ -124,7 +124,7 @@ test("side navigation filters, subject renaming, the menu and the session cards"
     await page.screenshot({ path: join(dossier, `decks-filtre-${theme}.png`) });
   }
   await page.emulateMedia({ colorScheme: "light" });
-  await volet.getByRole("button", { name: "Tous les paquets" }).click();
+  await volet.getByRole("button", { name: "Tous les decks" }).click();
 
   // The menu closes on Escape; the studio and the sessions are links.
   await page.getByRole("button", { name: "Autres actions" }).click();
@@ -140,9 +140,21 @@ test("side navigation filters, subject renaming, the menu and the session cards"
   await expect(raccourcis).toContainText("Clique une combinaison");
   await page.keyboard.press("Escape");
   await expect(raccourcis).toHaveCount(0);
+  // Until the studio exists, "Créer des cartes" opens the first deck's
+  // editors in the deck browser, in place of a link that led nowhere.
   await expect(
     page.getByRole("link", { name: "Créer des cartes" }),
-  ).toHaveAttribute("href", "/flashcards/studio");
+  ).toHaveCount(0);
+  await page.getByRole("button", { name: "Créer des cartes" }).click();
+  const navigateur = page.locator(".navigateur");
+  await expect(
+    navigateur.getByRole("button", { name: "Ajouter" }),
+  ).toBeVisible();
+  await expect(navigateur.locator("header h2")).toHaveText(
+    (await tuiles.first().textContent()) ?? "",
+  );
+  await navigateur.getByRole("button", { name: "Fermer (Échap)" }).click();
+  await expect(navigateur).toHaveCount(0);
   await page.getByRole("link", { name: /S'auto-tester/ }).click();
   await expect(page).toHaveURL(/\/flashcards\/autotest$/);
   await page.goBack();

@@ -47,7 +47,7 @@ test("a deck's deadline set from its menu, shown on its tile, and removed", asyn
     has: page.getByRole("button", { name: "Cœur", exact: true }),
   });
   await expect(
-    tuile.getByRole("button", { name: "Se fixer une date pour ce paquet" }),
+    tuile.getByRole("button", { name: "Se fixer une date pour ce deck" }),
   ).toBeVisible();
   await page.getByRole("button", { name: "Actions sur « Cœur »" }).click();
   await page.getByRole("menuitem", { name: "Date butoir" }).click();
@@ -67,7 +67,7 @@ test("a deck's deadline set from its menu, shown on its tile, and removed", asyn
   await page.screenshot({ path: test.info().outputPath("echeance-posee.png") });
   await expect(tuile.getByText("pour le 29/03")).toHaveAttribute(
     "title",
-    "Ce paquet est à savoir pour le 2026-03-29",
+    "Ce deck est à savoir pour le 2026-03-29",
   );
 
   const [{ id: deckId }] = lignes(coffre, "SELECT id FROM decks") as [

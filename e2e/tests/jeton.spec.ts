@@ -2,7 +2,7 @@
 // address reaches the same host; a page without a token the host takes says
 // how to connect and never starts a store of the browser's own.
 import type { Page } from "@playwright/test";
-import { expect, test } from "../hote";
+import { expect, lancerHote, test } from "../hote";
 
 // The browser-only store's database (the request cache may exist: it holds
 // no vault data).
@@ -60,5 +60,32 @@ test.describe("a page the program did not open", () => {
         page.getByRole("heading", { name: "Où ranger tes cours ?" }),
       ).toBeVisible();
     });
+  }
+});
+
+test("a restart keeps the address, and so the page's own settings", async ({
+  page,
+}) => {
+  // Away from the usual ports, which a program started meanwhile could take.
+  const habituel = {
+    ORBILANE_PORT_ESSAI: String(50000 + (process.pid % 2000) * 3),
+  };
+  const premier = await lancerHote(() => habituel);
+  await page.goto(premier.hote.adresse);
+  await page.getByRole("button", { name: "Passer en sombre" }).click();
+  await premier.arreter();
+
+  const second = await lancerHote(() => habituel);
+  try {
+    expect(second.hote.origine).toBe(premier.hote.origine);
+    await page.goto(second.hote.adresse);
+    await expect(
+      page.getByRole("heading", { name: "Où ranger tes cours ?" }),
+    ).toBeVisible();
+    await expect(
+      page.getByRole("button", { name: "Passer en clair" }),
+    ).toBeVisible();
+  } finally {
+    await second.arreter();
   }
 });

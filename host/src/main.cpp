@@ -21,14 +21,30 @@ bool displayAvailable() {
 
 }  // namespace
 
+// The loopback shell's usual ports: the first free one is taken, any other
+// free port after them. Tests move them out of the way of a running program
+// with ORBILANE_PORT_ESSAI.
+constexpr std::uint16_t kPremierPortHabituel = 47310;
+constexpr std::uint16_t kPortsHabituels = 32;
+
+std::uint16_t premierPortHabituel() {
+  const char* essai = std::getenv("ORBILANE_PORT_ESSAI");
+  if (!essai || !*essai) return kPremierPortHabituel;
+  const unsigned long port = std::strtoul(essai, nullptr, 10);
+  return port > 0 && port + kPortsHabituels <= 65535 ? static_cast<std::uint16_t>(port)
+                                                     : kPremierPortHabituel;
+}
+
 int main(int argc, char** argv) {
   bool serve = false;
+  bool portChoisi = false;
   orbilane::LoopbackOptions options;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--serve") == 0) {
       serve = true;
     } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
       options.port = static_cast<std::uint16_t>(std::strtoul(argv[++i], nullptr, 10));
+      portChoisi = true;
     } else if (std::strcmp(argv[i], "--delai-connexion") == 0 && i + 1 < argc) {
       // Milliseconds a slow or idle connection is kept (tests shorten it).
       options.delaiMs = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
@@ -36,6 +52,11 @@ int main(int argc, char** argv) {
       std::printf("Orbilane %s\n", ORBILANE_VERSION);
       return 0;
     }
+  }
+
+  if (!portChoisi) {
+    const std::uint16_t premier = premierPortHabituel();
+    for (std::uint16_t i = 0; i < kPortsHabituels; ++i) options.portsPreferes.push_back(premier + i);
   }
 
   orbilane::Host host(orbilane::plateformeSansICloud());

@@ -39,7 +39,8 @@ class ProgrammeServi : public ::testing::Test {
 
  public:
   // Starts `orbilane --serve` with its own HOME; reads the address line.
-  static bool lancer(const std::filesystem::path& maison, pid_t& pid, int& port, std::string& jeton) {
+  static bool lancer(const std::filesystem::path& maison, pid_t& pid, int& port, std::string& jeton,
+                     const char* portHabituel = nullptr) {
     int tube[2];
     if (pipe(tube) != 0) return false;
     pid = fork();
@@ -49,6 +50,7 @@ class ProgrammeServi : public ::testing::Test {
       setenv("HOME", maison.c_str(), 1);
       setenv("XDG_CONFIG_HOME", (maison / ".config").c_str(), 1);
       setenv("XDG_DATA_HOME", (maison / ".local/share").c_str(), 1);
+      if (portHabituel) setenv("ORBILANE_PORT_ESSAI", portHabituel, 1);
       execl(ORBILANE_PROGRAMME, ORBILANE_PROGRAMME, "--serve", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -328,6 +330,32 @@ TEST(ProgrammeServiFin, SigtermTermineProprementEtChaqueLancementASonJeton) {
     EXPECT_TRUE(WIFEXITED(etat)) << etat;
     EXPECT_EQ(WEXITSTATUS(etat), 0);
   }
+}
+
+// The page keeps its settings per origin: a restart must find the same
+// address, and a second program the next usual port.
+TEST(ProgrammeServiFin, UnNouveauLancementReprendLePortHabituelEtUnSecondPrendLeSuivant) {
+  essai::DossierTemporaire temp;
+  // Away from the usual ports, so that programs other tests start meanwhile
+  // cannot take them.
+  const int premier = 52000 + static_cast<int>(getpid() % 4000) * 3;
+  const std::string habituel = std::to_string(premier);
+  auto arreter = [](pid_t pid) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  };
+  pid_t a = 0, b = 0, c = 0;
+  int portA = 0, portB = 0, portC = 0;
+  std::string jeton;
+  ASSERT_TRUE(ProgrammeServi::lancer(temp.chemin(), a, portA, jeton, habituel.c_str()));
+  EXPECT_EQ(portA, premier);
+  ASSERT_TRUE(ProgrammeServi::lancer(temp.chemin(), b, portB, jeton, habituel.c_str()));
+  EXPECT_EQ(portB, premier + 1);
+  arreter(a);
+  arreter(b);
+  ASSERT_TRUE(ProgrammeServi::lancer(temp.chemin(), c, portC, jeton, habituel.c_str()));
+  EXPECT_EQ(portC, premier);
+  arreter(c);
 }
 
 }  // namespace

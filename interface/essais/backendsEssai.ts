@@ -18,11 +18,11 @@ export function backendLent(delaiMs = 5, base: StoreBackend = creerBackendMemoir
     refuser: null,
     open: () => base.open(),
     loadAll: (tables) => base.loadAll(tables),
-    async write(ops) {
+    async write(ops, meta) {
       await pause(delaiMs);
       if (essai.refuser?.(ops)) throw "disque refusé";
       essai.ecritures.push([...ops]);
-      await base.write(ops);
+      await base.write(ops, meta);
     },
     async getMeta(cle) {
       await pause(delaiMs);

@@ -18,6 +18,9 @@ export interface HoteEssai {
   home: string;
   adresse: string;
   arreter(): Promise<void>;
+  // Stops the host dead (SIGKILL), as a crash or a power cut would: nothing
+  // it was doing finishes. Its folder goes; files outside it stay.
+  tuer(): Promise<void>;
 }
 
 const RACINE_DEPOT = resolve(fileURLToPath(new URL("../..", import.meta.url)));
@@ -65,6 +68,15 @@ export async function demarrerHote(environnement: Record<string, string> = {}): 
       rejeter(new Error(`l'hôte s'est arrêté (${code}) : ${erreurs}`));
     });
   });
+  async function terminer(signal: "SIGTERM" | "SIGKILL"): Promise<void> {
+    oublierTransport();
+    if (processus.exitCode === null && processus.signalCode === null) {
+      const fin = new Promise((r) => processus.once("exit", r));
+      processus.kill(signal);
+      await fin;
+    }
+    rmSync(dossier, { recursive: true, force: true });
+  }
   (globalThis as { WebSocket?: unknown }).WebSocket ??= WebSocket;
   connecterHoteLocal(adresse);
   return {
@@ -72,15 +84,8 @@ export async function demarrerHote(environnement: Record<string, string> = {}): 
     dossier,
     home,
     adresse,
-    async arreter() {
-      oublierTransport();
-      if (processus.exitCode === null) {
-        const fin = new Promise((r) => processus.once("exit", r));
-        processus.kill("SIGTERM");
-        await fin;
-      }
-      rmSync(dossier, { recursive: true, force: true });
-    },
+    arreter: () => terminer("SIGTERM"),
+    tuer: () => terminer("SIGKILL"),
   };
 }
 

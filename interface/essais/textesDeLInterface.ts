@@ -1,6 +1,7 @@
 // Reads the sources for the French texts the interface shows: the literal
 // arguments of the translation functions, and the host's own failure texts.
 
+import ts from "typescript";
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -153,6 +154,81 @@ export function messagesDeLHote(): TexteTrouve[] {
       const ligne = texte.slice(0, trouve.index).split("\n").length;
       trouves.push({ cles: [tete], ou: `${relative(RACINE_HOTE, source)}:${ligne}` });
     }
+  }
+  return trouves;
+}
+
+// The failure texts the interface throws itself (thrown, handed to an error,
+// or rejected), traced through the constants that hold them. A value in a
+// template reads "{}", as in the host's texts; the key is the whole text or
+// its head before " : ", values included: the translation of failures
+// matches such a text around its values.
+export function textesDEchec(): TexteTrouve[] {
+  return textesDEchecDe(
+    sourcesDeLInterface().map((chemin) => ({
+      nom: relative(RACINE_INTERFACE, chemin),
+      contenu: readFileSync(chemin, "utf8"),
+    })),
+  );
+}
+
+export function textesDEchecDe(fichiers: readonly { nom: string; contenu: string }[]): TexteTrouve[] {
+  const sources = fichiers.map(({ nom, contenu }) => ({
+    nom,
+    arbre: ts.createSourceFile(nom, contenu, ts.ScriptTarget.Latest, true),
+  }));
+  const constantes = new Map<string, string>();
+  const texteDe = (noeud: ts.Expression): string | null => {
+    if (ts.isStringLiteral(noeud) || ts.isNoSubstitutionTemplateLiteral(noeud)) return noeud.text;
+    if (ts.isTemplateExpression(noeud))
+      return noeud.head.text + noeud.templateSpans.map((s) => `{}${s.literal.text}`).join("");
+    if (ts.isParenthesizedExpression(noeud) || ts.isAsExpression(noeud)) return texteDe(noeud.expression);
+    if (
+      ts.isCallExpression(noeud) &&
+      ts.isIdentifier(noeud.expression) &&
+      noeud.expression.text === "aTraduire"
+    )
+      return noeud.arguments[0] ? texteDe(noeud.arguments[0]) : null;
+    if (ts.isIdentifier(noeud)) return constantes.get(noeud.text) ?? null;
+    return null;
+  };
+  for (const { arbre } of sources) {
+    const visiter = (noeud: ts.Node): void => {
+      if (ts.isVariableDeclaration(noeud) && ts.isIdentifier(noeud.name) && noeud.initializer) {
+        const texte = texteDe(noeud.initializer);
+        if (texte !== null && /^[A-Z][A-Z0-9_]*$/.test(noeud.name.text))
+          constantes.set(noeud.name.text, texte);
+      }
+      ts.forEachChild(noeud, visiter);
+    };
+    visiter(arbre);
+  }
+  const estUneErreur = (noeud: ts.Node): noeud is ts.NewExpression =>
+    ts.isNewExpression(noeud) && /(Error|Erreur)$/.test(noeud.expression.getText());
+  const trouves: TexteTrouve[] = [];
+  for (const { nom, arbre } of sources) {
+    const noter = (expression: ts.Expression | undefined) => {
+      if (!expression) return;
+      const message = texteDe(expression);
+      if (message === null || !/\p{L}{2}/u.test(message)) return;
+      const tete = teteDeMessage(message) ?? message;
+      const { line } = arbre.getLineAndCharacterOfPosition(expression.getStart(arbre));
+      const cles = tete === message ? [message] : [message, tete];
+      trouves.push({ cles, ou: `${nom}:${line + 1}` });
+    };
+    const visiter = (noeud: ts.Node): void => {
+      if (estUneErreur(noeud)) noter(noeud.arguments?.[0]);
+      else if (ts.isThrowStatement(noeud) && !estUneErreur(noeud.expression)) noter(noeud.expression);
+      else if (
+        ts.isCallExpression(noeud) &&
+        /^(reject|rejeter)$/.test(noeud.expression.getText().replace(/^Promise\./, "")) &&
+        noeud.arguments[0] &&
+        !estUneErreur(noeud.arguments[0])
+      )
+        noter(noeud.arguments[0]);
+      ts.forEachChild(noeud, visiter);
+    };
+    visiter(arbre);
   }
   return trouves;
 }

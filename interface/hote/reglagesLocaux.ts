@@ -47,6 +47,20 @@ export function ecrireReglage(cle: string, valeur: string | null): void {
   }
 }
 
+// A stored list of texts (JSON); anything else reads as an empty list.
+export function lireListeDeTextes(cle: string): string[] {
+  try {
+    const valeur: unknown = JSON.parse(lireReglage(cle) ?? "[]");
+    return Array.isArray(valeur) ? valeur.filter((v): v is string => typeof v === "string") : [];
+  } catch {
+    return [];
+  }
+}
+
+export function ecrireListeDeTextes(cle: string, liste: readonly string[]): void {
+  ecrireReglage(cle, JSON.stringify(liste));
+}
+
 const CLE_RACINE = "vantrel.vaultRoot";
 
 export function vaultRoot(): string | null {

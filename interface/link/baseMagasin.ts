@@ -43,19 +43,22 @@ export function baseDuMagasin(magasin: MagasinDuLien): BaseLien {
 }
 
 export interface ObservateursDuLien {
-  ecritures: (ops: WriteOp[]) => void;
+  // Resolves once the writes are in the stored buffer, fails when they are not.
+  ecritures: (ops: WriteOp[]) => Promise<void>;
   meta: (cle: string, ancienne: ValeurJson | undefined, nouvelle: ValeurJson | undefined) => void;
   cles: readonly string[];
 }
 
 // The hooks to install on the store (`observerLesEcritures`, `observerLaMeta`).
-// They return at once: the store awaits its meta observer inside the key's
-// chain, and a pull waiting on that same chain while the engine's queue
-// waits on the pull would never finish.
+// The meta hook returns at once: the store awaits its meta observer inside
+// the key's chain, and a pull waiting on that same chain while the engine's
+// queue waits on the pull would never finish. The writes hook tells when the
+// writes are in the stored buffer; the store never awaits it on a chain, only
+// keeps, until then, what to hand over again after a stop.
 export function observateursDuLien(lien: DeviceLink): ObservateursDuLien {
   const signaler = (raison: unknown) => console.error("[sync] journal local", raison);
   return {
-    ecritures: (ops) => void lien.noterEcritures(ops).catch(signaler),
+    ecritures: (ops) => lien.noterEcrituresStockees(ops),
     meta: (cle, ancienne, nouvelle) => void lien.noterMeta(cle, ancienne, nouvelle).catch(signaler),
     cles: [...META_JOURNALISEES.keys()],
   };

@@ -20,7 +20,7 @@ export class DeviceLink {
   private readonly noyau: NoyauLien;
   private readonly file = new SerialQueue();
   private readonly tirage: Tirage;
-  private persistanceEnAttente: Promise<void> | null = null;
+  private persistanceEnAttente: Promise<boolean> | null = null;
 
   constructor(options: OptionsLien) {
     this.noyau = new NoyauLien(options);
@@ -44,6 +44,15 @@ export class DeviceLink {
     if (ecritures.length === 0) return;
     await this.file.run(() => noterEcritures(this.noyau, ecritures));
     await this.persister();
+  }
+
+  // The same, failing when the buffer holding them could not be stored: the
+  // store keeps, beside the rows, what it must hand over again after a stop
+  // until this resolves.
+  async noterEcrituresStockees(ecritures: readonly WriteOp[]): Promise<void> {
+    if (ecritures.length === 0) return;
+    await this.file.run(() => noterEcritures(this.noyau, ecritures));
+    if (!(await this.persister())) throw new Error("tampon du lien non stocké");
   }
 
   async noterMeta(
@@ -85,11 +94,11 @@ export class DeviceLink {
 
   // Coalesced: a request made while a pass waits its turn joins that pass; one
   // made while a pass runs queues exactly one more.
-  private persister(): Promise<void> {
+  private persister(): Promise<boolean> {
     if (this.persistanceEnAttente) return this.persistanceEnAttente;
     const passe = this.file.run(async () => {
       this.persistanceEnAttente = null;
-      await this.noyau.persister();
+      return this.noyau.persister();
     });
     this.persistanceEnAttente = passe;
     return passe;

@@ -111,11 +111,14 @@ export class NoyauLien {
   }
 
   // One persistence pass; failures leave the buffer in memory for the next.
-  async persister(): Promise<void> {
+  // True when the buffer was stored.
+  async persister(): Promise<boolean> {
     try {
       await this.persisterOuEchouer();
+      return true;
     } catch (raison) {
       journaliser("tampon", raison);
+      return false;
     }
   }
 

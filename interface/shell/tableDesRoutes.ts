@@ -122,3 +122,9 @@ export function resoudreRoute(chemin: string, contexte: Contexte): Resolution {
   if (!trouvee || !ouverte(trouvee, contexte)) return { genre: "redirection", vers: "/" };
   return { genre: "ecran", route: trouvee };
 }
+
+// Whether a module has a screen to open yet: some route it gates shows a
+// built screen. The first-run chooser marks the others as coming.
+export function moduleAUnEcran(module: ModuleId, construits: ReadonlySet<NomEcran>): boolean {
+  return TABLE_DES_ROUTES.some((route) => route.modules?.includes(module) && construits.has(route.ecran));
+}

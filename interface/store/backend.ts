@@ -3,8 +3,18 @@
 import type { Row, TableName, Valeur } from "./catalogue";
 import type { PartDeTable } from "./partDeTable";
 
+// `choisieSur`, on a put only the store itself makes: the row of the same
+// version this one was chosen over (by the merge's tie-break), which it may
+// replace in the database (see instructions.ts). Never sent or journalled.
 export type WriteOp =
-  { kind: "put"; table: string; row: Row } | { kind: "delete"; table: string; id: string; vu?: string };
+  | { kind: "put"; table: string; row: Row; choisieSur?: Row }
+  | { kind: "delete"; table: string; id: string; vu?: string };
+
+// A `_meta` value written with rows, in their transaction (absent: removed).
+export interface MetaAEcrire {
+  cle: string;
+  valeur: Valeur | undefined;
+}
 
 export type TablesChargees = Partial<Record<TableName, Row[]>>;
 export type PoserLignes = (table: TableName, lignes: readonly Row[] | PartDeTable) => void;
@@ -21,7 +31,8 @@ export interface StoreBackend {
   // empty tables never), so the caller can take them while the next parts
   // are still read; `avancer` hears how far the reading has come.
   parcourir?(poser: PoserLignes, tables?: readonly TableName[], avancer?: AvancerLecture): Promise<void>;
-  write(ops: readonly WriteOp[]): Promise<void>;
+  // `meta`, when given, is written in the same transaction as the rows.
+  write(ops: readonly WriteOp[], meta?: readonly MetaAEcrire[]): Promise<void>;
   getMeta(cle: string): Promise<Valeur | undefined>;
   setMeta(cle: string, valeur: Valeur | undefined): Promise<void>;
 }

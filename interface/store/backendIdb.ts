@@ -2,7 +2,7 @@
 // when the interface runs without the native host.
 
 import { CATALOGUE, estTableDuCatalogue, type Row, type TableName, type Valeur } from "./catalogue";
-import type { StoreBackend, TablesChargees, WriteOp } from "./backend";
+import type { MetaAEcrire, StoreBackend, TablesChargees, WriteOp } from "./backend";
 import { aTraduire } from "../src/lib/i18n/traduire";
 
 export const NOM_BASE_LOCALE = "vantrel-local";
@@ -99,16 +99,23 @@ export function creerBackendIdb(fabrique: IDBFactory | undefined = fabriqueParDe
       tables.forEach((table, rang) => (resultat[table as TableName] = lignes[rang] ?? []));
       return resultat;
     },
-    async write(ops: readonly WriteOp[]) {
+    async write(ops: readonly WriteOp[], meta: readonly MetaAEcrire[] = []) {
       const connues = ops.filter((op) => estTableDuCatalogue(op.table));
-      if (connues.length === 0) return;
+      if (connues.length === 0 && meta.length === 0) return;
       const tables = [...new Set(connues.map((op) => op.table))];
-      const transaction = baseOuverte().transaction(tables, "readwrite");
+      const transaction = baseOuverte().transaction(
+        meta.length > 0 ? [...tables, META] : tables,
+        "readwrite",
+      );
       const fin = terminee(transaction);
       for (const op of connues) {
         const magasin = transaction.objectStore(op.table);
         if (op.kind === "put") magasin.put({ ...op.row, id: String(op.row.id) });
         else magasin.delete(op.id);
+      }
+      for (const { cle, valeur } of meta) {
+        if (valeur === undefined) transaction.objectStore(META).delete(cle);
+        else transaction.objectStore(META).put(valeur, cle);
       }
       await fin;
     },

@@ -1,7 +1,7 @@
 // The memory back-end: plain maps, nothing outlives the page.
 
 import { CATALOGUE, estTableDuCatalogue, type Row, type TableName, type Valeur } from "./catalogue";
-import type { StoreBackend, TablesChargees, WriteOp } from "./backend";
+import type { MetaAEcrire, StoreBackend, TablesChargees, WriteOp } from "./backend";
 
 export function creerBackendMemoire(): StoreBackend {
   const tables = new Map<TableName, Map<string, Row>>();
@@ -19,13 +19,17 @@ export function creerBackendMemoire(): StoreBackend {
         if (!choisies || choisies.includes(table)) resultat[table] = [...lignes.values()].map(copie);
       return resultat;
     },
-    async write(ops: readonly WriteOp[]) {
+    async write(ops: readonly WriteOp[], aEcrire: readonly MetaAEcrire[] = []) {
       for (const op of ops) {
         if (!estTableDuCatalogue(op.table)) continue;
         const lignes = tables.get(op.table) ?? new Map<string, Row>();
         tables.set(op.table, lignes);
         if (op.kind === "put") lignes.set(String(op.row.id), copie(op.row));
         else lignes.delete(op.id);
+      }
+      for (const { cle, valeur } of aEcrire) {
+        if (valeur === undefined) meta.delete(cle);
+        else meta.set(cle, copie(valeur));
       }
     },
     async getMeta(cle) {

@@ -10,7 +10,7 @@ import {
   type TableSpec,
   type Valeur,
 } from "./catalogue";
-import type { AvancerLecture, StoreBackend, TablesChargees, WriteOp } from "./backend";
+import type { AvancerLecture, MetaAEcrire, StoreBackend, TablesChargees, WriteOp } from "./backend";
 import { decoderMeta, encoderMeta, partCompacte, type ColonneCompacte } from "./codecs";
 import { lignesDeLaPart, type PartDeTable } from "./partDeTable";
 import {
@@ -18,6 +18,7 @@ import {
   CREATE_META_SQL,
   createTableSql,
   deleteStatement,
+  META_DELETE_SQL,
   META_READ_SQL,
   COLONNES_PRESENTES_SQL,
   ETENDUES_SQL,
@@ -161,8 +162,14 @@ async function lireParParts(
 export function instructionsPour(ops: readonly WriteOp[]): Stmt[] {
   return ops.map((op) => {
     const spec = specConnue(op.table);
-    return op.kind === "put" ? upsertStatement(spec, op.row) : deleteStatement(spec, op.id);
+    return op.kind === "put" ? upsertStatement(spec, op.row, op.choisieSur) : deleteStatement(spec, op.id);
   });
+}
+
+function instructionMeta({ cle, valeur }: MetaAEcrire): Stmt {
+  return valeur === undefined
+    ? { sql: META_DELETE_SQL, params: [cle] }
+    : { sql: META_WRITE_SQL, params: [cle, encoderMeta(valeur)] };
 }
 
 // `lignesParLecture`: the rowid span one read covers (smaller in tests).
@@ -193,9 +200,9 @@ export function creerBackendSqlite(lignesParLecture = LIGNES_PAR_LECTURE): Store
       return resultat;
     },
     parcourir: (poser, choisies, avancer) => lireParParts(lignesParLecture, choisies, poser, avancer),
-    async write(ops) {
-      if (ops.length === 0) return;
-      await dbBatch(instructionsPour(ops));
+    async write(ops, meta: readonly MetaAEcrire[] = []) {
+      if (ops.length === 0 && meta.length === 0) return;
+      await dbBatch([...instructionsPour(ops), ...meta.map(instructionMeta)]);
     },
     async getMeta(cle) {
       const lignes = await dbQuery<{ v: string | null }>(META_READ_SQL, [cle]);

@@ -11,12 +11,14 @@ import {
 } from "./catalogue";
 import { enTranches, texteErreur, type AvancerLecture, type StoreBackend, type WriteOp } from "./backend";
 import { ChainesParCle, ChaineSerie } from "./chaineSerie";
+import { EcrituresARemettre, aRemettre, entreesLaissees, type Lot } from "./ecrituresARemettre";
 import { AvanceeChargement, EtatMagasin } from "./etatMagasin";
 import { IndexDesTables, type CleIndex, type EntreeOrdonnee, type Groupes } from "./indexMemoire";
 import { nouvelleOrigine } from "./identifiants";
 import { enPart, partDeLignes, type PartDeTable } from "./partDeTable";
 import { TableEnColonnes } from "./tableEnColonnes";
 import { ouvrirPont, type ContenuPont, type MessagePont, type Pont } from "./pont";
+import { remplace, versionDe } from "./ordreDesVersions";
 import { aTraduire } from "../src/lib/i18n/traduire";
 
 export const EVENEMENT_CHANGEMENT = "orbilane:change";
@@ -24,6 +26,9 @@ export const EVENEMENT_CHANGEMENT = "orbilane:change";
 // windows as a reload of the tables they changed, not as a list.
 export const SEUIL_RECHARGE = 200;
 
+// A promise it returns tells when the writes are in its stored journal:
+// until then the store keeps them beside their rows, and hands them to the
+// next hook installed after a stop (see ecrituresARemettre.ts).
 export type ObservateurEcritures = (ops: WriteOp[]) => void | Promise<void>;
 export type ObservateurMeta = (
   cle: string,
@@ -34,6 +39,9 @@ export type EcouteurMetaDistante = (valeur: Valeur | undefined) => void;
 
 export const MESSAGE_AUTRE_COFFRE = aTraduire(
   "Changement d'un autre appareil refusé : le coffre auquel il était destiné n'est plus ouvert.",
+);
+export const MESSAGE_LIGNES_NON_ECRITES = aTraduire(
+  "Des lignes modifiées n'ont pas atteint la base locale : ce qui devait les suivre n'a pas été enregistré.",
 );
 
 // Remote changes bound to one vault: the one open when the access was taken.
@@ -80,6 +88,14 @@ export interface Magasin {
   withBulkWrites<T>(fn: () => T | Promise<T>): Promise<T>;
   isBulkWriting(): boolean;
   flushLocalWrites(): Promise<void>;
+  // A mark of the local writes made so far, for `apresLesLignes`.
+  repereDesEcritures(): number;
+  // Runs `tache` once the rows written so far (an open bulk's too, when it
+  // ends) are in the database; fails without running it when one written
+  // since `repere` could not be written. For what must never reach the
+  // database before the rows it describes. Awaiting it inside a bulk would
+  // wait for that bulk's end.
+  apresLesLignes<T>(repere: number, tache: () => Promise<T>): Promise<T>;
   localWriteError(): string | undefined;
   notifierChangement(): void;
   ecouterChangement(rappel: () => void): () => void;
@@ -107,11 +123,14 @@ export interface Magasin {
   pendantUneOuverture<T>(etapes: () => Promise<T>): Promise<T>;
   // `coffre` names the vault whose tables are loaded (the back-end's kind
   // when not given). What other windows tell meanwhile is in memory once it
-  // ends, unless a table it read holds a newer version of the row.
+  // ends, unless a table it read holds a newer version of the row; rows this
+  // window wrote while no back-end was open are in memory and written to it
+  // when it is the vault they were written in.
   charger(backend: StoreBackend, coffre?: string): Promise<void>;
   abandonnerBackend(): void;
   // Drops the back-end and resolves once every write queued for it (rows and
-  // meta values) has been attempted; writes made meanwhile stay in memory.
+  // meta values) has been attempted; rows written meanwhile wait for the load
+  // (see `charger`).
   quitterBackend(): Promise<void>;
   brancherPont(): void;
   pontPret(): Promise<void>;
@@ -119,10 +138,13 @@ export interface Magasin {
 }
 
 // A change made in memory while tables were being loaded; `recue` when it
-// came from another window.
+// came from another window. `pourLeCoffre`: a change of this window that no
+// back-end took (made while the store reopened), with the vault it was made
+// in; it is written once that vault is open again.
 interface ChangementNote {
   op: WriteOp;
   recue: boolean;
+  pourLeCoffre?: string | null;
 }
 
 interface Trace {
@@ -142,10 +164,17 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   const avancee = new AvanceeChargement();
   const cible = new EventTarget();
   const ecouteursDistants = new Map<string, Set<EcouteurMetaDistante>>();
+  const notesDuJournal = new EcrituresARemettre(origine);
   let backend: StoreBackend | null = null;
   let derniereErreur: string | undefined;
   let profondeurMasse = 0;
   let tamponMasse: WriteOp[] = [];
+  // Tasks waiting for the open bulk's rows (see `apresLesLignes`).
+  let apresMasse: (() => void)[] = [];
+  // Local writes put on the write chain so far (a bulk's as one), and the
+  // number of the last one that failed.
+  let ecrituresLancees = 0;
+  let dernierEchec = 0;
   // The back-end the buffered operations were made for.
   let backendMasse: StoreBackend | null = null;
   // The vault whose tables memory holds (its root on the desktop); null
@@ -165,9 +194,10 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   // not hold them yet, so they are made again over the reloaded rows.
   const chaineRechargements = new ChaineSerie();
   let rechargesOuvertes: ChangementNote[][] = [];
-  // The same for the opening under way, from its start, with the other
-  // windows' messages only: this window's own writes made meanwhile reach no
-  // database, and the loaded tables are meant to replace them. A window
+  // The same for the opening under way, from its start: the other windows'
+  // messages, and this window's own writes. Those that no back-end took are
+  // made again over the loaded tables and written to the reopened vault; a
+  // write made for the vault left is dropped with its tables. A window
   // writes to the database after it tells the others, so what this window
   // was told may be missing from the tables it reads. `aRelire`: tables
   // another window asked to reload once the load had begun; the load may
@@ -250,32 +280,97 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       fenetre.dispatchEvent(new Event(EVENEMENT_CHANGEMENT));
   }
 
-  function journaliser(ops: WriteOp[]): void {
-    if (!observateurEcritures) return;
+  // Hands the writes to the journal hook. Until the hook tells they are in
+  // its stored journal, each batch that writes them keeps them beside the
+  // rows (see ecrituresARemettre.ts). `laissees`: entries of an earlier run
+  // that these writes hand over again.
+  function journaliser(
+    ops: WriteOp[],
+    cible: StoreBackend | null,
+    laissees: readonly string[] = [],
+  ): Lot | null {
+    if (!observateurEcritures) return null;
+    const lot = cible ? notesDuJournal.nouveauLot(cible, laissees) : null;
     try {
       const resultat = observateurEcritures(ops);
       if (resultat instanceof Promise)
-        resultat.catch((raison) => console.error("[localDB] journal iCloud", raison));
+        resultat.then(
+          () => lot && confirmer(lot),
+          (raison) => console.error("[localDB] journal iCloud", raison),
+        );
+      else if (lot) confirmer(lot);
     } catch (raison) {
       console.error("[localDB] journal iCloud", raison);
     }
+    return lot;
+  }
+
+  // The entries already stored are cleared on the write chain, behind the
+  // batches that stored them; later batches store none.
+  function confirmer(lot: Lot): void {
+    lot.confirme = true;
+    if (lot.entrees.length === 0) return;
+    void chaine.ajouter(async () => {
+      const meta = notesDuJournal.effacer(lot);
+      if (meta.length === 0) return;
+      try {
+        await lot.backend.write([], meta);
+      } catch (raison) {
+        console.warn("[localDB] entrées du journal non effacées", raison);
+      }
+    });
+  }
+
+  // Writes an earlier run stored with their rows but never saw in the
+  // journal go to the hook again, those still describing the data only.
+  async function remettreLesLaissees(source: StoreBackend): Promise<void> {
+    let laissees: { ids: string[]; ops: WriteOp[] };
+    try {
+      laissees = await entreesLaissees(source);
+    } catch (raison) {
+      console.warn("[localDB] entrées du journal illisibles", raison);
+      return;
+    }
+    if (laissees.ids.length === 0 || backend !== source || !observateurEcritures) return;
+    const ops = laissees.ops.flatMap((op) => {
+      const remise = estTableDuCatalogue(op.table)
+        ? aRemettre(op, (table, id) => lignesDe(table).get(id))
+        : null;
+      return remise ? [remise as WriteOp] : [];
+    });
+    if (ops.length > 0) journaliser(ops, source, laissees.ids);
+    else confirmer(notesDuJournal.nouveauLot(source, laissees.ids));
   }
 
   function ecrire(ops: WriteOp[]): void {
     noterPendantRechargement(ops);
     if (profondeurMasse === 0) envoyer({ ops });
     const cibleEcriture = backend;
+    if (suiviOuverture) {
+      const note = cibleEcriture ? {} : { pourLeCoffre: coffre };
+      for (const op of ops) suiviOuverture.recues.push({ op, recue: false, ...note });
+    }
+    persister(ops, cibleEcriture);
+  }
+
+  // The write path of this window's own changes, once memory and the other
+  // windows have them.
+  function persister(ops: WriteOp[], cibleEcriture: StoreBackend | null): void {
     if (!cibleEcriture || ops.length === 0) return;
     if (profondeurMasse > 0) {
       backendMasse ??= cibleEcriture;
       tamponMasse.push(...ops);
       return;
     }
-    journaliser(ops);
+    const lot = journaliser(ops, cibleEcriture);
+    const numero = ++ecrituresLancees;
     void chaine.ajouter(async () => {
+      const meta = lot ? notesDuJournal.pourUnLot(lot, ops) : [];
       try {
-        await cibleEcriture.write(ops);
+        await cibleEcriture.write(ops, meta);
       } catch (raison) {
+        notesDuJournal.oublier(meta);
+        dernierEchec = numero;
         derniereErreur = texteErreur(raison);
         console.error("[localDB] écriture locale échouée", raison);
       }
@@ -291,15 +386,25 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     const cibleEcriture = backendMasse;
     tamponMasse = [];
     backendMasse = null;
-    if (ops.length === 0) return;
-    journaliser(ops);
+    const enAttente = apresMasse;
+    apresMasse = [];
+    if (ops.length > 0) ecrireLaMasse(ops, cibleEcriture);
+    for (const lancer of enAttente) lancer();
+  }
+
+  function ecrireLaMasse(ops: WriteOp[], cibleEcriture: StoreBackend | null): void {
+    const lot = journaliser(ops, cibleEcriture);
     if (ops.length <= SEUIL_RECHARGE) envoyer({ ops });
+    const numero = ++ecrituresLancees;
     void chaine.ajouter(async () => {
       if (cibleEcriture) {
         for (const tranche of enTranches(ops)) {
+          const meta = lot ? notesDuJournal.pourUnLot(lot, tranche) : [];
           try {
-            await cibleEcriture.write(tranche);
+            await cibleEcriture.write(tranche, meta);
           } catch (raison) {
+            notesDuJournal.oublier(meta);
+            dernierEchec = numero;
             derniereErreur = texteErreur(raison);
             console.error("[localDB] écriture en masse échouée", raison);
             break;
@@ -308,6 +413,41 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       }
     });
     if (ops.length > SEUIL_RECHARGE) annoncerRecharge(ops);
+  }
+
+  function cleDe(op: WriteOp): string {
+    return `${op.table}\u0000${op.kind === "put" ? String(op.row.id) : String(op.id)}`;
+  }
+
+  // A remote change decided against memory that holds an open bulk's rows
+  // supersedes the bulk's earlier writes of the same rows: left in the
+  // buffer, they would reach the database after it, older. They leave the
+  // buffer (the merge chose against them, so they need no journal either);
+  // whatever the bulk writes afterwards stays, and lands after the change.
+  // Returns them, to be put back if the database refuses the change.
+  function retirerDeLaMasse(ops: readonly WriteOp[]): { tampon: WriteOp[]; retirees: WriteOp[] } {
+    const tampon = tamponMasse;
+    if (profondeurMasse === 0 || tampon.length === 0) return { tampon, retirees: [] };
+    const cles = new Set(ops.map(cleDe));
+    const retirees: WriteOp[] = [];
+    let gardees = 0;
+    for (const op of tampon) {
+      if (cles.has(cleDe(op))) retirees.push(op);
+      else tampon[gardees++] = op;
+    }
+    tampon.length = gardees;
+    return { tampon, retirees };
+  }
+
+  // The bulk's writes of rows whose remote change the database refused: the
+  // rows memory holds again. In front of the buffer if the bulk is still
+  // open (nothing written since of those rows came before them); written
+  // like single writes if it ended meanwhile.
+  function remettreDansLaMasse(tampon: WriteOp[], retirees: readonly WriteOp[], refusees: Set<string>) {
+    const remises = retirees.filter((op) => refusees.has(cleDe(op)));
+    if (remises.length === 0) return;
+    if (tampon === tamponMasse && profondeurMasse > 0) tampon.unshift(...remises);
+    else ecrire([...remises]);
   }
 
   function appliquerEnMemoire(op: WriteOp): Trace {
@@ -376,12 +516,17 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
   // window's own are made as they were (their writes come after the read, or
   // were read). Another window's row or deletion yields to a newer version
   // of its row in the loaded table: the database then held a later write.
-  function refaire(notes: readonly ChangementNote[], choisies: readonly TableName[] | null): void {
+  function refaire(
+    notes: readonly ChangementNote[],
+    choisies: readonly TableName[] | null,
+    coffreCharge: string | null = coffre,
+  ): void {
     const aRefaire = notes.filter(
-      ({ op, recue }) =>
+      ({ op, recue, pourLeCoffre }) =>
         estTableDuCatalogue(op.table) &&
         (!choisies || choisies.includes(op.table)) &&
-        !(recue && chargeePlusRecente(op)),
+        !(recue && chargeePlusRecente(op)) &&
+        (pourLeCoffre === undefined || pourLeCoffre === coffreCharge),
     );
     for (const { op } of aRefaire) appliquerEnMemoire(op);
   }
@@ -412,7 +557,9 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     });
   }
 
-  async function chargerTables(nouveau: StoreBackend): Promise<void> {
+  // Returns this window's writes that no back-end took and that belong to
+  // the loaded vault, in the order they were made.
+  async function chargerTables(nouveau: StoreBackend, nomDuCoffre: string): Promise<WriteOp[]> {
     await nouveau.open();
     const suivi = suiviOuverture;
     // Asked before the reads began: they read those rows anyway.
@@ -423,12 +570,13 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     } finally {
       avancee.changer(null);
     }
-    if (!suivi) return;
+    if (!suivi) return [];
     for (let choisies = [...suivi.aRelire]; choisies.length > 0; choisies = [...suivi.aRelire]) {
       suivi.aRelire.clear();
       remplir(await lire(nouveau, choisies), choisies);
     }
-    refaire(suivi.recues, null);
+    refaire(suivi.recues, null, nomDuCoffre);
+    return suivi.recues.filter((note) => note.pourLeCoffre === nomDuCoffre).map((note) => note.op);
   }
 
   async function remplirDepuis(nouveau: StoreBackend, avancer: AvancerLecture): Promise<void> {
@@ -481,11 +629,44 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       recharger(choisies);
       return;
     }
-    const appliquees = message.ops.filter((op) => estTableDuCatalogue(op.table));
+    // Another window's row is taken only when the merge's order puts it
+    // after the one held here: its message may come after a newer version
+    // (another device's, or this window's own). When two rows of the same
+    // version meet, the window that chose is the one that knows both: it
+    // writes the chosen row over the other (see instructions.ts). Its own
+    // write of the other, if any, was queued before, so lands before.
+    const appliquees: WriteOp[] = [];
+    const aReecrire: WriteOp[] = [];
+    for (const op of message.ops) {
+      if (!estTableDuCatalogue(op.table)) continue;
+      if (op.kind === "put") {
+        const tenue = lignesDe(op.table).get(String(op.row.id));
+        if (!remplace(op.row, tenue)) continue;
+        if (tenue && versionDe(tenue) !== 0 && versionDe(tenue) === versionDe(op.row))
+          aReecrire.push({ kind: "put", table: op.table, row: op.row, choisieSur: tenue });
+      }
+      appliquees.push(op);
+    }
     for (const op of appliquees) appliquerEnMemoire(op);
+    reecrire(aReecrire);
     noterPendantRechargement(appliquees, true);
     for (const op of appliquees) suiviOuverture?.recues.push({ op, recue: true });
     if (appliquees.length > 0) notifierChangement();
+  }
+
+  // Rows another window wrote, written again by this one: neither told nor
+  // journalled (their writer did both).
+  function reecrire(ops: WriteOp[]): void {
+    const cibleEcriture = backend;
+    if (!cibleEcriture || ops.length === 0) return;
+    void chaine.ajouter(async () => {
+      try {
+        await cibleEcriture.write(ops);
+      } catch (raison) {
+        derniereErreur = texteErreur(raison);
+        console.error("[localDB] écriture locale échouée", raison);
+      }
+    });
   }
 
   async function ecrireMeta(
@@ -531,6 +712,18 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         if (doitAttendre(attendu)) await versLeCoffre(attendu);
         const connues = ops.filter((op) => estTableDuCatalogue(op.table));
         const traces = connues.map(appliquerEnMemoire);
+        // A row the merge chose over one of the same version may replace it
+        // in the database (see instructions.ts).
+        const aEcrire = connues.map((op, k): WriteOp => {
+          const avant = traces[k]!.avant;
+          return op.kind === "put" &&
+            avant &&
+            versionDe(avant) !== 0 &&
+            versionDe(avant) === versionDe(op.row)
+            ? { ...op, choisieSur: avant }
+            : op;
+        });
+        const masse = retirerDeLaMasse(connues);
         noterPendantRechargement(connues);
         let ecrites = connues.length;
         let echec: { raison: unknown } | null = null;
@@ -538,7 +731,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         if (cibleEcriture && connues.length > 0) {
           await chaine.ajouter(async () => {
             let faites = 0;
-            for (const tranche of enTranches(connues)) {
+            for (const tranche of enTranches(aEcrire)) {
               try {
                 await cibleEcriture.write(tranche);
               } catch (raison) {
@@ -562,6 +755,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
             if (trace.avant === undefined) index.oter(trace.table, trace.lignes, trace.id);
             else index.poser(trace.table, trace.lignes, trace.id, trace.avant);
           }
+          remettreDansLaMasse(masse.tampon, masse.retirees, new Set(connues.slice(ecrites).map(cleDe)));
         }
         if (ecrites > SEUIL_RECHARGE) annoncerRecharge(connues.slice(0, ecrites));
         else if (ecrites > 0) envoyer({ ops: connues.slice(0, ecrites) });
@@ -672,6 +866,21 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     },
     isBulkWriting: () => profondeurMasse > 0,
     flushLocalWrites: () => chaine.vider(),
+    repereDesEcritures: () => ecrituresLancees,
+    apresLesLignes(repere, tache) {
+      return new Promise((resoudre, rejeter) => {
+        // A check on the write chain: it runs once the rows queued before it
+        // were attempted. The task itself runs outside the chain.
+        const lancer = () =>
+          void chaine
+            .ajouter(async () => {
+              if (dernierEchec > repere) throw new Error(MESSAGE_LIGNES_NON_ECRITES);
+            })
+            .then(() => tache().then(resoudre, rejeter), rejeter);
+        if (profondeurMasse > 0) apresMasse.push(lancer);
+        else lancer();
+      });
+    },
     localWriteError: () => derniereErreur,
     notifierChangement,
     ecouterChangement(rappel) {
@@ -681,6 +890,8 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     },
     observerLesEcritures(rappel) {
       observateurEcritures = rappel;
+      const source = backend;
+      if (rappel && source) void chaine.ajouter(() => remettreLesLaissees(source));
     },
     observerLaMeta(cles, rappel) {
       observateurMeta = rappel ? { cles: new Set(cles), rappel } : null;
@@ -730,14 +941,17 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     async charger(nouveau, nomDuCoffre = nouveau.kind) {
       commencerOuverture();
       suiviOuverture ??= { recues: [], aRelire: new Set() };
+      let enAttente: WriteOp[] = [];
       try {
-        await chargerTables(nouveau);
+        enAttente = await chargerTables(nouveau, nomDuCoffre);
         coffre = nomDuCoffre;
       } finally {
         // Once the tables are in, messages are taken as they come.
         suiviOuverture = null;
         finirOuverture();
       }
+      // Other windows were told of them when they were made.
+      persister(enAttente, backend);
     },
     abandonnerBackend() {
       backend = null;

@@ -60,9 +60,10 @@ function finir(magasin: Magasin, etat: LocalDbState): LocalDbState {
 
 // Every back-end of the desktop writes to whichever vault the host has open:
 // the writes queued for the previous vault reach it before another is
-// opened, and no local write made while the store loads goes to either (the
-// loaded tables replace memory anyway). Remote changes coming meanwhile wait
-// for the end of the opening (see moteur.ts).
+// opened. A local write made while the store loads waits for the load: it
+// goes to the same vault reopened, and is dropped with the tables of a vault
+// left for another. Remote changes coming meanwhile wait for the end of the
+// opening (see moteur.ts).
 //
 // The window listens to the others before it reads its tables: another
 // window tells of a write before the write reaches the database, so a row

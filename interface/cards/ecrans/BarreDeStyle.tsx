@@ -6,7 +6,7 @@ import { Highlighter, Palette, Type } from "lucide-react";
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { traduire } from "../../src/lib/i18n/traduire";
 import {
-  CLE_COULEURS_RECENTES,
+  ecrireCouleursRecentes,
   couleursRecentes,
   lireCouleursRecentes,
   POLICES,
@@ -94,7 +94,7 @@ export function BarreDeStyle({ agir }: { agir: (action: ActionDeStyle) => void }
   const colorer = (couleur: string) => {
     const suivantes = couleursRecentes(recentes, couleur);
     setRecentes(suivantes);
-    localStorage.setItem(CLE_COULEURS_RECENTES, JSON.stringify(suivantes));
+    ecrireCouleursRecentes(suivantes);
     agir({ genre: "couleur", couleur });
   };
   const nommer = (c: string) =>

@@ -8,7 +8,7 @@ export function CartesDeSeance() {
     <div className="cartes-seance">
       <Link className="carte-seance" to="/flashcards/partiels">
         <strong>{traduire("Réviser en vue des partiels")}</strong>
-        <span>{traduire("Plusieurs paquets mélangés, sans échéance. Les réponses comptent.")}</span>
+        <span>{traduire("Plusieurs decks mélangés, sans échéance. Les réponses comptent.")}</span>
       </Link>
       <Link className="carte-seance" to="/flashcards/autotest">
         <strong>{traduire("S'auto-tester")}</strong>

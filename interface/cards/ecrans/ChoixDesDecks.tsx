@@ -78,7 +78,7 @@ export function ChoixDesDecks({
 }) {
   const tous = tousLesDecks(groupes);
   if (tous.length === 0)
-    return <p className="vide">{traduire("Aucun paquet avec des cartes. Crée des cartes d'abord.")}</p>;
+    return <p className="vide">{traduire("Aucun deck avec des cartes. Crée des cartes d'abord.")}</p>;
   const toutChoisi = tous.every((deck) => choisis.has(deck.id));
   return (
     <div className="choix-decks">

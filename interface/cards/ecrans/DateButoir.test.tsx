@@ -3,6 +3,8 @@ import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { fixerLangue } from "../../src/lib/i18n/langue";
 import { BulleDateButoir } from "./DateButoir";
+import { installerEchap } from "../../shell/clavier";
+import { useState } from "react";
 
 let fermetures: number;
 
@@ -56,5 +58,41 @@ describe("the deadline popover", () => {
     expect(champ().value).toBe("2026-04-02");
     expect(bouton("Déplacer").disabled).toBe(false);
     expect(bouton("Retirer la date")).toBeTruthy();
+  });
+
+  it("takes Escape for itself: the screen does not step back as well", async () => {
+    const retours: string[] = [];
+    const desinstaller = installerEchap({
+      cheminActuel: () => "/flashcards",
+      retour: () => retours.push("retour"),
+      allerA: (chemin) => retours.push(chemin),
+    });
+    window.history.replaceState({ idx: 2 }, "");
+    function Tuile() {
+      const [ouverte, setOuverte] = useState(true);
+      return ouverte ? (
+        <BulleDateButoir
+          deckId="k"
+          date={null}
+          onChangement={() => undefined}
+          onFermer={() => setOuverte(false)}
+        />
+      ) : (
+        <p>fermée</p>
+      );
+    }
+    try {
+      render(<Tuile />);
+      fireEvent.keyDown(document.body, { key: "Escape" });
+      expect(screen.getByText("fermée")).toBeTruthy();
+      await new Promise((fini) => setTimeout(fini, 10));
+      expect(retours).toEqual([]);
+      // Without the popover, the same key steps back.
+      fireEvent.keyDown(document.body, { key: "Escape" });
+      await new Promise((fini) => setTimeout(fini, 10));
+      expect(retours).toEqual(["retour"]);
+    } finally {
+      desinstaller();
+    }
   });
 });

@@ -108,8 +108,11 @@ export function BulleDateButoir({ onFermer, ...props }: PropsPanneau & { onFerme
     const dehors = (e: MouseEvent) => {
       if (boite.current && !boite.current.contains(e.target as Node)) onFermer();
     };
+    // Handled here: the shell's own Escape (stepping back) must not follow.
     const echap = (e: KeyboardEvent) => {
-      if (e.key === "Escape") onFermer();
+      if (e.key !== "Escape") return;
+      e.preventDefault();
+      onFermer();
     };
     document.addEventListener("mousedown", dehors);
     document.addEventListener("keydown", echap);

@@ -31,7 +31,7 @@ afterEach(() => {
 });
 
 const monter = () => render(<DialogueRaccourcis onClose={() => fermetures++} />);
-// The first row of the action (undo is listed in both groups).
+// The row of the action.
 const ligne = (action: ShortcutAction) => document.querySelector(`[data-action="${action}"]`) as HTMLElement;
 const boutonTouches = (action: ShortcutAction) =>
   ligne(action).querySelector(".raccourcis-touches") as HTMLButtonElement;
@@ -44,8 +44,10 @@ describe("the shortcut editor", () => {
     expect(screen.getByRole("dialog", { name: "Raccourcis clavier" })).toBeTruthy();
     expect(screen.getByRole("heading", { name: "Révision" })).toBeTruthy();
     expect(screen.getByRole("heading", { name: "Studio de création" })).toBeTruthy();
-    expect(document.querySelectorAll('[data-action="undo"]')).toHaveLength(2);
-    expect(boutonTouches("reveal").textContent).toBe("Entrée / Entrée / Espace");
+    // Each action is listed once, undo included, though the studio uses it too.
+    for (const action of ["undo", "reveal", "redo", "save"])
+      expect(document.querySelectorAll(`[data-action="${action}"]`)).toHaveLength(1);
+    expect(boutonTouches("reveal").textContent).toBe("Entrée / Espace");
     expect(boutonTouches("occGroupePrecedent").textContent).toBe("Maj+G");
   });
 
@@ -82,10 +84,20 @@ describe("the shortcut editor", () => {
       ligne(action).querySelector("button:last-child") as HTMLButtonElement;
     expect(reinitialiser("rate2").disabled).toBe(true);
     fireEvent.click(reinitialiser("rate1"));
-    expect(boutonTouches("rate1").textContent).toBe("1 / 1");
+    expect(boutonTouches("rate1").textContent).toBe("1");
     expect(bindingsOf("enterrer")).toEqual([{ code: "KeyB" }]);
     fireEvent.click(screen.getByRole("button", { name: "Tout réinitialiser" }));
     expect(bindingsOf("enterrer")).toEqual(DEFAULT_BINDINGS.enterrer);
-    expect(boutonTouches("enterrer").textContent).toBe("Minus / NumpadSubtract");
+    expect(boutonTouches("enterrer").textContent).toBe("-");
+  });
+
+  it("names the ratings as the rating buttons do", () => {
+    monter();
+    const descriptions = (["rate1", "rate2", "rate3", "rate4"] as const).map(
+      (action) => ligne(action).querySelector("span")?.textContent,
+    );
+    expect(descriptions).toEqual(
+      ["Encore", "Difficile", "Bien", "Facile"].map((nom) => `Note\u00a0: ${nom}`),
+    );
   });
 });

@@ -3,19 +3,14 @@
 
 import { useEffect, useState } from "react";
 import feuille from "./raccourcis.css?inline";
+import { poserUneFeuille } from "./feuille";
 import { traduire } from "../../src/lib/i18n/traduire";
 import { DESCRIPTIONS, GROUPES_RACCOURCIS, type ShortcutAction } from "../raccourcis/actions";
 import { bindingFromEvent } from "../raccourcis/correspondance";
 import { bindingsLabel } from "../raccourcis/libelles";
 import { isCustomised, resetAllBindings, resetBinding, setBinding } from "../raccourcis/personnalisation";
 
-function poserLaFeuille(): void {
-  if (typeof document === "undefined" || document.getElementById("raccourcis-feuille")) return;
-  const style = document.createElement("style");
-  style.id = "raccourcis-feuille";
-  style.textContent = feuille;
-  document.head.append(style);
-}
+const poserLaFeuille = () => poserUneFeuille("raccourcis-feuille", feuille);
 
 export function DialogueRaccourcis({ onClose }: { onClose: () => void }) {
   const [enregistre, setEnregistre] = useState<ShortcutAction | null>(null);

@@ -22,7 +22,7 @@ function NouvelleSeance() {
       titreDeLaTaille={traduire("Nombre de questions")}
       lancer={(n) => accorder(n, "Se tester sur {n} carte", "Se tester sur {n} cartes")}
       resume={(decks, cartes) =>
-        `${accorder(decks, "{n} paquet", "{n} paquets")} · ${traduire("{n} au total", { n: cartes })}`
+        `${accorder(decks, "{n} deck", "{n} decks")} · ${traduire("{n} au total", { n: cartes })}`
       }
       adresse={adresseDeLaSeance}
     />

@@ -37,7 +37,9 @@ import {
 import { partagerLesTuiles, useTuilesMontrees } from "./tuilesProgressives";
 import { GardePortrait } from "../../shell/ecrans/GardePortrait";
 import { VoletDeLEcran } from "../../shell/ecrans/emplacements";
-import { accorder, traduire } from "../../src/lib/i18n/traduire";
+import { useEcranPresent } from "../../shell/ecransPresents";
+import { accorder, aTraduire, traduire } from "../../src/lib/i18n/traduire";
+import { decksDuJour, totauxDuJour, type DeckDuJour } from "../decks/duesDuJour";
 import {
   filtrerParNom,
   matieresDeLArbre,
@@ -48,19 +50,30 @@ import {
   type MatiereConnue,
 } from "../decks/sectionsDecks";
 
+import { ecrireListeDeTextes, lireListeDeTextes } from "../../hote/reglagesLocaux";
+
 const REPLIS = "vantrel.decks.replis";
-const lireReplis = (): string[] => {
-  try {
-    const v: unknown = JSON.parse(localStorage.getItem(REPLIS) ?? "[]");
-    return Array.isArray(v) ? v.filter((x): x is string => typeof x === "string") : [];
-  } catch {
-    return [];
-  }
-};
+
+// What "Revoir" opens when nothing is due: a session that ends at once and
+// says when the next card comes back, from which "Réviser à nouveau" goes
+// over every card anyway.
+const REVOIR_TOUT = aTraduire(
+  "Rien à réviser aujourd'hui : la séance dit quand revient la prochaine carte, et « Réviser à nouveau » y repasse toutes les cartes.",
+);
+const REVOIR_LE_DECK = aTraduire(
+  "Rien à réviser aujourd'hui dans ce deck : la séance dit quand revient sa prochaine carte, et « Réviser à nouveau » y repasse toutes ses cartes.",
+);
+const GARDEES_POUR_DEMAIN = aTraduire(
+  "Cartes dues gardées pour demain : une autre carte de leur notion a déjà été vue aujourd'hui, ou la notion a été enterrée.",
+);
+const lireReplis = (): string[] => lireListeDeTextes(REPLIS);
 
 interface Totaux {
   total: number;
+  // What the all-decks session serves today…
   due: number;
+  // …and the due cards it keeps for tomorrow.
+  demain: number;
   fresh: number;
   leeches: number;
 }
@@ -75,9 +88,9 @@ interface Glisse {
 // Drawn again only for its own state: the shell's changes (the first-run
 // choice, the modules) leave its thousands of tiles alone.
 export const EcranDecks = memo(function EcranDecks() {
-  const [decks, setDecks] = useState<ResumeDeck[]>([]);
+  const [decks, setDecks] = useState<DeckDuJour[]>([]);
   const [matieres, setMatieres] = useState<MatiereConnue[]>([]);
-  const [totaux, setTotaux] = useState<Totaux>({ total: 0, due: 0, fresh: 0, leeches: 0 });
+  const [totaux, setTotaux] = useState<Totaux>({ total: 0, due: 0, demain: 0, fresh: 0, leeches: 0 });
   const [charge, setCharge] = useState(false);
   const [filtre, setFiltre] = useState("");
   const [groupe, setGroupe] = useState(true);
@@ -85,6 +98,11 @@ export const EcranDecks = memo(function EcranDecks() {
   const [creation, setCreation] = useState<string | null>(null);
   const [creant, setCreant] = useState(false);
   const [ouvert, setOuvert] = useState<string | null>(null);
+  const studio = useEcranPresent("Studio");
+  // The deck browser opens on its editors ("Créer des cartes" without studio).
+  const [ajoutOuvert, setAjoutOuvert] = useState(false);
+  // A deck created from "Créer des cartes" opens on its editors at once.
+  const [cartesApresCreation, setCartesApresCreation] = useState(false);
   const [glisse, setGlisse] = useState<Glisse | null>(null);
   const [maudites, setMaudites] = useState(false);
   const [reglages, setReglages] = useState<{ deck: ResumeDeck | null } | null>(null);
@@ -93,10 +111,15 @@ export const EcranDecks = memo(function EcranDecks() {
   const [avecButoir, setAvecButoir] = useState<ReadonlySet<string>>(new Set());
 
   const recharger = useCallback(async () => {
-    const [liste, arbre, stats] = await Promise.all([api.listDecks(), api.tree(), api.stats()]);
-    setDecks(liste.decks);
+    const [liste, arbre, stats, gardees] = await Promise.all([
+      api.listDecks(),
+      api.tree(),
+      api.stats(),
+      api.gardeesPourDemain(),
+    ]);
+    setDecks(decksDuJour(liste.decks, gardees));
     setMatieres(matieresDeLArbre(arbre as Parameters<typeof matieresDeLArbre>[0]));
-    setTotaux(stats as Totaux);
+    setTotaux(totauxDuJour(stats, gardees));
     setAvecButoir(new Set(deckDeadlineDates().keys()));
     setCharge(true);
   }, []);
@@ -109,7 +132,26 @@ export const EcranDecks = memo(function EcranDecks() {
   const basculerRepli = (cle: string) => {
     const suivants = replis.includes(cle) ? replis.filter((c) => c !== cle) : [...replis, cle];
     setReplis(suivants);
-    localStorage.setItem(REPLIS, JSON.stringify(suivants));
+    ecrireListeDeTextes(REPLIS, suivants);
+  };
+
+  const ouvrirLesEditeurs = (deckId: string) => {
+    setAjoutOuvert(true);
+    setOuvert(deckId);
+  };
+  // Until the card studio exists, "Créer des cartes" opens the editors of the
+  // deck browser: on the first deck shown, or on a deck to create first.
+  const creerDesCartes = () => {
+    const premier = lesSections.flatMap((section) => section.decks)[0] ?? decks[0];
+    if (premier) ouvrirLesEditeurs(premier.id);
+    else {
+      setCartesApresCreation(true);
+      setCreation("");
+    }
+  };
+  const nouveauDeck = () => {
+    setCartesApresCreation(false);
+    setCreation("");
   };
 
   const creer = async () => {
@@ -117,9 +159,13 @@ export const EcranDecks = memo(function EcranDecks() {
     if (nom === "") return;
     setCreant(true);
     try {
-      await api.createDeck(nom, null);
+      const cree = await api.createDeck(nom, null);
       setCreation(null);
       await recharger();
+      if (cartesApresCreation) {
+        setCartesApresCreation(false);
+        ouvrirLesEditeurs(cree.id);
+      }
     } finally {
       setCreant(false);
     }
@@ -131,6 +177,7 @@ export const EcranDecks = memo(function EcranDecks() {
   const montrees = useTuilesMontrees(visibles.length);
   const replie = (cle: string) => replis.includes(cle) && filtre === "";
   const dessinees = partagerLesTuiles(lesSections, (s) => (replie(s.cle) ? [] : s.decks), montrees);
+  const demainDe = new Map(decks.map((d) => [d.id, d.demain]));
   const matiereDe = (deck: ResumeDeck) => matieres.find((m) => m.id === deck.subjectId) ?? null;
 
   const deposer = (id: string, cleSection: string, cibleDeck: string | null) => {
@@ -146,7 +193,7 @@ export const EcranDecks = memo(function EcranDecks() {
         id,
         cibleDeck,
       );
-      setDecks(ordre.map((x) => decks.find((d) => d.id === x) as ResumeDeck));
+      setDecks(ordre.map((x) => decks.find((d) => d.id === x) as DeckDuJour));
       ecrire(api.reorderDecks(ordre));
     } else if (!dansLaSection && groupe) {
       const subjectId = section.matiere?.id ?? null;
@@ -181,7 +228,7 @@ export const EcranDecks = memo(function EcranDecks() {
 
   const actions = useActionsStables<ActionsDesTuiles>({
     saisir: (deck, e) => setGlisse({ id: deck.id, x: e.clientX, y: e.clientY, actif: false }),
-    ouvrir: (deck) => setOuvert(deck.id),
+    ouvrir: (deck) => (setAjoutOuvert(false), setOuvert(deck.id)),
     reglages: (deck) => setReglages({ deck }),
     echeance: () => void recharger(),
     renommer: (deck, name) => {
@@ -204,7 +251,7 @@ export const EcranDecks = memo(function EcranDecks() {
   return (
     <GardePortrait
       raison={traduire(
-        "Les paquets s'affichent en grille, avec leurs compteurs. Debout, la grille se replie en une seule colonne et l'écran devient une liste à faire défiler.",
+        "Les decks s'affichent en grille, avec leurs compteurs. Debout, la grille se replie en une seule colonne et l'écran devient une liste à faire défiler.",
       )}
     >
       <div className="ecran-decks">
@@ -226,15 +273,25 @@ export const EcranDecks = memo(function EcranDecks() {
           <div className="actions">
             <MenuAutresActions
               actions={[
-                { nom: traduire("Nouveau deck"), agir: () => setCreation("") },
+                { nom: traduire("Nouveau deck"), agir: nouveauDeck },
                 { nom: traduire("Réglages d'étude"), separee: true, agir: () => setReglages({ deck: null }) },
                 { nom: traduire("Raccourcis clavier"), agir: () => setRaccourcis(true) },
               ]}
             />
-            <Link className="lien-bouton" to="/flashcards/studio">
-              {traduire("Créer des cartes")}
-            </Link>
-            <Link className="lien-bouton principal" to="/flashcards/mix">
+            {studio ? (
+              <Link className="lien-bouton" to="/flashcards/studio">
+                {traduire("Créer des cartes")}
+              </Link>
+            ) : (
+              <button type="button" onClick={creerDesCartes}>
+                {traduire("Créer des cartes")}
+              </button>
+            )}
+            <Link
+              className="lien-bouton principal"
+              to="/flashcards/mix"
+              title={totaux.due > 0 ? undefined : traduire(REVOIR_TOUT)}
+            >
               {traduire(totaux.due > 0 ? "Réviser" : "Revoir")}
             </Link>
           </div>
@@ -247,6 +304,11 @@ export const EcranDecks = memo(function EcranDecks() {
           >
             <strong>{totaux.due}</strong>
             <span>{traduire("Dues aujourd'hui")}</span>
+            {totaux.demain > 0 && (
+              <small className="demain" title={traduire(GARDEES_POUR_DEMAIN)}>
+                {accorder(totaux.demain, "+ {n} gardée pour demain", "+ {n} gardées pour demain")}
+              </small>
+            )}
           </Link>
           <div className="compteur">
             <strong>{totaux.fresh}</strong>
@@ -271,8 +333,13 @@ export const EcranDecks = memo(function EcranDecks() {
           <form
             className="creation"
             onSubmit={(e) => (e.preventDefault(), void creer())}
-            onKeyDown={(e) => e.key === "Escape" && setCreation(null)}
+            onKeyDown={(e) => e.key === "Escape" && (setCreation(null), setCartesApresCreation(false))}
           >
+            {cartesApresCreation && (
+              <span className="discret">
+                {traduire("Les cartes se rangent dans un deck : crée-le d'abord.")}
+              </span>
+            )}
             <input
               autoFocus
               placeholder={traduire("Nom du deck (ex. Anatomie — Foie)")}
@@ -282,7 +349,7 @@ export const EcranDecks = memo(function EcranDecks() {
             <button type="submit" className="principal" disabled={creant || creation.trim() === ""}>
               {traduire(creant ? "Création…" : "Créer")}
             </button>
-            <button type="button" onClick={() => setCreation(null)}>
+            <button type="button" onClick={() => (setCreation(null), setCartesApresCreation(false))}>
               {traduire("Annuler")}
             </button>
           </form>
@@ -309,10 +376,17 @@ export const EcranDecks = memo(function EcranDecks() {
             )}
           </div>
           {charge && decks.length === 0 && (
-            <p className="vide">{traduire("Aucun deck. Crée-en un pour commencer.")}</p>
+            <div className="vide-decks">
+              <p className="vide">{traduire("Aucun deck. Crée-en un pour commencer.")}</p>
+              {creation === null && (
+                <button type="button" className="principal" onClick={nouveauDeck}>
+                  {traduire("Nouveau deck")}
+                </button>
+              )}
+            </div>
           )}
           {decks.length > 0 && listes.length === 0 && (
-            <p className="vide">{traduire("Aucun paquet dans cette liste.")}</p>
+            <p className="vide">{traduire("Aucun deck dans cette liste.")}</p>
           )}
           {listes.length > 0 && visibles.length === 0 && (
             <p className="vide">{traduire("Aucun deck ne contient « {texte} ».", { texte: filtre })}</p>
@@ -360,6 +434,7 @@ export const EcranDecks = memo(function EcranDecks() {
                         <TuileDeck
                           key={deck.id}
                           deck={deck}
+                          demain={demainDe.get(deck.id) ?? 0}
                           matiere={matiereDe(deck)}
                           plat={!groupe}
                           matieres={matieres}
@@ -385,7 +460,8 @@ export const EcranDecks = memo(function EcranDecks() {
           <NavigateurDeck
             deck={deckOuvert}
             decks={decks}
-            onFermer={() => setOuvert(null)}
+            ajoutOuvert={ajoutOuvert}
+            onFermer={() => (setOuvert(null), setAjoutOuvert(false))}
             onChangement={() => void recharger()}
           />
         )}
@@ -430,6 +506,8 @@ function useActionsStables<T extends Record<keyof T, (...args: never[]) => void>
 
 interface PropsTuile {
   deck: ResumeDeck;
+  // Its due cards kept for tomorrow (not counted in `deck.due`).
+  demain: number;
   matiere: MatiereConnue | null;
   matieres: readonly MatiereConnue[];
   plat: boolean;
@@ -455,7 +533,7 @@ const TuileDeck = memo(function TuileDeck(proprietes: PropsTuile) {
   const [bulle, setBulle] = useState(false);
   const titreButoir = p.echeance
     ? traduire("À savoir pour le {date}", { date: p.echeance })
-    : traduire("Se fixer une date pour ce paquet");
+    : traduire("Se fixer une date pour ce deck");
   const boite = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
@@ -559,10 +637,7 @@ const TuileDeck = memo(function TuileDeck(proprietes: PropsTuile) {
           </span>
         )}
         {p.echeance && (
-          <span
-            className="tag"
-            title={traduire("Ce paquet est à savoir pour le {date}", { date: p.echeance })}
-          >
+          <span className="tag" title={traduire("Ce deck est à savoir pour le {date}", { date: p.echeance })}>
             {etiquetteDEcheance(p.echeance)}
           </span>
         )}
@@ -570,13 +645,22 @@ const TuileDeck = memo(function TuileDeck(proprietes: PropsTuile) {
           <span className={deck.due > 0 ? "vif" : ""}>
             <strong>{deck.due}</strong> {traduire("dues")}
           </span>
+          {p.demain > 0 && (
+            <span className="demain" title={traduire(GARDEES_POUR_DEMAIN)}>
+              {traduire("+ {n} demain", { n: p.demain })}
+            </span>
+          )}
           <span>
             <strong>{deck.fresh}</strong> {traduire("nouvelles")}
           </span>
           <span>
             <strong>{deck.total}</strong> {traduire("cartes")}
           </span>
-          <Link className="lien-bouton" to={`/flashcards/${encodeURIComponent(deck.id)}/review`}>
+          <Link
+            className="lien-bouton"
+            to={`/flashcards/${encodeURIComponent(deck.id)}/review`}
+            title={deck.due > 0 ? undefined : traduire(REVOIR_LE_DECK)}
+          >
             {traduire(deck.due > 0 ? "Réviser" : "Revoir")}
           </Link>
         </div>
@@ -601,8 +685,7 @@ const TuileDeck = memo(function TuileDeck(proprietes: PropsTuile) {
                 <span className="indice">{matiere?.name ?? traduire("aucune")}</span>
               </button>
               <button type="button" role="menuitem" onClick={() => setTiroir("badge")}>
-                {traduire("Badge du paquet")}{" "}
-                <span className="indice">{deck.badge ?? traduire("aucun")}</span>
+                {traduire("Badge du deck")} <span className="indice">{deck.badge ?? traduire("aucun")}</span>
               </button>
               <button type="button" role="menuitem" onClick={() => (setTiroir(null), p.onOuvrir())}>
                 {traduire("Voir les cartes")}
@@ -683,7 +766,7 @@ function TiroirMatiere({
       <button type="button" className="retour" onClick={onRetour}>
         ‹ {traduire("Retour au menu")}
       </button>
-      <strong>{traduire("Matière du paquet")}</strong>
+      <strong>{traduire("Matière du deck")}</strong>
       {matieres.length >= 9 && (
         <input
           autoFocus

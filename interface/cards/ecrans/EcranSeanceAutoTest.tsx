@@ -202,7 +202,7 @@ export function EcranSeanceAutoTest() {
   else if (items.length === 0)
     contenu = (
       <p className="vide">
-        {traduire("Aucune carte dans les paquets choisis. Les cartes mises de côté ne comptent pas.")}
+        {traduire("Aucune carte dans les decks choisis. Les cartes mises de côté ne comptent pas.")}
       </p>
     );
   else if (fini || !item || !faces)

@@ -5,10 +5,17 @@
 import { useEffect, useRef, useState, type PointerEvent as PointerEventReact } from "react";
 import { api } from "../../shell/api";
 import type { ChampsNote } from "../magasin/notesFlash";
-import { enregistrerImage, urlImage } from "../notes/magasinImages";
+import { enregistrerImage, supprimerImage, urlImage } from "../notes/magasinImages";
 import { couleurDeGroupe } from "../notes/occlusion";
-import type { NoteFields, OcclusionMask, OcclusionMode } from "../notes/types";
-import { cartesDOcclusion, champsOcclusion, groupesAffiches, rectangleTrace } from "../notes/champsEditeur";
+import { occlusionMode, type NoteFields, type OcclusionMask, type OcclusionMode } from "../notes/types";
+import {
+  cartesDOcclusion,
+  champsOcclusion,
+  etiquetteDeMasque,
+  groupeDuMasque,
+  groupesAffiches,
+  rectangleTrace,
+} from "../notes/champsEditeur";
 import {
   accorder,
   aTraduire,
@@ -22,6 +29,7 @@ import { ChoixDImage } from "./ChoixDImage";
 import { QuestionDangereuse } from "./QuestionDangereuse";
 import { firstBindingLabel as libelleAction, matchesAction as estAction } from "../raccourcis";
 import { texteDErreur } from "../../hote/texteDErreur";
+import { ecrireReglage, lireReglage } from "../../hote/reglagesLocaux";
 
 const MODES: { mode: OcclusionMode; nom: string; aide: string; pied: string }[] = [
   {
@@ -46,7 +54,7 @@ const MODES: { mode: OcclusionMode; nom: string; aide: string; pied: string }[] 
 
 const MODE_STOCKE = "vantrel.occMode";
 const lireMode = (): OcclusionMode => {
-  const v = localStorage.getItem(MODE_STOCKE);
+  const v = lireReglage(MODE_STOCKE);
   return v === "hideOne" || v === "group" ? v : "hideAll";
 };
 
@@ -61,10 +69,10 @@ const dansUnChamp = (cible: EventTarget | null) =>
   cible instanceof HTMLElement && cible.closest("input, textarea, select, [contenteditable]") !== null;
 
 export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
+  // A note opens in its own mode, read as the cards are (an unknown one is
+  // "hideAll"); the last-used mode is for new notes only.
   const [mode, setMode] = useState<OcclusionMode>(() =>
-    note && (note.fields.mode === "hideOne" || note.fields.mode === "group" || note.fields.mode === "hideAll")
-      ? note.fields.mode
-      : lireMode(),
+    note ? occlusionMode(note.fields.mode) : lireMode(),
   );
   const [cle, setCle] = useState<string | null>(
     typeof note?.fields.imageKey === "string" ? note.fields.imageKey : null,
@@ -83,6 +91,14 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
   const [remplacer, setRemplacer] = useState<Blob | null>(null);
   const boite = useRef<HTMLDivElement>(null);
   const pointeurs = useRef(new Set<number>());
+  // The image this editor stored and no note uses yet: it leaves "_Images"
+  // when replaced, removed, or left unsaved.
+  const provisoire = useRef<string | null>(null);
+  const oublierProvisoire = () => {
+    if (provisoire.current) void supprimerImage(provisoire.current).catch(() => undefined);
+    provisoire.current = null;
+  };
+  useEffect(() => oublierProvisoire, []);
 
   useEffect(() => {
     let vivant = true;
@@ -94,6 +110,8 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
   const poserFond = async (image: Blob) => {
     try {
       const nouvelle = await enregistrerImage(image, image.type);
+      oublierProvisoire();
+      provisoire.current = nouvelle;
       setCle(nouvelle);
       if (!note) {
         setMasques([]);
@@ -101,7 +119,7 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
       }
       setErreur(null);
     } catch (e) {
-      setErreur(traduire("Échec de l'image : {erreur}", { erreur: texteDErreur(e) }));
+      setErreur(traduire("Échec de l'image : {erreur}", { erreur: traduireErreur(texteDErreur(e)) }));
     }
   };
   const proposerFond = (image: Blob) => (masques.length > 0 ? setRemplacer(image) : void poserFond(image));
@@ -113,10 +131,12 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
     try {
       if (note) {
         await api.updateNote(note.id, champs);
+        if (provisoire.current === cle) provisoire.current = null;
         onTermine?.();
         return;
       }
       const { cards } = await api.createNote(deckId as string, "image_occlusion", champs);
+      if (provisoire.current === cle) provisoire.current = null;
       setFlash(accorder(cards, "{n} carte ajoutée ✓", "{n} cartes ajoutées ✓"));
       setTimeout(() => setFlash(null), 1400);
       setMasques([]);
@@ -221,7 +241,8 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
     if (!rect) return;
     setMasques([
       ...masques,
-      { id: crypto.randomUUID(), ...rect, answer: "", hint: "", g: mode === "group" ? groupe : 1 },
+      // Only "group" mode gives a group: elsewhere each mask stays a group of its own.
+      { id: crypto.randomUUID(), ...rect, answer: "", hint: "", ...(mode === "group" ? { g: groupe } : {}) },
     ]);
     setRefaire([]);
   };
@@ -242,7 +263,7 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
             key={m.mode}
             title={traduire(m.aide)}
             aria-pressed={mode === m.mode}
-            onClick={() => (setMode(m.mode), localStorage.setItem(MODE_STOCKE, m.mode))}
+            onClick={() => (setMode(m.mode), ecrireReglage(MODE_STOCKE, m.mode))}
           >
             {traduire(m.nom)}
           </button>
@@ -284,7 +305,10 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
           </ChoixDImage>
         )}
         {cle && !note && (
-          <button type="button" onClick={() => (setCle(null), setMasques([]), setRefaire([]))}>
+          <button
+            type="button"
+            onClick={() => (oublierProvisoire(), setCle(null), setMasques([]), setRefaire([]))}
+          >
             {traduire("Retirer l'image")}
           </button>
         )}
@@ -332,32 +356,35 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
           onPointerUp={lacher}
           onPointerCancel={() => (pointeurs.current.clear(), setTrace(null))}
         >
-          {masques.map((m, i) => (
-            <div
-              key={m.id}
-              className="masque"
-              role="button"
-              aria-label={traduire("Masque {n}", { n: i + 1 })}
-              style={{
-                left: `${(m.x ?? 0) * 100}%`,
-                top: `${(m.y ?? 0) * 100}%`,
-                width: `${(m.w ?? 0) * 100}%`,
-                height: `${(m.h ?? 0) * 100}%`,
-                background: mode === "group" ? (couleurDeGroupe(m.g ?? 1) ?? undefined) : undefined,
-              }}
-              onClick={() => setPanneau(m.id ?? null)}
-            >
-              <span>{mode === "group" ? `G${m.g ?? 1}` : i + 1}</span>
-              <button
-                type="button"
-                className="supprimer"
-                title={traduire("Supprimer")}
-                onClick={(e) => (e.stopPropagation(), setMasques(masques.filter((x) => x !== m)))}
+          {masques.map((m, i) => {
+            const etiquette = etiquetteDeMasque(mode, m, i);
+            return (
+              <div
+                key={m.id}
+                className="masque"
+                role="button"
+                aria-label={traduire("Masque {n}", { n: i + 1 })}
+                style={{
+                  left: `${(m.x ?? 0) * 100}%`,
+                  top: `${(m.y ?? 0) * 100}%`,
+                  width: `${(m.w ?? 0) * 100}%`,
+                  height: `${(m.h ?? 0) * 100}%`,
+                  background: mode === "group" ? (couleurDeGroupe(etiquette.groupe) ?? undefined) : undefined,
+                }}
+                onClick={() => setPanneau(m.id ?? null)}
               >
-                ×
-              </button>
-            </div>
-          ))}
+                <span>{etiquette.texte}</span>
+                <button
+                  type="button"
+                  className="supprimer"
+                  title={traduire("Supprimer")}
+                  onClick={(e) => (e.stopPropagation(), setMasques(masques.filter((x) => x !== m)))}
+                >
+                  ×
+                </button>
+              </div>
+            );
+          })}
           {apercuTrace && (
             <div
               className="masque trace"
@@ -391,7 +418,7 @@ export function EditeurOcclusion({ deckId, note, onTermine, onAjoute }: Props) {
               <button
                 type="button"
                 key={g}
-                aria-pressed={(masqueOuvert.g ?? 1) === g}
+                aria-pressed={groupeDuMasque(masqueOuvert) === g}
                 title={traduire("Mettre ce masque dans le groupe {g}", { g })}
                 onClick={() => changerMasque(masqueOuvert.id as string, { g })}
               >

@@ -5,6 +5,7 @@
 import { useEffect, useRef, useState, type ClipboardEvent, type KeyboardEvent, type MouseEvent } from "react";
 import { api } from "../../shell/api";
 import { renderCardMath } from "../notes/math";
+import { sanitiseCardHtml } from "../notes/sanitise";
 import { enregistrerImage, urlImage } from "../notes/magasinImages";
 import type { NoteFields } from "../notes/types";
 import type { ChampsNote } from "../magasin/notesFlash";
@@ -27,6 +28,7 @@ import { ChoixDImage } from "./ChoixDImage";
 import { MARQUEURS, retirerLeStyleMarque } from "../notes/styleDuTexte";
 import { firstBindingLabel as libelleAction, matchesAction as estAction } from "../raccourcis";
 import { texteDErreur } from "../../hote/texteDErreur";
+import { ecrireListeDeTextes, lireListeDeTextes } from "../../hote/reglagesLocaux";
 
 export type TypeTexte = "cloze" | "basic" | "basic_reversed" | "basic_typein";
 type Cle = "text" | "front" | "back" | "extra";
@@ -48,14 +50,8 @@ const CHAMPS: Record<"cloze" | "autre", { cle: Cle; nom: string; aide: string }[
 };
 
 const EPINGLES = "vantrel.stickyFields";
-const lireEpingles = (): Cle[] => {
-  try {
-    const valeur: unknown = JSON.parse(localStorage.getItem(EPINGLES) ?? "[]");
-    return Array.isArray(valeur) ? (valeur.filter((v) => typeof v === "string") as Cle[]) : [];
-  } catch {
-    return [];
-  }
-};
+const CLES: readonly string[] = ["text", "front", "back", "extra"];
+const lireEpingles = (): Cle[] => lireListeDeTextes(EPINGLES).filter((c): c is Cle => CLES.includes(c));
 
 export interface NoteEditee {
   id: string;
@@ -113,7 +109,8 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
       const zone = zones.current[cle];
       if (zone && note) {
         const valeur = note.fields[cle];
-        zone.innerHTML = typeof valeur === "string" ? valeur : "";
+        // Every display path cleans card HTML; the editor shows it too.
+        zone.innerHTML = typeof valeur === "string" ? sanitiseCardHtml(valeur) : "";
         void resoudreImages(zone);
       }
     }
@@ -263,7 +260,9 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
     try {
       await insererImage(fichier);
     } catch (erreur) {
-      alert(traduire("Échec du collage de l'image : {erreur}", { erreur: String(erreur) }));
+      alert(
+        traduire("Échec du collage de l'image : {erreur}", { erreur: traduireErreur(texteDErreur(erreur)) }),
+      );
     }
   };
 
@@ -420,7 +419,7 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
   const basculerEpingle = (cle: Cle) => {
     const nouvelles = epingles.includes(cle) ? epingles.filter((c) => c !== cle) : [...epingles, cle];
     setEpingles(nouvelles);
-    localStorage.setItem(EPINGLES, JSON.stringify(nouvelles));
+    ecrireListeDeTextes(EPINGLES, nouvelles);
   };
 
   const sansDeck = !deckId && !note;
@@ -483,7 +482,9 @@ export function EditeurTexte({ type, deckId, note, onTermine, onAjoute }: Props)
           titre={traduire("Insérer une image (ou colle-la)")}
           onFichier={(fichier) =>
             void insererImage(fichier).catch((erreur) =>
-              alert(traduire("Échec de l'import : {erreur}", { erreur: String(erreur) })),
+              alert(
+                traduire("Échec de l'import : {erreur}", { erreur: traduireErreur(texteDErreur(erreur)) }),
+              ),
             )
           }
         >

@@ -5,22 +5,29 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { api, type ResumeDeck, type ResumeNote } from "../../shell/api";
 import { facesAffichees } from "../notes/affichage";
+import { titreDeCarte } from "../notes/faces";
 import { templateIndexesFor } from "../notes/templates";
 import { kindDisplay, noteKind, type NoteFields } from "../notes/types";
 import { texteDeLigne } from "../notes/champsEditeur";
+import { ApercuOcclusion } from "./ApercuOcclusion";
 import { EditeurOcclusion } from "./EditeurOcclusion";
 import { EditeurTexte, type TypeTexte } from "./EditeurTexte";
 import { QuestionDangereuse } from "./QuestionDangereuse";
-import { urlImage } from "../notes/magasinImages";
 import { accorder, aTraduire, traduire } from "../../src/lib/i18n/traduire";
+import { ecrireReglage, lireReglage } from "../../hote/reglagesLocaux";
 
 const PAGE = 60;
+// The last text type of the quick-add panel (occlusion is not remembered there).
+const DERNIER_TYPE = "vantrel.lastNoteType";
 const TYPES_AJOUT: { type: TypeTexte; nom: string }[] = [
   { type: "cloze", nom: aTraduire("Cloze") },
   { type: "basic", nom: aTraduire("Basique") },
   { type: "basic_reversed", nom: aTraduire("+ inversée") },
   { type: "basic_typein", nom: aTraduire("Saisie") },
 ];
+
+const typeRetenu = (valeur: string | null): TypeTexte =>
+  TYPES_AJOUT.find((t) => t.type === valeur)?.type ?? "cloze";
 
 const champsDe = (note: ResumeNote): NoteFields =>
   typeof note.fields === "object" && note.fields !== null && !Array.isArray(note.fields)
@@ -41,9 +48,12 @@ interface Props {
   decks: readonly ResumeDeck[];
   onFermer: () => void;
   onChangement: () => void;
+  // Opened on the quick-add editors ("Créer des cartes" while the studio is
+  // not there).
+  ajoutOuvert?: boolean;
 }
 
-export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
+export function NavigateurDeck({ deck, decks, onFermer, onChangement, ajoutOuvert = false }: Props) {
   const [notes, setNotes] = useState<ResumeNote[]>([]);
   const [total, setTotal] = useState(0);
   const [enPause, setEnPause] = useState(0);
@@ -55,9 +65,9 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
   const dernierClic = useRef<number | null>(null);
   const [choisie, setChoisie] = useState<string | null>(null);
   const [edition, setEdition] = useState(false);
-  const [ajout, setAjout] = useState(false);
-  const [typeAjout, setTypeAjout] = useState<TypeTexte | "image_occlusion">(
-    () => (localStorage.getItem("vantrel.lastNoteType") as TypeTexte | null) ?? "cloze",
+  const [ajout, setAjout] = useState(ajoutOuvert);
+  const [typeAjout, setTypeAjout] = useState<TypeTexte | "image_occlusion">(() =>
+    typeRetenu(lireReglage(DERNIER_TYPE)),
   );
   const [deplacer, setDeplacer] = useState(false);
   const [supprimer, setSupprimer] = useState(false);
@@ -176,7 +186,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
                 type="button"
                 key={type}
                 aria-pressed={typeAjout === type}
-                onClick={() => (setTypeAjout(type), localStorage.setItem("vantrel.lastNoteType", type))}
+                onClick={() => (setTypeAjout(type), ecrireReglage(DERNIER_TYPE, type))}
               >
                 {traduire(nom)}
               </button>
@@ -202,7 +212,7 @@ export function NavigateurDeck({ deck, decks, onFermer, onChangement }: Props) {
           <button
             type="button"
             disabled={autres.length === 0}
-            title={autres.length === 0 ? traduire("Aucun autre paquet où les mettre.") : undefined}
+            title={autres.length === 0 ? traduire("Aucun autre deck où les mettre.") : undefined}
             onClick={() => setDeplacer(true)}
           >
             {traduire("Déplacer vers…")}
@@ -348,41 +358,11 @@ function n2label(note: ResumeNote): string {
   return traduire(kindDisplay(noteKind(note.type, note.fields)).label);
 }
 
-function titreCarte(type: string, index: number, n: number): string | null {
+// A note of several cards names each one ("Trou 3" for the c3 card).
+function titreCarte(type: string, fields: unknown, index: number, n: number): string | null {
   if (n <= 1) return null;
-  if (type === "cloze") return traduire("Trou {n}", { n: index + 1 });
-  if (type === "basic_reversed") return traduire(index === 0 ? "Recto → verso" : "Verso → recto");
-  return null;
-}
-
-function ApercuOcclusion({ champs }: { champs: NoteFields }) {
-  const [adresse, setAdresse] = useState<string | null>(null);
-  useEffect(() => {
-    let vivant = true;
-    if (typeof champs.imageKey === "string")
-      void urlImage(champs.imageKey).then((a) => vivant && setAdresse(a));
-    return () => void (vivant = false);
-  }, [champs.imageKey]);
-  const masques = Array.isArray(champs.occlusions) ? champs.occlusions : [];
-  return (
-    <div className="fond-occlusion apercu">
-      {adresse && <img src={adresse} alt="" />}
-      {masques.map((m, i) => (
-        <div
-          key={i}
-          className="masque"
-          style={{
-            left: `${(m.x ?? 0) * 100}%`,
-            top: `${(m.y ?? 0) * 100}%`,
-            width: `${(m.w ?? 0) * 100}%`,
-            height: `${(m.h ?? 0) * 100}%`,
-          }}
-        >
-          {i + 1}
-        </div>
-      ))}
-    </div>
-  );
+  const { modele, n: numero } = titreDeCarte(type, fields, index);
+  return traduire(modele, { n: numero });
 }
 
 function ApercuNote({ note }: { note: ResumeNote }) {
@@ -398,7 +378,11 @@ function ApercuFaces({ note }: { note: ResumeNote }) {
     void Promise.all(
       indices.map(async (i) => {
         const f = await facesAffichees(note.type, note.fields, i);
-        return { titre: titreCarte(note.type, i, indices.length), recto: f.front, verso: f.back };
+        return {
+          titre: titreCarte(note.type, note.fields, i, indices.length),
+          recto: f.front,
+          verso: f.back,
+        };
       }),
     ).then((liste) => vivant && setFaces(liste));
     return () => void (vivant = false);
@@ -436,7 +420,7 @@ function DialogueDeplacer({
         <h3>{accorder(n, "Déplacer {n} note", "Déplacer {n} notes")}</h3>
         <p>{traduire("Les cartes gardent leur avancement, leur historique et leurs pauses.")}</p>
         <select
-          aria-label={traduire("Paquet de destination")}
+          aria-label={traduire("Deck de destination")}
           value={cible}
           onChange={(e) => setCible(e.target.value)}
         >

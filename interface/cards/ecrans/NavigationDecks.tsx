@@ -1,4 +1,4 @@
-// The deck list's side navigation: "Paquets" (all, due today, with a
+// The deck list's side navigation: "Decks" (all, due today, with a
 // deadline) and "Matières" (each subject holding decks, then the decks
 // without a known subject).
 
@@ -28,10 +28,10 @@ export function NavigationDecks({
     </li>
   );
   return (
-    <nav className="navigation-decks" aria-label={traduire("Paquets")}>
-      <h4>{traduire("Paquets")}</h4>
+    <nav className="navigation-decks" aria-label={traduire("Decks")}>
+      <h4>{traduire("Decks")}</h4>
       <ul>
-        {entree({ genre: "tous" }, traduire("Tous les paquets"), null)}
+        {entree({ genre: "tous" }, traduire("Tous les decks"), null)}
         {entree({ genre: "dus" }, traduire("À réviser aujourd'hui"), entrees.dues)}
         {entrees.butoir && entree({ genre: "butoir" }, traduire("Avec une date butoir"), null)}
       </ul>

@@ -1,12 +1,21 @@
-// The screens' look, put in the page once (the formula preview needs KaTeX's).
+// The flashcard screens' looks, each put in the page once under its own id.
+// A sheet stays in the page after its screen has gone, so every rule of a
+// sheet sits under its screen's (or its component's) root class: a sheet left
+// by a screen visited earlier never restyles another one (checked over every
+// sheet by feuilles.test.ts).
 
-import feuilleKatex from "katex/dist/katex.min.css?inline";
-import feuille from "./ecrans.css?inline";
+import cadre from "./cadre.css?inline";
 
-export function poserLaFeuille(): void {
-  if (document.getElementById("ecrans-cartes-feuille")) return;
+export function poserUneFeuille(id: string, texte: string): void {
+  if (typeof document === "undefined" || document.getElementById(id)) return;
   const style = document.createElement("style");
-  style.id = "ecrans-cartes-feuille";
-  style.textContent = feuilleKatex + feuille;
+  style.id = id;
+  style.textContent = texte;
   document.head.append(style);
+}
+
+// The frame shared by the flashcard screens drawn in the shell: colours,
+// buttons and fields inside ".ecrans-cartes".
+export function poserLeCadre(): void {
+  poserUneFeuille("cadre-cartes-feuille", cadre);
 }

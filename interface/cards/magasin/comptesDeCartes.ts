@@ -55,6 +55,9 @@ export interface ComptesDesDecks {
   parDeck: ReadonlyMap<string, Readonly<Comptes>>;
   // Every card of a live note of a live deck.
   total: Readonly<Comptes>;
+  // Live note id → its deck and its due cards (notes with at least one):
+  // what sibling burying holds back is counted from it.
+  duesParNote: ReadonlyMap<string, { deckId: string; dues: number }>;
 }
 
 const TABLES_COMPTEES = ["decks", "notes", "cards"] as const;
@@ -77,11 +80,17 @@ function calculer(maintenant: number): Memoire {
   const comptesDuDeck = new Map<string, Comptes>();
   for (const deck of decks.values()) if (estVivante(deck)) comptesDuDeck.set(deck.id, comptesVides());
   const comptesDeLaNote = new Map<string, Comptes>();
+  const deckDeLaNote = new Map<string, string>();
   for (const note of localDB.tableSync("notes").values()) {
     if (!estVivante(note)) continue;
-    const comptes = comptesDuDeck.get(texteOuNul(note.deck_id) ?? "");
-    if (comptes) comptesDeLaNote.set(note.id, comptes);
+    const deckId = texteOuNul(note.deck_id) ?? "";
+    const comptes = comptesDuDeck.get(deckId);
+    if (comptes) {
+      comptesDeLaNote.set(note.id, comptes);
+      deckDeLaNote.set(note.id, deckId);
+    }
   }
+  const duesParNote = new Map<string, { deckId: string; dues: number }>();
   const total = comptesVides();
   let prochaineEcheance = Number.POSITIVE_INFINITY;
   for (const carte of localDB.tableSync("cards").values()) {
@@ -89,7 +98,14 @@ function calculer(maintenant: number): Memoire {
     const comptes = comptesDeLaNote.get(texteOuNul(carte.note_id) ?? "");
     if (!comptes) continue;
     const echeance = instant(carte.due);
+    const dueAvant = comptes.due;
     compterA(comptes, carte, echeance, maintenant);
+    if (comptes.due > dueAvant) {
+      const noteId = texteOuNul(carte.note_id) ?? "";
+      const deLaNote = duesParNote.get(noteId);
+      if (deLaNote) deLaNote.dues += 1;
+      else duesParNote.set(noteId, { deckId: deckDeLaNote.get(noteId) ?? "", dues: 1 });
+    }
     compterA(total, carte, echeance, maintenant);
     if (carte.suspended !== true && echeance > maintenant && echeance < prochaineEcheance)
       prochaineEcheance = echeance;
@@ -98,7 +114,7 @@ function calculer(maintenant: number): Memoire {
     versions: TABLES_COMPTEES.map((table) => localDB.versionSync(table)),
     calculeA: maintenant,
     prochaineEcheance,
-    comptes: { parDeck: comptesDuDeck, total },
+    comptes: { parDeck: comptesDuDeck, total, duesParNote },
   };
 }
 

@@ -5,6 +5,7 @@ import {
   rectangleTrace,
   cartesDOcclusion,
   champsOcclusion,
+  etiquetteDeMasque,
   champsTexte,
   champVide,
   listeAutomatique,
@@ -13,6 +14,7 @@ import {
   texteDeLigne,
   trouAutour,
 } from "./champsEditeur";
+import { templateIndexesFor } from "./templates";
 
 describe("cloze tools", () => {
   it("starts at the highest hole number, or 1", () => {
@@ -95,6 +97,32 @@ describe("fields written by the editors", () => {
     expect(cartesDOcclusion("hideAll", masques)).toBe(3);
   });
 
+  // The editor's count is the number of cards the note gets when saved.
+  it.each([
+    { cas: "two masks without a group", masques: [{}, {}], cartes: 2 },
+    { cas: "groups 2, 2, 1 and one without", masques: [{ g: 2 }, { g: 2 }, { g: 1 }, {}], cartes: 3 },
+    { cas: "a group 0 and a negative one", masques: [{ g: 0 }, { g: -1 }, { g: 1 }], cartes: 3 },
+    { cas: "two masks of group 1", masques: [{ g: 1 }, { g: 1 }], cartes: 1 },
+  ])("in group mode, $cas make $cartes cards, before and after saving", ({ masques, cartes }) => {
+    expect(cartesDOcclusion("group", masques)).toBe(cartes);
+    const champs = champsOcclusion({}, "img:a", "group", masques);
+    expect(templateIndexesFor("image_occlusion", champs)).toHaveLength(cartes);
+  });
+
+  it("saves no group for a mask that has none", () => {
+    const champs = champsOcclusion({}, "img:a", "group", [{ id: "a" }, { id: "b", g: 0 }, { id: "c", g: 3 }]);
+    expect(champs.occlusions?.map((m) => m.g)).toEqual([undefined, undefined, 3]);
+    expect(champs.occlusions?.map((m) => "g" in m)).toEqual([false, false, true]);
+  });
+
+  it.each([
+    { mode: "group" as const, masque: { g: 2 }, position: 0, texte: "G2", groupe: 2 },
+    { mode: "group" as const, masque: {}, position: 3, texte: "4", groupe: -4 },
+    { mode: "hideAll" as const, masque: { g: 2 }, position: 1, texte: "2", groupe: 2 },
+  ])("labels a mask $texte in $mode mode", ({ mode, masque, position, texte, groupe }) => {
+    expect(etiquetteDeMasque(mode, masque, position)).toEqual({ texte, groupe });
+  });
+
   it.each([
     ["<br>&nbsp;", true],
     ['<img data-mkey="img:a">', false],
@@ -138,5 +166,9 @@ describe("occlusion drawing", () => {
       { g: 2, n: 0 },
       { g: 3, n: 2 },
     ]);
+  });
+
+  it("counts no mask without a group in group 1", () => {
+    expect(groupesAffiches([{}, {}, { g: 1 }], 1)).toEqual([{ g: 1, n: 1 }]);
   });
 });

@@ -5,7 +5,13 @@
 import { accorder } from "../../src/lib/i18n/traduire";
 import { remplacerDeletions } from "./cloze";
 import { clozeNumbers } from "./templates";
-import type { NoteFields, OcclusionMask, OcclusionMode } from "./types";
+import {
+  occlusionGroupKey,
+  occlusionGroups,
+  type NoteFields,
+  type OcclusionMask,
+  type OcclusionMode,
+} from "./types";
 
 export function numeroDeDepart(texte: string): number {
   const numeros = clozeNumbers(texte);
@@ -105,7 +111,14 @@ export function champsTexte(ancien: NoteFields, saisie: SaisieTexte): NoteFields
   return champs;
 }
 
-// Saving an occlusion note rewrites its image, mode and masks only.
+// A mask's group number when it has one; a mask without is a group of its own.
+export function groupeDuMasque(masque: OcclusionMask): number | null {
+  return typeof masque.g === "number" && masque.g > 0 ? masque.g : null;
+}
+
+// Saving an occlusion note rewrites its image, mode and masks only. A mask
+// without a group keeps none: giving it one would merge it with others and
+// delete their cards.
 export function champsOcclusion(
   ancien: NoteFields,
   imageKey: string,
@@ -116,21 +129,31 @@ export function champsOcclusion(
     ...ancien,
     imageKey,
     mode,
-    occlusions: masques.map(({ id, x, y, w, h, answer, hint, g }) => ({
-      id,
-      x,
-      y,
-      w,
-      h,
-      answer: answer ?? "",
-      hint: hint ?? "",
-      g: g ?? 1,
-    })),
+    occlusions: masques.map((masque) => {
+      const { id, x, y, w, h, answer, hint } = masque;
+      const g = groupeDuMasque(masque);
+      return { id, x, y, w, h, answer: answer ?? "", hint: hint ?? "", ...(g === null ? {} : { g }) };
+    }),
   };
 }
 
+// The same count as the cards the note will have (templateIndexesFor).
 export function cartesDOcclusion(mode: OcclusionMode, masques: readonly OcclusionMask[]): number {
-  return mode === "group" ? new Set(masques.map((m) => m.g ?? 1)).size : masques.length;
+  return mode === "group" ? occlusionGroups(masques).length : masques.length;
+}
+
+// What a mask shows in the editor: "G" and its group in "group" mode when it
+// has one, else its number from 1; and its group's colour key.
+export function etiquetteDeMasque(
+  mode: OcclusionMode,
+  masque: OcclusionMask,
+  position: number,
+): { texte: string; groupe: number } {
+  const g = groupeDuMasque(masque);
+  return {
+    texte: mode === "group" && g !== null ? `G${g}` : String(position + 1),
+    groupe: occlusionGroupKey(masque, position),
+  };
 }
 
 // A tag typed in the box: trimmed, a trailing comma dropped, no duplicates.
@@ -158,9 +181,9 @@ export function groupesAffiches(
   masques: readonly OcclusionMask[],
   courant: number,
 ): { g: number; n: number }[] {
-  const groupes = new Set(masques.map((m) => m.g ?? 1).filter((g) => g > 0));
+  const groupes = new Set(masques.map(groupeDuMasque).filter((g) => g !== null));
   groupes.add(courant);
   return [...groupes]
     .sort((a, b) => a - b)
-    .map((g) => ({ g, n: masques.filter((m) => (m.g ?? 1) === g).length }));
+    .map((g) => ({ g, n: masques.filter((m) => groupeDuMasque(m) === g).length }));
 }

@@ -4,6 +4,7 @@ import { remplacerDeletions } from "./cloze";
 import { decoderEntites } from "./entites";
 import { clozeNumbers } from "./templates";
 import { lireChamps, texteChamp } from "./types";
+import { aTraduire } from "../../src/lib/i18n/traduire";
 
 export interface CardFaces {
   front: string;
@@ -46,15 +47,29 @@ export function cardFaces(type: unknown, fields: unknown, templateIndex: number)
   }
 }
 
-// The card's name in the deck browser.
-export function cardTitle(type: unknown, fields: unknown, templateIndex: number): string {
+// The card's name in the deck browser, as a French text to translate and
+// its values: cloze cards are named after their cloze number, not their rank.
+export function titreDeCarte(
+  type: unknown,
+  fields: unknown,
+  templateIndex: number,
+): { modele: string; n?: number } {
   if (type === "cloze") {
     const numeros = clozeNumbers(lireChamps(fields).text);
     const numero = numeros[templateIndex] ?? numeros[0];
-    return numero === undefined ? "La carte" : `Trou ${numero}`;
+    return numero === undefined
+      ? { modele: aTraduire("La carte") }
+      : { modele: aTraduire("Trou {n}"), n: numero };
   }
-  if (type === "basic_reversed") return templateIndex === 1 ? "Verso → recto" : "Recto → verso";
-  return "La carte";
+  if (type === "basic_reversed")
+    return { modele: templateIndex === 1 ? aTraduire("Verso → recto") : aTraduire("Recto → verso") };
+  return { modele: aTraduire("La carte") };
+}
+
+// The same name, in French.
+export function cardTitle(type: unknown, fields: unknown, templateIndex: number): string {
+  const { modele, n } = titreDeCarte(type, fields, templateIndex);
+  return n === undefined ? modele : modele.replace("{n}", String(n));
 }
 
 // The answer a "basic" note with `typein` expects: the text of its back.

@@ -138,3 +138,62 @@ describe("card HTML in the page", () => {
     );
   });
 });
+
+// Where each element of a cleaned face ends up once shown in a card box.
+async function positions(source: string): Promise<{ html: string; horsDeLaCarte: string[] }> {
+  return page.evaluate((source) => {
+    const html = window.RenduCarte.sanitiseCardHtml(source);
+    const carte = document.createElement("div");
+    carte.style.cssText = "position: relative; width: 200px; height: 100px; margin: 300px";
+    carte.innerHTML = html;
+    document.body.append(carte);
+    const boite = carte.getBoundingClientRect();
+    const horsDeLaCarte = [...carte.querySelectorAll("*")]
+      .filter((e) => {
+        const calcule = getComputedStyle(e);
+        const r = e.getBoundingClientRect();
+        return (
+          ["fixed", "absolute", "sticky"].includes(calcule.position) ||
+          Math.abs(Number(calcule.zIndex) || 0) > 10 ||
+          r.top < boite.top - 1 ||
+          r.left < boite.left - 1
+        );
+      })
+      .map((e) => e.outerHTML);
+    carte.remove();
+    return { html, horsDeLaCarte };
+  }, source);
+}
+
+describe("inline styles of a received card", () => {
+  it.each([
+    [
+      "a full-window cover",
+      '<div style="position: fixed; inset: 0; z-index: 2147483647; background: white">Mise à jour requise</div>',
+    ],
+    [
+      "an absolute box",
+      '<div style="position:absolute;top:-300px;left:-300px;width:100vw;height:100vh">x</div>',
+    ],
+    ["a sticky bar", '<p style="position: sticky; top: 0; z-index: 99999">x</p>'],
+    ["an upper-case position", '<span style="POSITION: FIXED; TOP: 0">x</span>'],
+    ["a relative shift", '<span style="position: relative; top: -500px; left: -500px">x</span>'],
+    ["a huge stacking order", '<b style="z-index: 100000; color: red">x</b>'],
+    ["an svg lifted out", '<svg style="position:fixed;top:0;left:0;width:100vw;height:100vh"></svg>'],
+  ])("cannot leave the card's box: %s", async (_cas, source) => {
+    const { html, horsDeLaCarte } = await positions(source);
+    expect(horsDeLaCarte).toEqual([]);
+    expect(html).not.toMatch(/position:\s*(fixed|absolute|sticky)|z-index:\s*\d{3,}/i);
+  });
+
+  it("keeps the styles that stay inside the card", async () => {
+    const { html } = await positions(
+      '<span style="color: red; position: relative; z-index: 2; font-weight: bold">x</span>' +
+        '<div style="position: fixed; color: blue">y</div>',
+    );
+    expect(html).toBe(
+      '<span style="color: red; position: relative; z-index: 2; font-weight: bold">x</span>' +
+        '<div style="color: blue;">y</div>',
+    );
+  });
+});

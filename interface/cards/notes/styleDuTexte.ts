@@ -4,6 +4,7 @@
 // holds) loses that style, and spans or fonts left bare are unwrapped.
 
 import { aTraduire } from "../../src/lib/i18n/traduire";
+import { ecrireListeDeTextes, lireListeDeTextes } from "../../hote/reglagesLocaux";
 
 export interface Nuance {
   nom: string;
@@ -74,12 +75,11 @@ export function couleursRecentes(avant: readonly string[], nouvelle: string): st
 }
 
 export function lireCouleursRecentes(): string[] {
-  try {
-    const v: unknown = JSON.parse(localStorage.getItem(CLE_COULEURS_RECENTES) ?? "[]");
-    return Array.isArray(v) ? v.filter((c): c is string => typeof c === "string").slice(0, 6) : [];
-  } catch {
-    return [];
-  }
+  return lireListeDeTextes(CLE_COULEURS_RECENTES).slice(0, 6);
+}
+
+export function ecrireCouleursRecentes(couleurs: readonly string[]): void {
+  ecrireListeDeTextes(CLE_COULEURS_RECENTES, couleurs);
 }
 
 // Marker values no one picks: they find what the selection covered.

@@ -60,7 +60,9 @@ export function buildStudyQueue(
   const shuffle = options.shuffle === true;
   const journaux = journauxDuJour(donnees, maintenant);
   const avecEnterrement = options.sansEnterrement !== true;
-  const uneParNote = avecEnterrement && reglages.enterrerLesSoeurs;
+  // Sibling burying keeps a note to one card a day in the normal queue; cram
+  // ("Réviser à nouveau") is the way back to what was studied today.
+  const uneParNote = avecEnterrement && !cram && reglages.enterrerLesSoeurs;
   const parcours: Parcours = {
     cram,
     tranches: filtreTranches(options.tranches),

@@ -22,3 +22,21 @@ export function enterrer(
   }
   return restants.filter((c) => premiere.get(c.note.id) === c);
 }
+
+// How many of a note's due cards a normal session keeps for tomorrow, by the
+// same rule as `enterrer`: all of them when the note is set aside for today or
+// (one card per note and per day) was rated today, else all but one.
+export function gardeesPourDemain(
+  noteId: string,
+  dues: number,
+  options: {
+    enterrees: ReadonlySet<string>;
+    noteesAujourdhui: ReadonlySet<string>;
+    enterrerLesSoeurs: boolean;
+  },
+): number {
+  if (dues <= 0) return 0;
+  if (options.enterrees.has(noteId)) return dues;
+  if (!options.enterrerLesSoeurs) return 0;
+  return options.noteesAujourdhui.has(noteId) ? dues : dues - 1;
+}

@@ -186,6 +186,12 @@ describe("sibling burying", () => {
     expect(plafondsDuJour(d, deck.id, new Date()).soeursEnterrees).toBe(5);
   });
 
+  it("cram serves every card of a note studied today, siblings included", () => {
+    const { d, deck, cartes } = sixTrous();
+    ajouterJournal(d, cartes[0]!.id, { state_before: "new", reviewed_at: "2026-03-29T07:55:00.000Z" });
+    expect(file(d, { deckId: deck.id, cram: true, limit: 200 })).toHaveLength(6);
+  });
+
   it("a card rated today, even Encore, comes back only through cram, sansEnterrement or tomorrow", () => {
     const d = donneesVides();
     const deck = ajouterDeck(d);
@@ -197,6 +203,9 @@ describe("sibling burying", () => {
       reviewed_at: "2026-03-29T07:45:00.000Z",
     });
     expect(file(d, { deckId: deck.id })).toEqual([]);
+    expect(file(d, {})).toEqual([]);
+    expect(file(d, { deckId: deck.id, cram: true })).toEqual([carte.id]);
+    expect(file(d, { cram: true })).toEqual([carte.id]);
     expect(file(d, { deckId: deck.id, sansEnterrement: true })).toEqual([carte.id]);
     vi.setSystemTime(new Date("2026-03-29T22:30:00.000Z")); // 00:30 on the 30th in Paris
     expect(file(d, { deckId: deck.id })).toEqual([carte.id]);

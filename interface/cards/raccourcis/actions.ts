@@ -80,9 +80,10 @@ export const DEFAULT_BINDINGS: Readonly<Record<ShortcutAction, readonly Binding[
 export const DESCRIPTIONS: Readonly<Record<ShortcutAction, string>> = {
   reveal: aTraduire("Révéler la réponse"),
   revealContext: aTraduire("Révéler le contexte"),
-  rate1: aTraduire("Note : À revoir"),
+  // The rating buttons' own names.
+  rate1: aTraduire("Note : Encore"),
   rate2: aTraduire("Note : Difficile"),
-  rate3: aTraduire("Note : Correct"),
+  rate3: aTraduire("Note : Bien"),
   rate4: aTraduire("Note : Facile"),
   undo: aTraduire("Annuler (la dernière note, le dernier masque)"),
   redo: aTraduire("Rétablir ce qu'on vient d'annuler"),
@@ -102,7 +103,8 @@ export const DESCRIPTIONS: Readonly<Record<ShortcutAction, string>> = {
   occGroupePrecedent: aTraduire("Occlusion : groupe de masques précédent"),
 };
 
-// The shortcut editor's groups; "undo" belongs to both.
+// The shortcut editor's groups. "undo" is listed once, under the review,
+// though the studio uses it too: its description names both uses.
 export const GROUPES_RACCOURCIS: readonly { titre: string; actions: readonly ShortcutAction[] }[] = [
   {
     titre: aTraduire("Révision"),
@@ -131,7 +133,6 @@ export const GROUPES_RACCOURCIS: readonly { titre: string; actions: readonly Sho
       "cloze",
       "clozeSuivant",
       "clozePrecedent",
-      "undo",
       "redo",
       "occGroupeSuivant",
       "occGroupePrecedent",

@@ -15,12 +15,33 @@ const FLECHES: Readonly<Record<string, string>> = {
   Tab: "Tab",
 };
 
+// Punctuation keys are named by the sign they carry, as a learner reads it.
+const SIGNES: Readonly<Record<string, string>> = {
+  Minus: "-",
+  NumpadSubtract: "-",
+  Equal: "=",
+  NumpadAdd: "+",
+  NumpadMultiply: "*",
+  NumpadDivide: "/",
+  NumpadDecimal: ".",
+  Comma: ",",
+  Period: ".",
+  Slash: "/",
+  Semicolon: ";",
+  Quote: "'",
+  Backquote: "`",
+  BracketLeft: "[",
+  BracketRight: "]",
+  Backslash: "\\",
+  IntlBackslash: "<",
+};
+
 function nomDeTouche(code: string): string {
   if (code === "Enter" || code === "NumpadEnter") return traduire("Entrée");
   if (code === "Space") return traduire("Espace");
   if (code === "Escape") return traduire("Échap");
   if (code === "Delete") return traduire("Suppr");
-  const fixe = FLECHES[code];
+  const fixe = FLECHES[code] ?? SIGNES[code];
   if (fixe !== undefined) return fixe;
   const lettreOuChiffre = /^(?:Key([A-Z])|Digit(\d)|Numpad(\d))$/.exec(code);
   if (lettreOuChiffre) return lettreOuChiffre[1] ?? lettreOuChiffre[2] ?? lettreOuChiffre[3] ?? code;
@@ -43,11 +64,10 @@ export function bindingLabel(liaison: Binding, apple: boolean = estApple()): str
   return texte + nomDeTouche(liaison.code);
 }
 
-// Every binding of the action.
+// Every binding of the action, each label once: Enter and the keypad's
+// Enter both read "Entrée", Cmd and Ctrl both "Ctrl+" off Apple systems.
 export function bindingsLabel(action: ShortcutAction, apple: boolean = estApple()): string {
-  return bindingsOf(action)
-    .map((liaison) => bindingLabel(liaison, apple))
-    .join(" / ");
+  return [...new Set(bindingsOf(action).map((liaison) => bindingLabel(liaison, apple)))].join(" / ");
 }
 
 // The label of the action's first binding, as tooltips quote it.

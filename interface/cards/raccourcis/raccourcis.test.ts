@@ -87,7 +87,10 @@ describe("bindingLabel", () => {
     [{ code: "Tab" }, "Tab", "Tab"],
     [{ code: "Backspace", meta: true }, "⌘⌫", "Ctrl+⌫"],
     [{ code: "Delete", ctrl: true }, "⌃Suppr", "Ctrl+Suppr"],
-    [{ code: "Minus" }, "Minus", "Minus"],
+    [{ code: "Minus" }, "-", "-"],
+    [{ code: "NumpadSubtract", shift: true }, "⇧-", "Maj+-"],
+    [{ code: "Equal" }, "=", "="],
+    [{ code: "Period", ctrl: true }, "⌃.", "Ctrl+."],
     [{ code: "F5" }, "F5", "F5"],
   ])("%j reads %s on Apple systems and %s elsewhere", (liaison, apple, ailleurs) => {
     expect(bindingLabel(liaison, true)).toBe(apple);
@@ -95,12 +98,14 @@ describe("bindingLabel", () => {
   });
 
   it.each<[ShortcutAction, boolean, string]>([
-    ["reveal", false, "Entrée / Entrée / Espace"],
+    ["reveal", false, "Entrée / Espace"],
     ["undo", true, "⌘Z / ⌃Z"],
-    ["undo", false, "Ctrl+Z / Ctrl+Z"],
+    ["undo", false, "Ctrl+Z"],
     ["redo", true, "⌘Y / ⌃Y / ⌘⇧Z / ⌃⇧Z"],
-    ["rate2", false, "2 / 2"],
-  ])("lists every binding of %s joined by ' / ' (Apple: %s)", (action, apple, attendu) => {
+    ["redo", false, "Ctrl+Y / Ctrl+Maj+Z"],
+    ["rate2", false, "2"],
+    ["enterrer", false, "-"],
+  ])("lists every key of %s once, joined by ' / ' (Apple: %s)", (action, apple, attendu) => {
     expect(bindingsLabel(action, apple)).toBe(attendu);
   });
 });

@@ -2,7 +2,10 @@
 // local writes, deletions, re-creations and meta changes of the three kinds,
 // write-outs, pulls, compactions, skewed and jumping clocks, deliveries in
 // any order, duplicated packets, clean restarts and crashes at any
-// persistence step. At the end every device is brought to rest and compared
+// persistence step. A row write is committed, with the store's note of what
+// it must hand to the journal, before the engine stores its buffer: a crash
+// can fall between the two, and the note hands the write over again at the
+// next start, as the store does. At the end every device is brought to rest and compared
 // with the oracle.
 
 import { cleTampon } from "../../link/fenetres";
@@ -16,6 +19,7 @@ import { Alea } from "./alea";
 import { CATALOGUE_ESSAI } from "./catalogueEssai";
 import { DossierJournal } from "./dossierJournal";
 import { ecarts, etatDeLaBase, etatOracle } from "./oracle";
+import { CLE_A_REMETTRE, aRemettre } from "../../store/ecrituresARemettre";
 import { Arret, nouveauStockage, Panne, PoigneeBase, transportAvecPanne } from "./stockageSimule";
 
 export interface Reglages {
@@ -101,6 +105,7 @@ class AppareilSimule {
       seuilCompaction: this.monde.reglages.seuilCompaction,
     });
     this.courante = { panne, lien, fenetre: null };
+    await this.remettreLesLaissees(lien);
     await lien.reprendreLesAutresFenetres();
     await lien.publierInstantane();
     await lien.tirer();
@@ -131,9 +136,64 @@ class AppareilSimule {
     return Array.isArray(stocke) ? (stocke as unknown as Operation[]).filter(test).length : 0;
   }
 
-  // A write the store has committed: it counts as acknowledged once the
+  // The row writes committed with their note, whose journal entry is not
+  // known to be stored.
+  private laissees(): WriteOp[] {
+    const stockees = this.stockage.lireMeta(CLE_A_REMETTRE);
+    return Array.isArray(stockees) ? (stockees as unknown as WriteOp[]) : [];
+  }
+
+  // What a crash left between a row's commit and its journal entry goes to
+  // the engine again, those writes still describing the data only.
+  private async remettreLesLaissees(lien: DeviceLink): Promise<void> {
+    const laissees = this.laissees();
+    if (laissees.length === 0) return;
+    const actuelles = laissees.flatMap((op) => {
+      const remise = aRemettre(op, (t, id) => this.stockage.ligne(t, id));
+      return remise ? [remise] : [];
+    });
+    tracer(`  ${this.id} remet ${actuelles.length} écriture(s) sur ${laissees.length}`);
+    await lien.noterEcrituresStockees(actuelles);
+    await this.stockage.setMetaBrut(CLE_A_REMETTRE, null);
+  }
+
+  // A row write in two steps, as the store makes it. First the row and its
+  // note, one transaction: a crash there loses both, and the write was never
+  // acknowledged. Once committed it is acknowledged; then the engine stores
+  // its buffer, and the note is cleared, each a step a crash can interrupt.
+  private async enregistrerLigne(
+    lien: DeviceLink,
+    op: WriteOp,
+    annuler: () => void,
+    acquit: Omit<Acquit, "appareil">,
+  ): Promise<void> {
+    const { panne } = this.courante;
+    try {
+      panne.etape();
+    } catch (arret) {
+      annuler();
+      throw arret;
+    }
+    await this.stockage.setMetaBrut(CLE_A_REMETTRE, [...this.laissees(), op] as unknown as ValeurJson);
+    this.monde.acquits.push({ appareil: this.id, ...acquit });
+    tracer(`  ${this.id} acquitté ${acquit.genre} ${acquit.cle} ${acquit.contenu} at=${acquit.at}`);
+    try {
+      await lien.noterEcrituresStockees([op]);
+    } catch (e) {
+      if (panne.morte) throw new Arret();
+      if (!(e instanceof Arret)) throw e;
+    }
+    panne.etape();
+    const note = JSON.stringify(op);
+    await this.stockage.setMetaBrut(
+      CLE_A_REMETTRE,
+      this.laissees().filter((o) => JSON.stringify(o) !== note) as unknown as ValeurJson,
+    );
+  }
+
+  // A meta change the store has stored: it counts as acknowledged once the
   // engine stored it in its buffer. A crash before that loses it in both
-  // places, as if the store's commit and the buffer were one transaction.
+  // places, as if the store's meta write and the buffer were one transaction.
   private async enregistrer(
     lien: DeviceLink,
     noter: () => Promise<void>,
@@ -177,16 +237,14 @@ class AppareilSimule {
     const op: WriteOp = { kind: "put", table, row };
     this.stockage.appliquerEnMemoire([op]);
     const lien = this.lienLocal();
-    const contenu = sansVersion(row);
-    await this.enregistrer(
+    await this.enregistrerLigne(
       lien,
-      () => lien.noterEcritures([op]),
+      op,
       () =>
         this.stockage.appliquerEnMemoire([
           avant ? { kind: "put", table, row: avant } : { kind: "delete", table, id },
         ]),
-      { genre: "put", cle: `${table}|${id}`, contenu, at: t },
-      (o) => o.t === "put" && o.table === table && o.row.id === id && sansVersion(o.row) === contenu,
+      { genre: "put", cle: `${table}|${id}`, contenu: sansVersion(row), at: t },
     );
   }
 
@@ -199,14 +257,13 @@ class AppareilSimule {
     const op: WriteOp = vu === undefined ? { kind: "delete", table, id } : { kind: "delete", table, id, vu };
     this.stockage.appliquerEnMemoire([op]);
     const lien = this.lienLocal();
-    await this.enregistrer(
+    await this.enregistrerLigne(
       lien,
-      () => lien.noterEcritures([op]),
+      op,
       () => {
         if (avant) this.stockage.appliquerEnMemoire([{ kind: "put", table, row: avant }]);
       },
       { genre: "del", cle: `${table}|${id}`, contenu: "", at: lireInstant(vu) ?? 0 },
-      (o) => o.t === "del" && o.table === table && o.id === id,
     );
   }
 

@@ -6,6 +6,7 @@ import * as arbre from "../../library/arbreDesCours";
 import * as calendrier from "./calendrier";
 import * as decks from "../../cards/magasin/decks";
 import * as notes from "../../cards/magasin/notes";
+import { gardeesPourDemainLocal } from "../../cards/magasin/gardeesPourDemain";
 import { examPrep } from "./preparationExamens";
 import { dashboard, stats } from "./tableauDeBord";
 import { operationsDistantes } from "../../hote/operationsDistantes";
@@ -34,6 +35,9 @@ export const api = {
   updateDeck: decks.updateDeck,
   reorderDecks: decks.reorderDecks,
   deleteDeck: decks.deleteDeck,
+  // Due cards the sessions keep for tomorrow (sibling burying, notes set
+  // aside): the decks screen counts them apart from the due ones.
+  gardeesPourDemain: gardeesPourDemainLocal,
 
   listDeckNotes: notes.listDeckNotes,
   getNote: notes.getNote,

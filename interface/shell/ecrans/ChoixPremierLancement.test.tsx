@@ -6,6 +6,7 @@ import { ChoixPremierLancement } from "./ChoixPremierLancement";
 import { CLE_MODULES, oublierModulesLus } from "../modules";
 import { CLE_PARCOURS, oublierParcoursLu } from "../parcours";
 import { definirStockageLocal } from "../../hote/reglagesLocaux";
+import type { NomEcran } from "../tableDesRoutes";
 
 let valeurs: Map<string, string>;
 let fermetures: number;
@@ -87,5 +88,44 @@ describe("first-run chooser", () => {
     fireEvent.click(screen.getByRole("button", { name: "Terminé" }));
     expect(JSON.parse(valeurs.get(CLE_MODULES) ?? "null")).toHaveLength(5);
     expect(fermetures).toBe(1);
+  });
+});
+
+describe("modules whose screens are not built yet", () => {
+  const MODULES_AFFICHES = ["Cours", "Flashcards", "QCM", "Planning", "Méthode des J"];
+  const bientot = () =>
+    MODULES_AFFICHES.filter((libelle) =>
+      (caseDe(libelle).closest("label") as HTMLElement).textContent?.includes("Bientôt"),
+    );
+  const profilsBientot = () =>
+    ["Tout", "Flashcards uniquement", "QCM uniquement", "Cours et flashcards"].filter(
+      (nom) => screen.getByRole("button", { name: nom }).getAttribute("title") !== null,
+    );
+
+  it.each<{ cas: string; construits?: ReadonlySet<NomEcran>; modules: string[]; profils: string[] }>([
+    {
+      cas: "with the screens built today (flashcards only)",
+      modules: ["Cours", "QCM", "Planning", "Méthode des J"],
+      profils: ["QCM uniquement"],
+    },
+    {
+      cas: "once the QCM and planner screens land",
+      construits: new Set<NomEcran>(["Decks", "Review", "Qcm", "Planning"]),
+      modules: ["Cours"],
+      profils: [],
+    },
+  ])("are marked as coming, $cas, and can still be ticked", ({ construits, modules, profils }) => {
+    cleanup();
+    render(<ChoixPremierLancement onFerme={() => fermetures++} construits={construits} />);
+    expect({ modules: bientot(), profils: profilsBientot() }).toEqual({ modules, profils });
+    for (const libelle of modules)
+      // French typography puts a no-break space before ":".
+      expect(
+        caseDe(libelle)
+          .closest("label")
+          ?.textContent?.replace(/\u00a0/g, " "),
+      ).toContain("Pas encore d'écran : ton choix est gardé pour quand il arrivera.");
+    fireEvent.click(caseDe("Cours"));
+    expect(caseDe("Cours").checked).toBe(false);
   });
 });

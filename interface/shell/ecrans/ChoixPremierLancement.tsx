@@ -21,6 +21,8 @@ import {
   type Filiere,
   type Parcours,
 } from "../parcours";
+import { NOMS_CONSTRUITS } from "../ecransConstruits";
+import { moduleAUnEcran, type NomEcran } from "../tableDesRoutes";
 
 // The note under the J-method's box; literature gets its note even when
 // the box is not ticked.
@@ -41,7 +43,15 @@ function memesModules(a: readonly ModuleId[], b: readonly ModuleId[]): boolean {
   return a.length === b.length && a.every((id, i) => b[i] === id);
 }
 
-export function ChoixPremierLancement({ onFerme }: { onFerme: () => void }) {
+// A module whose screens are not built yet is marked as coming: it can be
+// ticked (the choice is kept for when it lands) but nothing opens yet.
+export function ChoixPremierLancement({
+  onFerme,
+  construits = NOMS_CONSTRUITS,
+}: {
+  onFerme: () => void;
+  construits?: ReadonlySet<NomEcran>;
+}) {
   const [modules, setModules] = useState<ModuleId[]>(() => [...modulesActifs()]);
   const [parcours, setParcours] = useState<Parcours>(() => parcoursActuel());
   const titre = useId();
@@ -126,6 +136,12 @@ export function ChoixPremierLancement({ onFerme }: { onFerme: () => void }) {
                   key={profil.id}
                   type="button"
                   className="pastille"
+                  data-bientot={profil.modules.some((id) => moduleAUnEcran(id, construits)) ? undefined : ""}
+                  title={
+                    profil.modules.some((id) => moduleAUnEcran(id, construits))
+                      ? undefined
+                      : traduire("Bientôt : ses écrans ne sont pas encore là.")
+                  }
                   aria-pressed={memesModules(profil.modules, modules)}
                   onClick={() => setModules([...profil.modules])}
                 >
@@ -140,15 +156,24 @@ export function ChoixPremierLancement({ onFerme }: { onFerme: () => void }) {
             {MODULES.map((module) => {
               const coche = modules.includes(module.id);
               const precision = module.id === "j" ? precisionMethodeDesJ(parcours, coche) : null;
+              const bientot = !moduleAUnEcran(module.id, construits);
               return (
-                <label key={module.id} className="case-module">
+                <label key={module.id} className="case-module" data-bientot={bientot ? "" : undefined}>
                   <input
                     type="checkbox"
                     checked={coche}
                     onChange={(evenement) => basculer(module.id, evenement.target.checked)}
                   />
-                  <span className="libelle">{traduire(module.libelle)}</span>
+                  <span className="libelle">
+                    {traduire(module.libelle)}
+                    {bientot ? <span className="bientot">{traduire("Bientôt")}</span> : null}
+                  </span>
                   <span className="phrase">{traduire(module.phrase)}</span>
+                  {bientot ? (
+                    <span className="precision">
+                      {traduire("Pas encore d'écran : ton choix est gardé pour quand il arrivera.")}
+                    </span>
+                  ) : null}
                   {precision ? <span className="precision">{traduire(precision)}</span> : null}
                 </label>
               );

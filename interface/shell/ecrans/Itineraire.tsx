@@ -6,6 +6,7 @@ import { Navigate, Route, Routes, useLocation, useNavigate } from "react-router"
 import { useModulesActifs } from "../abonnements";
 import { installerEchap } from "../clavier";
 import { ECRANS_CONSTRUITS, NOMS_CONSTRUITS, type ChargeurEcran } from "../ecransConstruits";
+import { EcransPresents } from "../ecransPresents";
 import { estFenetreSecondaire } from "../fenetres";
 import type { ModuleId } from "../modules";
 import { resoudreRoute, type NomEcran } from "../tableDesRoutes";
@@ -89,11 +90,13 @@ export function Itineraire() {
   if (!Ecran) return <Navigate to="/" replace />;
   const ecran = (
     <FiletDeRendu>
-      <Suspense fallback={<Chargement />}>
-        <Routes>
-          <Route path={resolution.route.chemin} element={<Ecran />} />
-        </Routes>
-      </Suspense>
+      <EcransPresents.Provider value={NOMS_CONSTRUITS}>
+        <Suspense fallback={<Chargement />}>
+          <Routes>
+            <Route path={resolution.route.chemin} element={<Ecran />} />
+          </Routes>
+        </Suspense>
+      </EcransPresents.Provider>
     </FiletDeRendu>
   );
   return (

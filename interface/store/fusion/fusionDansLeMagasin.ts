@@ -5,7 +5,7 @@
 
 import { CATALOGUE, fullColumns, type Row, type TableName } from "../catalogue";
 import { enMasse, removeRow, vivante, vivantes, writeRow } from "../ecriture";
-import { localDB } from "../localDB";
+import { apresLesLignes, isBulkWriting, localDB, repereDesEcritures } from "../localDB";
 import {
   TABLES_ARBO,
   TABLES_REUNIES,
@@ -62,6 +62,19 @@ export async function remplacerPartout(fusions: ReadonlyMap<string, string>, tab
   });
 }
 
+// The record goes to the database only after the rewritten rows: were it
+// there alone, the next pass would take the merge for done, and the rows
+// still naming the merged ids would be left as they are. When the rows could
+// not be written, the merge is not recorded, so a later pass redoes it.
+// Inside a caller's bulk the rows go when it ends, and the record after
+// them, without this call waiting for it.
+async function enregistrerApresLesLignes(paires: ReadonlyMap<string, string>, repere: number) {
+  if (paires.size === 0) return;
+  const enregistrement = apresLesLignes(repere, () => enregistrerFusions(paires));
+  if (!isBulkWriting()) return enregistrement;
+  enregistrement.catch((raison) => console.error("[fusion] réunion non enregistrée", raison));
+}
+
 export interface Equivalent {
   ligne: Row;
   niveau: Niveau;
@@ -110,6 +123,8 @@ function parAnciennete(a: Row, b: Row): number {
 export async function reunirLesEquivalents(): Promise<BilanReunion> {
   const bilan: BilanReunion = { reunis: [], suggestions: [] };
   const fondus = new Set<string>();
+  const toutes = new Map<string, string>();
+  const repere = repereDesEcritures();
   await enMasse(async () => {
     for (const table of TABLES_REUNIES) {
       const groupes = new Map<string, Row[]>();
@@ -134,11 +149,14 @@ export async function reunirLesEquivalents(): Promise<BilanReunion> {
         });
       }
       if (fusions.size === 0) continue;
-      for (const fondu of fusions.keys()) fondus.add(fondu);
+      for (const [fondu, garde] of fusions) {
+        fondus.add(fondu);
+        toutes.set(fondu, garde);
+      }
       await remplacerPartout(fusions, table);
-      await enregistrerFusions(fusions);
     }
   });
+  await enregistrerApresLesLignes(toutes, repere);
   // A suggestion about a row merged later in the pass has no object left.
   bilan.suggestions = bilan.suggestions.filter(({ a, b }) => !fondus.has(a.id) && !fondus.has(b.id));
   return bilan;
@@ -153,8 +171,9 @@ export async function reunirDeux(table: TableArbo, gardeId: string, fonduId: str
   if (!estTableArbo(table) || garde === fondu) return false;
   if (!vivante(table, garde) || !vivante(table, fondu)) return false;
   const paire = new Map([[fondu, garde]]);
+  const repere = repereDesEcritures();
   await remplacerPartout(paire, table);
-  await enregistrerFusions(paire);
+  await enregistrerApresLesLignes(paire, repere);
   return true;
 }
 

@@ -135,9 +135,11 @@ void LoopbackServer::start() {
   balayeur_.suivre(server_, options_.balayageMs, options_.delaiMs);
 
   GError* error = nullptr;
-  auto* address = g_inet_socket_address_new_from_string("127.0.0.1", options_.port);
-  gboolean ok = soup_server_listen(server_, address, static_cast<SoupServerListenOptions>(0), &error);
-  g_object_unref(address);
+  bool ok = false;
+  for (std::uint16_t prefere : options_.portsPreferes) {
+    if ((ok = listenOn(prefere, nullptr))) break;
+  }
+  if (!ok) ok = listenOn(options_.port, &error);
   if (!ok) {
     std::string text = error ? error->message : "écoute impossible";
     g_clear_error(&error);
@@ -146,6 +148,13 @@ void LoopbackServer::start() {
   GSList* uris = soup_server_get_uris(server_);
   if (uris) port_ = static_cast<std::uint16_t>(g_uri_get_port(static_cast<GUri*>(uris->data)));
   g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+}
+
+bool LoopbackServer::listenOn(std::uint16_t port, GError** error) {
+  auto* address = g_inet_socket_address_new_from_string("127.0.0.1", port);
+  gboolean ok = soup_server_listen(server_, address, static_cast<SoupServerListenOptions>(0), error);
+  g_object_unref(address);
+  return ok;
 }
 
 std::string LoopbackServer::address() const {

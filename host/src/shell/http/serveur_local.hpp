@@ -16,6 +16,10 @@
 namespace orbilane {
 
 struct LoopbackOptions {
+  // Tried in order before `port`: the program's usual ports, so that its
+  // address (and the page's storage, kept per origin) stays the same from
+  // one run to the next.
+  std::vector<std::uint16_t> portsPreferes;
   std::uint16_t port = 0;  // 0: any free port
   std::size_t maxBody = 512ull * 1024 * 1024;
   unsigned balayageMs = 1000;  // how often connections left by their client are looked for
@@ -76,6 +80,7 @@ class LoopbackServer : public ServicesShell {
   std::string token_;
   std::string filePrefix_;
   std::uint16_t port_ = 0;
+  bool listenOn(std::uint16_t port, GError** error);
   SoupServer* server_ = nullptr;
   std::vector<SoupWebsocketConnection*> sockets_;
   guint rendreMemoire_ = 0;  // a pending hand-back of freed memory

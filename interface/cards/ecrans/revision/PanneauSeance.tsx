@@ -2,7 +2,7 @@
 // each rating would give, and the main shortcuts.
 
 import { aTraduire, traduire } from "../../../src/lib/i18n/traduire";
-import { firstBindingLabel, type ShortcutAction } from "../../raccourcis";
+import { bindingsLabel, type ShortcutAction } from "../../raccourcis";
 import { kindDisplay, noteKind } from "../../notes/types";
 import type { QueueItem } from "../../queue/items";
 import { etiquettesDe } from "./CarteAffichee";
@@ -24,6 +24,8 @@ const RACCOURCIS: readonly { libelle: string; action: ShortcutAction | null }[] 
   { libelle: aTraduire("Révéler"), action: "reveal" },
   { libelle: aTraduire("Noter"), action: null },
   { libelle: aTraduire("Contexte"), action: "revealContext" },
+  { libelle: aTraduire("Annuler"), action: "undo" },
+  { libelle: aTraduire("De côté"), action: "suspend" },
   { libelle: aTraduire("Enterrer"), action: "enterrer" },
   { libelle: aTraduire("Supprimer"), action: "supprimer" },
 ];
@@ -60,7 +62,8 @@ export function PanneauSeance({
             <dt>{traduire("Type")}</dt>
             <dd>{traduire(kindDisplay(noteKind(item.noteType, item.fields)).label)}</dd>
             <dt>{traduire("Modèle")}</dt>
-            <dd>{item.noteType}</dd>
+            {/* The stored type's name, never its internal one. */}
+            <dd>{traduire(kindDisplay(item.noteType).label)}</dd>
           </dl>
           {etiquettesDe(item).length > 0 && (
             <p className="discret">
@@ -88,7 +91,7 @@ export function PanneauSeance({
           {RACCOURCIS.map(({ libelle, action }) => [
             <dt key={`l${libelle}`}>{traduire(libelle)}</dt>,
             <dd key={`t${libelle}`}>
-              <kbd>{action ? firstBindingLabel(action) : "1 – 4"}</kbd>
+              <kbd>{action ? bindingsLabel(action) : "1 – 4"}</kbd>
             </dd>,
           ])}
         </dl>

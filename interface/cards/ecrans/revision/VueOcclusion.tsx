@@ -8,17 +8,12 @@ import type { ResolveurImage } from "../../notes/media";
 import { borneZoom, PAS_BOUTON } from "../../notes/zoom";
 import { useZoomALaMolette } from "../useZoomALaMolette";
 import feuille from "./occlusion.css?inline";
+import { poserUneFeuille } from "../feuille";
 
 const CADRE_SANS_IMAGE = { l: 4, h: 3 };
 
 // The view is used by more than one screen: it brings its own rules.
-function poserLaFeuille(): void {
-  if (document.getElementById("occlusion-feuille")) return;
-  const style = document.createElement("style");
-  style.id = "occlusion-feuille";
-  style.textContent = feuille;
-  document.head.append(style);
-}
+const poserLaFeuille = () => poserUneFeuille("occlusion-feuille", feuille);
 
 export function VueOcclusion({
   cardId,

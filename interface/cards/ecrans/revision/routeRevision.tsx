@@ -5,17 +5,15 @@ import { useMemo } from "react";
 import { useParams, useSearchParams } from "react-router";
 import feuilleKatex from "katex/dist/katex.min.css?inline";
 import feuille from "./revision.css?inline";
+import { poserUneFeuille } from "../feuille";
 import type { Tranche } from "../../tranches";
 import { dependancesDuMagasin } from "../../magasin/dependancesDeSeance";
 import { EcranRevision } from "./EcranRevision";
 import { adresseAvecFiltre, filtreDeLAdresse, porteeDeLAdresse } from "../../revision/portee";
 
 function poserLaFeuille(): void {
-  if (document.getElementById("revision-feuille")) return;
-  const style = document.createElement("style");
-  style.id = "revision-feuille";
-  style.textContent = feuilleKatex + feuille;
-  document.head.append(style);
+  poserUneFeuille("katex-feuille", feuilleKatex);
+  poserUneFeuille("revision-feuille", feuille);
 }
 
 const dependances = dependancesDuMagasin;

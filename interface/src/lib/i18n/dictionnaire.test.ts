@@ -4,6 +4,8 @@ import { describe, expect, it } from "vitest";
 import { ANGLAIS, MODULES_ANGLAIS } from "./anglais";
 import {
   messagesDeLHote,
+  textesDEchec,
+  textesDEchecDe,
   textesDeLInterface,
   teteDeMessage,
   type TexteTrouve,
@@ -30,6 +32,15 @@ describe("the English dictionary", () => {
         "Le dossier contiendra {db}, {cours} et {decks}. Tu pourras le sauvegarder ou le déplacer comme n'importe quel dossier.",
       ]),
     );
+    expect(textesDEchec().flatMap((texte) => texte.cles)).toEqual(
+      expect.arrayContaining([
+        "Note introuvable.",
+        "Cette carte n'existe plus.",
+        "Deck de destination inexistant.",
+        "Hors ligne",
+        "« {} » n'est pas encore arrivé d'iCloud. Vérifie la connexion, puis réessaie.",
+      ]),
+    );
     expect(messagesDeLHote().flatMap((texte) => texte.cles)).toEqual(
       expect.arrayContaining(["vault non ouvert", "fichier introuvable", "dossier introuvable"]),
     );
@@ -37,6 +48,31 @@ describe("the English dictionary", () => {
 
   it("has an entry for every French text of the interface", () => {
     expect(sansEntree(textesDeLInterface())).toEqual([]);
+  });
+
+  it("has an entry for every failure text the interface throws", () => {
+    expect(sansEntree(textesDEchec())).toEqual([]);
+  });
+
+  it.each([
+    ["a thrown error", `throw new Error("Note introuvable.");`, [["Note introuvable."]]],
+    ["a thrown string", "throw `hôte injoignable : ${e}`;", [["hôte injoignable : {}", "hôte injoignable"]]],
+    ["a text around a value", "throw `« ${nom} » est absent.`;", [["« {} » est absent."]]],
+    ["an error of the domain", `throw new ApiError(HORS_LIGNE, null, true);`, [["Hors ligne"]]],
+    [
+      "a rejection",
+      `rejeter(new Error("transaction annulée")); reject("refusé");`,
+      [["transaction annulée"], ["refusé"]],
+    ],
+    ["a marked constant", `throw new Error(DISPARUE);`, [["Cette carte n'existe plus."]]],
+    ["values only, or no text", "throw erreur; throw new Error(`${a}: ${b}`); throw new Error(x);", []],
+  ])("finds the failure texts of %s", (_cas, source, attendus) => {
+    const constantes = `export const HORS_LIGNE = "Hors ligne";\nexport const DISPARUE = aTraduire("Cette carte n'existe plus.");`;
+    const trouves = textesDEchecDe([
+      { nom: "constantes.ts", contenu: constantes },
+      { nom: "essai.ts", contenu: source },
+    ]);
+    expect(trouves.map((t) => t.cles)).toEqual(attendus);
   });
 
   it("has an entry for every failure text of the native host", () => {

@@ -104,6 +104,23 @@ describe("traduireErreur", () => {
     { cas: "an unknown head", message: "disk I/O error : x", attendu: "disk I/O error : x" },
     { cas: "a colon at the very start", message: " : vault non ouvert", attendu: " : vault non ouvert" },
     { cas: "a system text", message: "database is locked", attendu: "database is locked" },
+    {
+      cas: "a known text around a value",
+      message: "« poly.txt » n'est pas encore arrivé d'iCloud. Vérifie la connexion, puis réessaie.",
+      attendu: "“poly.txt” has not arrived from iCloud yet. Check the connection, then try again.",
+    },
+    {
+      cas: "a value holding special characters",
+      message: "« a (1) [x].pdf » n'est pas encore arrivé d'iCloud. Vérifie la connexion, puis réessaie.",
+      attendu: "“a (1) [x].pdf” has not arrived from iCloud yet. Check the connection, then try again.",
+    },
+    { cas: "a thrown interface text", message: "Note introuvable.", attendu: "Note not found." },
+    {
+      cas: "an interface head and its detail",
+      message: "paquet illisible : a.json",
+      attendu: "unreadable package: a.json",
+    },
+    { cas: "a lone value", message: "« x »", attendu: "« x »" },
   ])("English: $cas", ({ message, attendu }) => {
     fixerLangue("en");
     expect(traduireErreur(message)).toBe(attendu);

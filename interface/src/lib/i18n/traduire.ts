@@ -66,13 +66,38 @@ function separation(message: string): { tete: string; reste: string } | null {
   return null;
 }
 
+// Failure texts that carry values inside them ("« {} » n'est pas encore
+// arrivé d'iCloud…"), as dictionary keys where "{}" stands for each value.
+let modelesDEchec: { motif: RegExp; anglais: string }[] | null = null;
+
+function modeles(): { motif: RegExp; anglais: string }[] {
+  if (!modelesDEchec) {
+    const echapper = (t: string) => t.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+    modelesDEchec = [...ANGLAIS]
+      .filter(([fr]) => fr.includes("{}"))
+      .map(([fr, anglais]) => ({
+        motif: new RegExp(`^${fr.split("{}").map(echapper).join("(.+?)")}$`, "s"),
+        anglais,
+      }));
+  }
+  return modelesDEchec;
+}
+
 // Error messages (the host's among them) are French texts, often a known
-// head followed by a detail: the head is translated, the detail kept.
+// head followed by a detail: the head is translated, the detail kept; or a
+// known text around values, which are kept in their places.
 export function traduireErreur(message: string): string {
   if (langueCourante() === "fr" || ANGLAIS.has(message)) return traduire(message);
   const coupe = separation(message);
   if (coupe && ANGLAIS.has(coupe.tete)) {
     return `${traduire(coupe.tete)}: ${coupe.reste.replace(/^[\s:]+/, "")}`;
+  }
+  for (const { motif, anglais } of modeles()) {
+    const trouve = motif.exec(message);
+    if (trouve) {
+      const valeurs = trouve.slice(1);
+      return anglais.replace(/\{\}/g, () => valeurs.shift() ?? "");
+    }
   }
   return message;
 }

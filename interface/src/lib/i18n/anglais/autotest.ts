@@ -9,8 +9,8 @@ export const autotest: Record<string, string> = {
   "Nombre de questions": "Number of questions",
   "Se tester sur {n} carte": "Test yourself on {n} card",
   "Se tester sur {n} cartes": "Test yourself on {n} cards",
-  "{n} paquet": "{n} deck",
-  "{n} paquets": "{n} decks",
+  "{n} deck": "{n} deck",
+  "{n} decks": "{n} decks",
   "{n} au total": "{n} in total",
   "{pct} %": "{pct}%",
   "{date} à {heure}": "{date} at {heure}",
@@ -26,7 +26,7 @@ export const autotest: Record<string, string> = {
   "juste la moyenne": "just a pass",
   "à reprendre": "needs more work",
   "Tirage du lot…": "Drawing the batch…",
-  "Aucune carte dans les paquets choisis. Les cartes mises de côté ne comptent pas.":
+  "Aucune carte dans les decks choisis. Les cartes mises de côté ne comptent pas.":
     "No card in the chosen decks. Cards set aside do not count.",
   "Afficher la réponse": "Show the answer",
   "Je ne savais pas": "I didn't know",
@@ -44,7 +44,7 @@ export const autotest: Record<string, string> = {
   "Réviser partiels": "Exam review",
   "Plusieurs decks mélangés en une session unique, sans échéance — comme le jour du partiel.":
     "Several decks shuffled into one session, with no due dates — just like exam day.",
-  "Aucun paquet avec des cartes. Crée des cartes d'abord.": "No deck with cards. Create some cards first.",
+  "Aucun deck avec des cartes. Crée des cartes d'abord.": "No deck with cards. Create some cards first.",
   "Tout sélectionner": "Select all",
   "Tout désélectionner": "Deselect all",
   "Taille de la session": "Session size",

@@ -46,7 +46,7 @@ export const decks: Record<string, string> = {
   Renommer: "Rename",
   "Changer de matière": "Change subject",
   aucune: "none",
-  "Badge du paquet": "Deck badge",
+  "Badge du deck": "Deck badge",
   aucun: "none",
   "Voir les cartes": "See the cards",
   "Supprimer le deck": "Delete the deck",
@@ -57,7 +57,7 @@ export const decks: Record<string, string> = {
     "This deck and its {n} cards will be deleted for good. This cannot be undone.",
   "Supprimer définitivement": "Delete for good",
   "Retour au menu": "Back to the menu",
-  "Matière du paquet": "Subject of the deck",
+  "Matière du deck": "Subject of the deck",
   "Chercher…": "Search…",
   "Rien à ce nom.": "Nothing by that name.",
   "Partie de la matière": "Part of the subject",
@@ -79,7 +79,7 @@ export const decks: Record<string, string> = {
   Occlusion: "Occlusion",
   "{n} note sélectionnée": "{n} note selected",
   "{n} notes sélectionnées": "{n} notes selected",
-  "Aucun autre paquet où les mettre.": "No other deck to put them in.",
+  "Aucun autre deck où les mettre.": "No other deck to put them in.",
   "Déplacer vers…": "Move to…",
   "Tout sélectionner ({n})": "Select all ({n})",
   "Annuler la sélection": "Clear the selection",
@@ -101,11 +101,12 @@ export const decks: Record<string, string> = {
   "Trou {n}": "Hole {n}",
   "Recto → verso": "Front → back",
   "Verso → recto": "Back → front",
+  "La carte": "The card",
   "Déplacer {n} note": "Move {n} note",
   "Déplacer {n} notes": "Move {n} notes",
   "Les cartes gardent leur avancement, leur historique et leurs pauses.":
     "The cards keep their progress, their history and their pauses.",
-  "Paquet de destination": "Destination deck",
+  "Deck de destination": "Destination deck",
   Déplacer: "Move",
   "Supprimer cette carte ?": "Delete this card?",
   "Cette note et ses {n} cartes seront supprimées définitivement.":
@@ -155,18 +156,17 @@ export const decks: Record<string, string> = {
   "Très difficiles": "Very hard",
   // Deck list: menu, sessions, side navigation
   "Réviser en vue des partiels": "Review for the exams",
-  "Plusieurs paquets mélangés, sans échéance. Les réponses comptent.":
+  "Plusieurs decks mélangés, sans échéance. Les réponses comptent.":
     "Several decks shuffled, no due dates. The answers count.",
   "S'auto-tester": "Test yourself",
   "Vrai ou faux, une note à la fin. Rien n'est reprogrammé.":
     "True or false, a mark at the end. Nothing is rescheduled.",
-  "Les paquets s'affichent en grille, avec leurs compteurs. Debout, la grille se replie en une seule colonne et l'écran devient une liste à faire défiler.":
+  "Les decks s'affichent en grille, avec leurs compteurs. Debout, la grille se replie en une seule colonne et l'écran devient une liste à faire défiler.":
     "Decks are shown as a grid, with their counters. Upright, the grid folds into a single column and the screen becomes a list to scroll.",
   "Créer des cartes": "Create cards",
-  "Aucun paquet dans cette liste.": "No deck in this list.",
+  "Aucun deck dans cette liste.": "No deck in this list.",
   "Autres actions": "More actions",
-  Paquets: "Decks",
-  "Tous les paquets": "All decks",
+  Decks: "Decks",
   "À réviser aujourd'hui": "To review today",
   "Avec une date butoir": "With a deadline",
   Matières: "Subjects",
@@ -196,14 +196,33 @@ export const decks: Record<string, string> = {
   "Date retirée. Les cartes déjà avancées restent où elles sont — le moteur reprend son rythme à partir de là.":
     "Date removed. Cards already brought forward stay where they are — the scheduler carries on from there.",
   "pour le {jour}/{mois}": "by {mois}/{jour}",
-  "Ce paquet est à savoir pour le {date}": "This deck is to be known by {date}",
+  "Ce deck est à savoir pour le {date}": "This deck is to be known by {date}",
   "À savoir pour le {date}": "To know by {date}",
-  "Se fixer une date pour ce paquet": "Set a date for this deck",
+  "Se fixer une date pour ce deck": "Set a date for this deck",
   "date butoir illisible": "unreadable deadline date",
+  "Cette carte n'existe plus.": "This card no longer exists.",
+  "Ce deck n'existe plus. Choisis un autre deck avant d'enregistrer.":
+    "This deck no longer exists. Choose another deck before saving.",
+  "Note introuvable.": "Note not found.",
+  "hors du cache": "not in the cache",
+  "image absente de ce dossier Orbilane": "image missing from this Orbilane folder",
+  "adresse de téléchargement refusée": "download address refused",
+  "note de révision invalide": "invalid review rating",
+  "Deck de destination inexistant.": "Target deck does not exist.",
   "Aucun paquet dans cette matière pour l'instant. Ceux que tu y créeras suivront.":
     "No deck in this subject yet. Those you create there will follow.",
   "Les cartes de {n} paquet qui reviendraient après le {date} sont ramenées avant, étalées sur les jours qui restent.":
     "Cards of {n} deck that would come back after {date} are brought back before it, spread over the days left.",
   "Les cartes de {n} paquets qui reviendraient après le {date} sont ramenées avant, étalées sur les jours qui restent.":
     "Cards of {n} decks that would come back after {date} are brought back before it, spread over the days left.",
+  "+ {n} gardée pour demain": "+ {n} kept for tomorrow",
+  "+ {n} gardées pour demain": "+ {n} kept for tomorrow",
+  "+ {n} demain": "+ {n} tomorrow",
+  "Cartes dues gardées pour demain : une autre carte de leur notion a déjà été vue aujourd'hui, ou la notion a été enterrée.":
+    "Due cards kept for tomorrow: another card of their note was already seen today, or the note was buried.",
+  "Rien à réviser aujourd'hui : la séance dit quand revient la prochaine carte, et « Réviser à nouveau » y repasse toutes les cartes.":
+    "Nothing to review today: the session says when the next card comes back, and “Review again” goes over every card.",
+  "Rien à réviser aujourd'hui dans ce deck : la séance dit quand revient sa prochaine carte, et « Réviser à nouveau » y repasse toutes ses cartes.":
+    "Nothing to review in this deck today: the session says when its next card comes back, and “Review again” goes over all its cards.",
+  "Les cartes se rangent dans un deck : crée-le d'abord.": "Cards live in a deck: create it first.",
 };

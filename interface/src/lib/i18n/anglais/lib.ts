@@ -60,6 +60,8 @@ export const lib: Record<string, string> = {
     "Another Orbilane tab is blocking the local database update: close it, then reload.",
   "Changement d'un autre appareil refusé : le coffre auquel il était destiné n'est plus ouvert.":
     "Change from another device refused: the vault it was meant for is no longer open.",
+  "Des lignes modifiées n'ont pas atteint la base locale : ce qui devait les suivre n'a pas été enregistré.":
+    "Some changed rows did not reach the local database: what was to follow them was not saved.",
   "semestre sans année": "semester without a year",
   "matière sans semestre": "subject without a semester",
   "chapitre sans matière": "chapter without a subject",

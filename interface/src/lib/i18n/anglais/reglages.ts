@@ -119,4 +119,8 @@ export const reglages: Record<string, string> = {
   "Tes cours en méthode des J suivent encore {sequence} : choisis un rythme pour accorder les deux.":
     "Your courses in the J method still follow {sequence}: choose a rhythm to bring the two together.",
   "Changer le rythme de tes cartes et de tes cours ?": "Change the rhythm of your cards and your courses?",
+  Bientôt: "Coming soon",
+  "Bientôt : ses écrans ne sont pas encore là.": "Coming soon: its screens are not here yet.",
+  "Pas encore d'écran : ton choix est gardé pour quand il arrivera.":
+    "No screen yet: your choice is kept for when it arrives.",
 };

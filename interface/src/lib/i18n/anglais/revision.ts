@@ -4,9 +4,9 @@ export const revision: Record<string, string> = {
   // Shortcut actions and key names.
   "Révéler la réponse": "Reveal the answer",
   "Révéler le contexte": "Reveal the context",
-  "Note : À revoir": "Rating: Again",
+  "Note : Encore": "Rating: Again",
   "Note : Difficile": "Rating: Hard",
-  "Note : Correct": "Rating: Good",
+  "Note : Bien": "Rating: Good",
   "Note : Facile": "Rating: Easy",
   "Annuler (la dernière note, le dernier masque)": "Undo (the last rating, the last mask)",
   "Rétablir ce qu'on vient d'annuler": "Redo what was just undone",
