@@ -47,7 +47,12 @@ Statement prepareSingle(sqlite3* db, const std::string& sql) {
   return stmt;
 }
 
+// The rows this statement changed. sqlite3_changes keeps the count of the
+// last INSERT, UPDATE or DELETE, so a statement that changes nothing (a
+// CREATE TABLE IF NOT EXISTS, a PRAGMA) would repeat the one before it:
+// the running total tells whether this one changed any row at all.
 std::int64_t stepToEnd(sqlite3* db, sqlite3_stmt* stmt) {
+  const std::int64_t totalAvant = sqlite3_total_changes64(db);
   int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) {
     sqlite3_reset(stmt);
@@ -58,7 +63,7 @@ std::int64_t stepToEnd(sqlite3* db, sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
     throw CommandError(text);
   }
-  return sqlite3_changes64(db);
+  return sqlite3_total_changes64(db) == totalAvant ? 0 : sqlite3_changes64(db);
 }
 
 // Steps through every row; the columns are read after the first step, for a

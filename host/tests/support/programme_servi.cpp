@@ -59,6 +59,13 @@ ProgrammeLance::~ProgrammeLance() {
   }
 }
 
+void ProgrammeLance::tuer() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = 0;
+}
+
 bool ProgrammeLance::vivant() const {
   int etat = 0;
   return pid_ > 0 && waitpid(pid_, &etat, WNOHANG) == 0;
@@ -212,6 +219,65 @@ std::optional<std::pair<unsigned char, std::string>> lireTrame(int s) {
   std::string charge(static_cast<std::size_t>(n), '\0');
   if (n > 0 && !lireExactement(s, charge.data(), charge.size())) return std::nullopt;
   return std::make_pair(static_cast<unsigned char>(tete[0] & 0x0F), charge);
+}
+
+ConnexionHttp::ConnexionHttp(int port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_port = htons(static_cast<uint16_t>(port));
+  inet_pton(AF_INET, "127.0.0.1", &adresse.sin_addr);
+  timeval attente{5, 0};
+  setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &attente, sizeof attente);
+  if (::connect(fd_, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+ConnexionHttp::~ConnexionHttp() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool ConnexionHttp::envoyer(const std::string& octets) {
+  if (fd_ < 0) return false;
+  envoyerTout(fd_, octets);
+  return true;
+}
+
+ReponseHttp ConnexionHttp::recevoir() {
+  if (fd_ < 0) return {};
+  return lireReponse(fd_, std::chrono::seconds(5));
+}
+
+namespace {
+
+Json enJson(const ReponseHttp& r) {
+  try {
+    return Json::parse(r.corps);
+  } catch (const std::exception&) {
+    return Json(std::to_string(r.statut) + " " + r.corps);
+  }
+}
+
+}  // namespace
+
+Json ProgrammeServi::appel(const std::string& commande, const Json& args) const {
+  return enJson(appel(Json{{"cmd", commande}, {"args", args}}.dump()));
+}
+
+std::string ProgrammeServi::enteteEcriture(const std::string& relEncode, std::size_t longueur) const {
+  return "POST /__ecrire?rel=" + relEncode + " HTTP/1.1\r\nHost: " + hote() +
+         "\r\nX-Orbilane-Jeton: " + jeton() +
+         "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(longueur) +
+         "\r\nConnection: close\r\n\r\n";
+}
+
+Json ProgrammeServi::ecrire(const std::string& relEncode, const std::string& corps) const {
+  return enJson(requete(enteteEcriture(relEncode, corps.size()) + corps));
+}
+
+ReponseHttp ProgrammeServi::obtenir(const std::string& cible) const {
+  return requete("GET " + cible + " HTTP/1.1\r\nHost: " + hote() + "\r\nConnection: close\r\n\r\n");
 }
 
 }  // namespace orbilane::essai

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/commande.hpp"
+
 namespace orbilane::essai {
 
 struct ReponseHttp {
@@ -49,11 +51,43 @@ class ProgrammeLance {
 
   // The program's resident memory, in bytes, from /proc.
   std::size_t memoireResidente() const;
+  // Ends it at once, as a crash or a kill by the system would.
+  void tuer();
 
  private:
   pid_t pid_ = 0;
   int port_ = 0;
   std::string jeton_;
+};
+
+// A connection left open: a body sent in part, then the program stopped.
+class ConnexionHttp {
+ public:
+  explicit ConnexionHttp(int port);
+  ~ConnexionHttp();
+  ConnexionHttp(const ConnexionHttp&) = delete;
+  ConnexionHttp& operator=(const ConnexionHttp&) = delete;
+  bool envoyer(const std::string& octets);
+  // Everything the server sends until it closes or stops for 5 s.
+  ReponseHttp recevoir();
+
+ private:
+  int fd_ = -1;
+};
+
+// The program spoken to through its commands and its write route, answers
+// read as JSON.
+class ProgrammeServi : public ProgrammeLance {
+ public:
+  explicit ProgrammeServi(const std::filesystem::path& maison) : ProgrammeLance(maison) {}
+  using ProgrammeLance::appel;
+  // POST /__invoke: the answer's JSON ({"ok": …} or {"err": …}).
+  Json appel(const std::string& commande, const Json& args) const;
+  // POST /__ecrire?rel=relEncode with the body: the answer's JSON.
+  Json ecrire(const std::string& relEncode, const std::string& corps) const;
+  // The head of a request with a body of that length, for ConnexionHttp.
+  std::string enteteEcriture(const std::string& relEncode, std::size_t longueur) const;
+  ReponseHttp obtenir(const std::string& cible) const;
 };
 
 // Reads one answer from a connected socket (status, headers, the body of

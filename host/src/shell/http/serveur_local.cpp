@@ -14,6 +14,7 @@
 
 #include "lib/fichiers_servis.hpp"
 #include "lib/jeton.hpp"
+#include "lib/parametre_requete.hpp"
 #include "lib/pont.hpp"
 #include "lib/ressources.hpp"
 #include "vault/ecriture_en_flux.hpp"
@@ -269,13 +270,21 @@ void LoopbackServer::serveResource(SoupServerMessage* msg, const char* path) {
 }
 
 void LoopbackServer::serveFile(SoupServerMessage* msg, const char* encoded) {
-  auto chemin = cheminDecode(encoded);
-  if (!chemin || !host_.fileScope.permits(*chemin)) {
+  std::optional<std::filesystem::path> chemin;
+  try {
+    chemin = cheminDecode(encoded);
+  } catch (const CommandError& e) {
+    answer(msg, SOUP_STATUS_BAD_REQUEST, "text/plain; charset=utf-8", e.what());
+    return;
+  }
+  // The resolved path is the one served: what was checked is what opens.
+  auto resolu = chemin ? host_.fileScope.resolvedWithin(*chemin) : std::nullopt;
+  if (!resolu) {
     answer(msg, SOUP_STATUS_FORBIDDEN, "text/plain", "");
     return;
   }
   auto* headers = soup_server_message_get_request_headers(msg);
-  FichierServi fichier = servirFichier(*chemin, soup_message_headers_get_one(headers, "Range"));
+  FichierServi fichier = servirFichier(*resolu, soup_message_headers_get_one(headers, "Range"));
   if (fichier.statut == 404) {
     answer(msg, SOUP_STATUS_NOT_FOUND, "text/plain", "");
     return;
@@ -310,21 +319,18 @@ void onWriteChunk(SoupServerMessage* msg, GBytes* chunk, gpointer) {
 }
 
 std::optional<std::string> relDe(SoupServerMessage* msg) {
-  const char* query = g_uri_get_query(soup_server_message_get_uri(msg));
-  GHashTable* form = query ? g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr) : nullptr;
-  const char* rel = form ? static_cast<const char*>(g_hash_table_lookup(form, "rel")) : nullptr;
-  std::optional<std::string> out;
-  if (rel) out = rel;
-  if (form) g_hash_table_unref(form);
-  return out;
+  return parametreDecode(g_uri_get_query(soup_server_message_get_uri(msg)), "rel");
 }
 
 }  // namespace
 
 void LoopbackServer::beginStreamedWrite(SoupServerMessage* msg) {
   auto rel = relDe(msg);
-  auto ecriture = std::make_unique<EcritureEnFlux>(host_, rel.value_or(""));
-  if (!rel) ecriture->abandonner("invalid args `rel` for command `vault_write`: missing required key rel");
+  auto ecriture =
+      rel ? std::make_unique<EcritureEnFlux>(host_, *rel)
+          : std::make_unique<EcritureEnFlux>(
+                host_, EcritureEnFlux::Refus{
+                           "invalid args `rel` for command `vault_write`: missing required key rel"});
   soup_message_body_set_accumulate(soup_server_message_get_request_body(msg), FALSE);
   g_signal_connect(msg, "got-chunk", G_CALLBACK(onWriteChunk), nullptr);
   g_object_set_data_full(G_OBJECT(msg), kEcritureEnFlux, ecriture.release(),
