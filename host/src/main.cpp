@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
       options.port = static_cast<std::uint16_t>(std::strtoul(argv[++i], nullptr, 10));
       portChoisi = true;
+    } else if (std::strcmp(argv[i], "--delai-connexion") == 0 && i + 1 < argc) {
+      // Milliseconds a slow or idle connection is kept (tests shorten it).
+      options.delaiMs = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     } else if (std::strcmp(argv[i], "--version") == 0) {
       std::printf("Orbilane %s\n", ORBILANE_VERSION);
       return 0;

@@ -133,6 +133,65 @@ TEST_F(Registre, MessagesMalFormesOuCommandesInconnues) {
   }
 }
 
+// A message nested deeper than the bridge allows is refused before any
+// parser recurses into it; the levels inside strings do not count.
+TEST_F(Registre, UnMessageTropImbriqueEstRefuseAvantToutAnalyse) {
+  const auto imbrique = [](std::size_t niveaux) {
+    return std::string(niveaux, '[') + std::string(niveaux, ']');
+  };
+  const std::string refus = "message invalide : plus de 512 niveaux d'imbrication";
+  struct {
+    std::string message;
+    std::optional<std::string> echec;  // nothing: the call answers
+  } cas[] = {
+      {std::string(100000, '['), refus},
+      {imbrique(100000), refus},
+      {std::string(100000, '{'), refus},
+      {R"({"cmd":"vault_current","args":{"x":)" + imbrique(510) + "}}", std::nullopt},
+      {R"({"cmd":"vault_current","args":{"x":)" + imbrique(600) + "}}", refus},
+      {R"({"cmd":"vault_current","args":{"x":")" + std::string(100000, '[') + R"("}})", std::nullopt},
+      {std::string(R"({"cmd":"vault_current","args":{"x":"\\",)") + R"("y":")" + std::string(100000, '{') +
+           R"("}})",
+       std::nullopt},
+      // simdjson refuses an integer beyond 64 bits: the tree parser reads it
+      // again, deep lists and all.
+      {R"({"cmd":"vault_current","args":{"x":)" + std::string(400, '[') + "18446744073709551616" +
+           std::string(400, ']') + "}}",
+       std::nullopt},
+      {R"({"cmd":"vault_current","args":{"x":)" + std::string(100000, '[') + "18446744073709551616}}", refus},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.message.substr(0, 80));
+    std::optional<Outcome> reponse;
+    hote->registry.dispatchMessage(c.message, *hote, [&](Outcome o) { reponse = std::move(o); });
+    ASSERT_TRUE(reponse.has_value());
+    if (c.echec) {
+      EXPECT_FALSE(reponse->ok);
+      EXPECT_EQ(reponse->value, *c.echec);
+    } else {
+      EXPECT_TRUE(reponse->ok) << reponse->value;
+      EXPECT_EQ(reponse->value, "null");
+    }
+  }
+}
+
+// An unknown name is shown cut, on a character boundary.
+TEST_F(Registre, UnNomDeCommandeInconnuEstCourteDansLeMotif) {
+  struct {
+    std::string nom, montre;
+  } cas[] = {
+      {std::string(50 * 1024 * 1024, 'x'), std::string(64, 'x') + "…"},
+      {std::string(63, 'x') + "é" + std::string(100, 'y'), std::string(63, 'x') + "…"},
+      {std::string(64, 'x'), std::string(64, 'x')},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.montre);
+    auto r = appeler(c.nom, Json::object());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.value, "command " + c.montre + " not found");
+  }
+}
+
 // Async commands that hold the vault lock while they work, recording how
 // many of them were inside at once.
 class Concurrence : public Registre {

@@ -337,8 +337,9 @@ TEST(ProgrammeServiFin, SigtermTermineProprementEtChaqueLancementASonJeton) {
 TEST(ProgrammeServiFin, UnNouveauLancementReprendLePortHabituelEtUnSecondPrendLeSuivant) {
   essai::DossierTemporaire temp;
   // Away from the usual ports, so that programs other tests start meanwhile
-  // cannot take them.
-  const int premier = 52000 + static_cast<int>(getpid() % 4000) * 3;
+  // cannot take them, and above the system's ephemeral range, where the
+  // outgoing connections of tests running beside this one take theirs.
+  const int premier = 61000 + static_cast<int>(getpid() % 1400) * 3;
   const std::string habituel = std::to_string(premier);
   auto arreter = [](pid_t pid) {
     kill(pid, SIGTERM);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <zstd.h>
 
+#include <optional>
+
 #include "support/coffre_essai.hpp"
 
 namespace orbilane::essai {
@@ -84,6 +86,63 @@ TEST_F(Zstd, AFrameDeclaringMoreThanOneGibibyteFailsBeforeDecoding) {
   const auto cadre = cadreDeZeros(kZstdSortieMax + 1);
   EXPECT_EQ(echec("zstd_decode", {{"bytes", octets(cadre)}}),
             "décompression zstd échouée : taille décompressée supérieure à la limite de 1073741824 octets");
+}
+
+// A small input may expand to hundreds of megabytes: decoded on a blocking
+// worker, never answered as a list of that many integers, and written into
+// a vault file when the caller asks for one.
+TEST_F(Zstd, ALargeContentIsDecodedOnAWorkerIntoAVaultFileNotAsAList) {
+  const auto* commande = host->registry.find("zstd_decode");
+  ASSERT_NE(commande, nullptr);
+  EXPECT_EQ(commande->exec, ExecClass::AsyncWorker);
+  // The caller's loop is free while the work goes on: the answer comes later.
+  std::optional<Outcome> reponse;
+  host->registry.dispatch("zstd_decode", {{"bytes", octets(compresser("abc"))}}, *host,
+                          [&](Outcome o) { reponse = std::move(o); });
+  EXPECT_FALSE(reponse.has_value());
+  while (!reponse) g_main_context_iteration(host->execution.context(), TRUE);
+  EXPECT_EQ(reponse->value, "[97,98,99]");
+
+  const std::string tropPourUneListe =
+      "décompression zstd échouée : plus de 67108864 octets une fois décompressé, trop pour une liste "
+      "d'octets (donne un fichier du coffre dans vers)";
+  const auto grand = cadreDeZeros(600'000'000);
+  EXPECT_EQ(echec("zstd_decode", {{"bytes", octets(grand)}}), tropPourUneListe);
+  // A frame that declares nothing is stopped once it has produced too much.
+  const auto sansTaille = compresser(std::string(70'000'000, 'z'), false);
+  EXPECT_EQ(echec("zstd_decode", {{"bytes", octets(sansTaille)}}), tropPourUneListe);
+  // Up to the limit, the list stays the answer.
+  const std::string juste(1'000'000, 'q');
+  EXPECT_EQ(texteDe(ok("zstd_decode", {{"bytes", octets(compresser(juste))}})), juste);
+
+  // Into a file of the vault: the whole content, nothing left beside it.
+  const auto coffre = base / "Orbilane";
+  std::filesystem::create_directories(coffre);
+  ouvrir(coffre);
+  const auto moyen = cadreDeZeros(100'000'000);
+  EXPECT_EQ(ok("zstd_decode", {{"bytes", octets(moyen)}, {"vers", ".import/collection.anki2"}}),
+            (coffre / ".import/collection.anki2").string());
+  EXPECT_EQ(std::filesystem::file_size(coffre / ".import/collection.anki2"), 100'000'000u);
+  EXPECT_EQ(lire(coffre / ".import/collection.anki2").find_first_not_of('\0'), std::string::npos);
+  struct Cas {
+    std::string vers, motif;
+  } refus[] = {
+      {"../dehors.bin", "remontée de dossier refusée : ../dehors.bin"},
+      {"/tmp/dehors.bin", "chemin absolu refusé : /tmp/dehors.bin"},
+  };
+  for (const auto& c : refus) {
+    SCOPED_TRACE(c.vers);
+    EXPECT_EQ(echec("zstd_decode", {{"bytes", octets(compresser("x"))}, {"vers", c.vers}}), c.motif);
+  }
+  EXPECT_FALSE(existe(base / "dehors.bin"));
+  // A broken input leaves the target as it was.
+  EXPECT_TRUE(echec("zstd_decode", {{"bytes", octets("pas du zstd")}, {"vers", ".import/collection.anki2"}})
+                  .starts_with("décompression zstd échouée : "));
+  EXPECT_EQ(std::filesystem::file_size(coffre / ".import/collection.anki2"), 100'000'000u);
+  std::vector<std::string> noms;
+  for (const auto& e : std::filesystem::directory_iterator(coffre / ".import"))
+    noms.push_back(e.path().filename().string());
+  EXPECT_EQ(noms, std::vector<std::string>{"collection.anki2"});
 }
 
 TEST(ZstdLimite, CountsDeclaredAndProducedSizes) {

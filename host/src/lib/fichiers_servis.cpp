@@ -1,9 +1,14 @@
 #include "fichiers_servis.hpp"
 
+#include <fcntl.h>
 #include <gio/gio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <optional>
+
+#include "lib/chemin_sans_nul.hpp"
 
 namespace orbilane {
 
@@ -67,9 +72,13 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> lirePlage(std::string_vie
 
 FichierServi servirFichier(const std::filesystem::path& chemin, const char* range) {
   FichierServi out;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(chemin, ec)) return out;
-  std::unique_ptr<GMappedFile, MappedUnref> carte(g_mapped_file_new(chemin.c_str(), FALSE, nullptr));
+  // The descriptor is checked and mapped, never the name a second time.
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return out;
+  struct stat st {};
+  std::unique_ptr<GMappedFile, MappedUnref> carte(
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? g_mapped_file_new_from_fd(fd, FALSE, nullptr) : nullptr);
+  ::close(fd);  // the mapping keeps what it needs
   if (!carte) return out;
   OwnedBytes tout(g_mapped_file_get_bytes(carte.get()));
   out.taille = g_bytes_get_size(tout.get());
@@ -102,10 +111,15 @@ std::string cheminEncode(const std::filesystem::path& chemin) {
 }
 
 std::optional<std::filesystem::path> cheminDecode(const std::string& encode) {
-  char* decode = g_uri_unescape_string(encode.c_str(), nullptr);
-  if (decode == nullptr) return std::nullopt;
-  std::filesystem::path out(decode);
-  g_free(decode);
+  // As bytes: a decoded NUL is refused, not taken for the end of the path.
+  GBytes* octets = g_uri_unescape_bytes(encode.c_str(), static_cast<gssize>(encode.size()), nullptr, nullptr);
+  if (octets == nullptr) return std::nullopt;
+  gsize taille = 0;
+  const auto* donnees = static_cast<const char*>(g_bytes_get_data(octets, &taille));
+  std::string texte(donnees ? donnees : "", taille);
+  g_bytes_unref(octets);
+  refuserCaractereNul(texte);
+  std::filesystem::path out(texte);
   if (!out.is_absolute()) return std::nullopt;
   return out;
 }

@@ -17,12 +17,15 @@ struct FichierServi {
   std::string plageEnvoyee;  // "bytes a-b/total" for 206, "bytes */total" for 416
 };
 
-// range: the request's Range header, or null.
+// range: the request's Range header, or null. chemin is a resolved path
+// (FileScope::resolvedWithin): a link met at its last component is not
+// followed.
 FichierServi servirFichier(const std::filesystem::path& chemin, const char* range);
 
 // The path part of a display address: each component percent-encoded.
 std::string cheminEncode(const std::filesystem::path& chemin);
-// Back from the address; nothing when it is not an absolute path.
+// Back from the address; nothing when it is not an absolute path. A NUL
+// (%00) throws CommandError (refuserCaractereNul).
 std::optional<std::filesystem::path> cheminDecode(const std::string& encode);
 
 }  // namespace orbilane

@@ -31,11 +31,15 @@ void FileScope::allow(const std::filesystem::path& folder) {
 }
 
 bool FileScope::permits(const std::filesystem::path& path) const {
+  return resolvedWithin(path).has_value();
+}
+
+std::optional<std::filesystem::path> FileScope::resolvedWithin(const std::filesystem::path& path) const {
   auto resolved = resolvePath(path);
   std::lock_guard lock(mutex_);
   for (const auto& r : roots_)
-    if (isWithin(resolved, r)) return true;
-  return false;
+    if (isWithin(resolved, r)) return resolved;
+  return std::nullopt;
 }
 
 }  // namespace orbilane

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace orbilane {
@@ -14,6 +15,10 @@ class FileScope {
   // True when path (made absolute and normalised, links resolved where they
   // exist) lies inside one of the allowed folders.
   bool permits(const std::filesystem::path& path) const;
+  // The path resolved once, when it lies inside the scope: what a file
+  // route then opens, so that a link changed between the check and the
+  // opening cannot lead it elsewhere.
+  std::optional<std::filesystem::path> resolvedWithin(const std::filesystem::path& path) const;
 
  private:
   mutable std::mutex mutex_;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "execution.hpp"
+#include "limites_pont.hpp"
 
 namespace orbilane {
 
@@ -32,6 +33,41 @@ Outcome guarded(const Command& command, Run&& run) {
 std::unique_ptr<simdjson::dom::parser>& parserSlot() {
   thread_local std::unique_ptr<simdjson::dom::parser> slot;
   return slot;
+}
+
+// Whether the message nests lists and objects deeper than `max`, counted on
+// its bytes before any parser sees it: the tree parser of the fallback below
+// recurses once per level, and a body of a hundred thousand "[" overflows
+// the stack. Brackets inside strings do not count.
+bool tooDeep(std::string_view message, std::size_t max) {
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const char c = message[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > max) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// A command name as a failure text shows it: a name of megabytes is cut, on
+// a character boundary, with an ellipsis.
+std::string shownName(std::string_view name) {
+  constexpr std::size_t kShown = 64;
+  if (name.size() <= kShown) return std::string(name);
+  std::size_t end = kShown;
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  return std::string(name.substr(0, end)) + "…";
 }
 
 const JsonElement& emptyArgs() {
@@ -99,6 +135,11 @@ void Registry::run(const Command& command, const JsonElement& args,
 }
 
 void Registry::dispatchMessage(std::string_view message, Host& host, Completion done) const {
+  if (tooDeep(message, kProfondeurMessageMax)) {
+    done(Outcome::failure(formatText("message invalide : plus de {} niveaux d'imbrication",
+                                     {std::to_string(kProfondeurMessageMax)})));
+    return;
+  }
   std::unique_ptr<simdjson::dom::parser> parser = std::move(parserSlot());
   if (!parser) parser = std::make_unique<simdjson::dom::parser>();
   auto parsed = parser->parse(simdjson::padded_string(message));
@@ -119,7 +160,7 @@ void Registry::dispatchMessage(std::string_view message, Host& host, Completion 
     const std::string commandName{std::string_view(*name)};
     const Command* command = find(commandName);
     if (command == nullptr)
-      done(Outcome::failure("command " + commandName + " not found"));
+      done(Outcome::failure("command " + shownName(commandName) + " not found"));
     else
       run(*command, field(parsed.value_unsafe(), "args").value_or(emptyArgs()), parser, host,
           std::move(done));

@@ -8,6 +8,7 @@
 
 #include "lib/pont.hpp"
 #include "vault/chemins.hpp"
+#include "vault/garde_sql.hpp"
 #include "vault/hote.hpp"
 #include "vault/valeurs_sql.hpp"
 
@@ -16,12 +17,13 @@ namespace orbilane {
 namespace {
 
 [[noreturn]] void failWith(sqlite3* db) {
-  throw CommandError(sqlite3_errmsg(db));
+  throw CommandError(GardeSql::texteEchec(db));
 }
 
 Statement prepare(sqlite3* db, const std::string& sql, const char** tail = nullptr) {
   sqlite3_stmt* raw = nullptr;
   const char* rest = nullptr;
+  GardeSql::Preparation preparation(db);
   if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size() + 1), &raw, &rest) != SQLITE_OK)
     failWith(db);
   if (tail) *tail = rest;
@@ -35,6 +37,7 @@ Statement prepareSingle(sqlite3* db, const std::string& sql) {
   Statement stmt = prepare(db, sql, &tail);
   if (tail && *tail) {
     sqlite3_stmt* next = nullptr;
+    GardeSql::Preparation preparation(db);
     if (sqlite3_prepare_v2(db, tail, -1, &next, nullptr) != SQLITE_OK) failWith(db);
     if (next) {
       sqlite3_finalize(next);
@@ -44,18 +47,23 @@ Statement prepareSingle(sqlite3* db, const std::string& sql) {
   return stmt;
 }
 
+// The rows this statement changed. sqlite3_changes keeps the count of the
+// last INSERT, UPDATE or DELETE, so a statement that changes nothing (a
+// CREATE TABLE IF NOT EXISTS, a PRAGMA) would repeat the one before it:
+// the running total tells whether this one changed any row at all.
 std::int64_t stepToEnd(sqlite3* db, sqlite3_stmt* stmt) {
+  const std::int64_t totalAvant = sqlite3_total_changes64(db);
   int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) {
     sqlite3_reset(stmt);
     throw CommandError("Execute returned results - did you mean to call query?");
   }
   if (rc != SQLITE_DONE) {
-    std::string text = sqlite3_errmsg(db);
+    std::string text = GardeSql::texteEchec(db);
     sqlite3_reset(stmt);
     throw CommandError(text);
   }
-  return sqlite3_changes64(db);
+  return sqlite3_total_changes64(db) == totalAvant ? 0 : sqlite3_changes64(db);
 }
 
 // Steps through every row; the columns are read after the first step, for a
@@ -74,13 +82,19 @@ void stepRows(sqlite3* db, sqlite3_stmt* stmt, Columns&& columns, Row&& row) {
   }
 }
 
-std::string readAllRows(sqlite3* db, sqlite3_stmt* stmt) {
+[[noreturn]] void answerTooLarge(std::size_t limit) {
+  throw CommandError(formatText("réponse trop volumineuse : plus de {} octets", {std::to_string(limit)}));
+}
+
+std::string readAllRows(sqlite3* db, sqlite3_stmt* stmt, std::size_t limit) {
   std::string out = "[";
   stepRows(
       db, stmt, [](const RowWriter&) {},
       [&](const RowWriter& writer, bool first) {
+        if (out.size() + writer.tailleMinimale() > limit) answerTooLarge(limit);
         if (!first) out.push_back(',');
         writer.appendRow(out);
+        if (out.size() > limit) answerTooLarge(limit);
       });
   out.push_back(']');
   return out;
@@ -99,7 +113,7 @@ std::string readAllRows(sqlite3* db, sqlite3_stmt* stmt) {
 // longest, "nombres": each value as db_query writes it, padded with spaces to
 // that length; a null is all spaces}: the page parses one long text instead
 // of a million values.
-std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth) {
+std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth, std::size_t limit) {
   enum class Form : char { List, Texts, Numbers };
   // The answer starts with room for the bridge's wrapping: JSON allows the
   // spaces, and the bridge writes over them (see bridgeAnswer) instead of
@@ -114,6 +128,8 @@ std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth)
   std::vector<std::size_t> width;
   std::vector<std::vector<std::uint8_t>> lengths;
   std::size_t rows = 0;
+  // The least the columns will take: counted before each row is written.
+  std::size_t atLeast = 0;
   // Back to a list: the values so far, then the rest as they come.
   const auto toList = [&](std::size_t k) {
     std::string& list = columns[k];
@@ -150,6 +166,8 @@ std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth)
         lengths.resize(n);
       },
       [&](const RowWriter& writer, bool first) {
+        atLeast += writer.tailleMinimale(false);
+        if (atLeast > limit) answerTooLarge(limit);
         ++rows;
         for (std::size_t k = 0; k < columns.size(); ++k) {
           const int type = writer.typeAt(k);
@@ -251,13 +269,15 @@ std::string readAllRowsCompact(sqlite3* db, sqlite3_stmt* stmt, bool fixedWidth)
 
 Connexion openDb(const std::filesystem::path& path) {
   sqlite3* raw = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  // No URI file names: a name is a path, nothing more.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   Connexion db(raw);
   if (rc != SQLITE_OK) {
     std::string text = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
     throw CommandError(text);
   }
+  durcirConnexion(db.get());
   char* error = nullptr;
   rc = sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL;PRAGMA synchronous=NORMAL;PRAGMA foreign_keys=OFF;",
                     nullptr, nullptr, &error);
@@ -276,24 +296,28 @@ std::int64_t execStatement(sqlite3* db, const std::string& sql, const JsonValue&
   return stepToEnd(db, stmt.get());
 }
 
-std::string queryRows(sqlite3* db, const std::string& sql, const JsonValue& params) {
+std::string queryRows(sqlite3* db, const std::string& sql, const JsonValue& params, std::size_t limit) {
   Statement stmt = prepareSingle(db, sql);
   if (!stmt) return "[]";
   bindParams(stmt.get(), params.element());
-  return readAllRows(db, stmt.get());
+  return readAllRows(db, stmt.get(), limit);
 }
 
-std::string queryRowsCompact(sqlite3* db, const std::string& sql, const JsonValue& params, bool fixedWidth) {
+std::string queryRowsCompact(sqlite3* db, const std::string& sql, const JsonValue& params, bool fixedWidth,
+                             std::size_t limit) {
   Statement stmt = prepareSingle(db, sql);
   if (!stmt) return "{\"colonnes\":[],\"lignes\":0,\"valeurs\":[]}";
   bindParams(stmt.get(), params.element());
-  return readAllRowsCompact(db, stmt.get(), fixedWidth);
+  return readAllRowsCompact(db, stmt.get(), fixedWidth, limit);
 }
 
 // One transaction around every statement of the batch.
 std::int64_t runBatch(sqlite3* db, const JsonElement& stmts) {
   auto rollbackIfOpen = [db] {
-    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (sqlite3_get_autocommit(db)) return;
+    // A batch stopped at its deadline must still be undone.
+    GardeSql::leverLaDuree(db);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   };
   if (sqlite3_exec(db, "BEGIN DEFERRED", nullptr, nullptr, nullptr) != SQLITE_OK) failWith(db);
 
@@ -328,7 +352,7 @@ std::int64_t runBatch(sqlite3* db, const JsonElement& stmts) {
   }
   prepared.clear();
   if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    std::string text = sqlite3_errmsg(db);
+    std::string text = GardeSql::texteEchec(db);
     rollbackIfOpen();
     throw CommandError(text);
   }
@@ -336,7 +360,8 @@ std::int64_t runBatch(sqlite3* db, const JsonElement& stmts) {
   return total;
 }
 
-std::string queryFile(const std::filesystem::path& file, const std::string& sql, const JsonValue& params) {
+std::string queryFile(const std::filesystem::path& file, const std::string& sql, const JsonValue& params,
+                      const LimitesPont& limites) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   Connexion db(raw);
@@ -344,7 +369,11 @@ std::string queryFile(const std::filesystem::path& file, const std::string& sql,
     std::string text = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
     throw CommandError(formatText("ouverture de {} impossible : {}", {file.string(), text}));
   }
-  return queryRows(db.get(), sql, params);
+  durcirConnexion(db.get());
+  // The file comes from elsewhere (an imported package): its views may be
+  // made to run for ever or to answer gigabytes.
+  GardeSql garde(db.get(), limites.dureeRequeteSql);
+  return queryRows(db.get(), sql, params, limites.tailleReponse);
 }
 
 void vacuumInto(sqlite3* db, const std::filesystem::path& destination) {
@@ -356,13 +385,16 @@ void registerDatabaseCommands(Host& host) {
 
   host.registry.add({"db_exec", ExecClass::InterfaceThread, statementArgs, [](const Args& a, Host& h) {
                        return h.vault.withVault([&](Inner& inner) {
+                         GardeSql garde(inner.connection.get(), h.limites.dureeRequeteSql);
                          return Reply::of(
                              Json(execStatement(inner.connection.get(), a.text("sql"), a.value("params"))));
                        });
                      }});
   host.registry.add({"db_query", ExecClass::InterfaceThread, statementArgs, [](const Args& a, Host& h) {
                        return h.vault.withVault([&](Inner& inner) {
-                         return Reply{queryRows(inner.connection.get(), a.text("sql"), a.value("params"))};
+                         GardeSql garde(inner.connection.get(), h.limites.dureeRequeteSql);
+                         return Reply{queryRows(inner.connection.get(), a.text("sql"), a.value("params"),
+                                                h.limites.tailleReponse)};
                        });
                      }});
   // Not one of the bridge's own commands: an addition for the store's loads,
@@ -376,13 +408,15 @@ void registerDatabaseCommands(Host& host) {
        {{"sql", ArgType::Text}, {"params", ArgType::List}, {"largeurFixe", ArgType::Boolean, true}},
        [](const Args& a, Host& h) {
          return h.vault.withVault([&](Inner& inner) {
+           GardeSql garde(inner.connection.get(), h.limites.dureeRequeteSql);
            return Reply{queryRowsCompact(inner.connection.get(), a.text("sql"), a.value("params"),
-                                         a.boolean("largeurFixe"))};
+                                         a.boolean("largeurFixe"), h.limites.tailleReponse)};
          });
        }});
   host.registry.add(
       {"db_batch", ExecClass::InterfaceThread, {{"stmts", ArgType::StmtList}}, [](const Args& a, Host& h) {
          return h.vault.withVault([&](Inner& inner) {
+           GardeSql garde(inner.connection.get(), h.limites.dureeRequeteSql);
            return Reply::of(Json(runBatch(inner.connection.get(), a.value("stmts"))));
          });
        }});
@@ -392,7 +426,7 @@ void registerDatabaseCommands(Host& host) {
                      [](const Args& a, Host& h) {
                        auto root = h.vault.root();
                        auto file = safeJoin(root, a.text("rel"));
-                       return Reply{queryFile(file, a.text("sql"), a.value("params"))};
+                       return Reply{queryFile(file, a.text("sql"), a.value("params"), h.limites)};
                      }});
 }
 

@@ -6,18 +6,25 @@
 #include <string>
 
 #include "lib/commande.hpp"
+#include "lib/limites_pont.hpp"
 #include "vault/connexion.hpp"
 
 namespace orbilane {
 
-// open_db: read-write, created when missing, WAL journal. Throws CommandError.
+// open_db: read-write, created when missing, WAL journal, no URI names,
+// SQLite's defensive mode. Throws CommandError.
 Connexion openDb(const std::filesystem::path& path);
 
 // Runs one statement that returns no row; answers the rows changed.
 std::int64_t execStatement(sqlite3* db, const std::string& sql, const JsonValue& params);
 
-// Runs one query and answers its rows as JSON text (a list of objects).
-std::string queryRows(sqlite3* db, const std::string& sql, const JsonValue& params);
+// No limit on an answer's size (the host's own queries).
+inline constexpr std::size_t kSansLimite = static_cast<std::size_t>(-1);
+
+// Runs one query and answers its rows as JSON text (a list of objects); an
+// answer longer than `limit` bytes fails with "réponse trop volumineuse".
+std::string queryRows(sqlite3* db, const std::string& sql, const JsonValue& params,
+                      std::size_t limit = kSansLimite);
 
 // The same rows in the compact form {"colonnes": [keys], "lignes": count,
 // "valeurs": [[values of the first key], [values of the second key], …]}:
@@ -29,13 +36,15 @@ std::string queryRows(sqlite3* db, const std::string& sql, const JsonValue& para
 // values are all numbers or null as {"largeur": the longest, "nombres": the
 // values padded with spaces to that length, a null all spaces}.
 std::string queryRowsCompact(sqlite3* db, const std::string& sql, const JsonValue& params,
-                             bool fixedWidth = false);
+                             bool fixedWidth = false, std::size_t limit = kSansLimite);
 
 // Runs every statement in one transaction; all or nothing.
 std::int64_t runBatch(sqlite3* db, const JsonElement& stmts);
 
-// Reads another SQLite file, read-only, never creating it.
-std::string queryFile(const std::filesystem::path& file, const std::string& sql, const JsonValue& params);
+// Reads another SQLite file, read-only, never creating it, within the
+// bridge's limits (its statements are the bridge's).
+std::string queryFile(const std::filesystem::path& file, const std::string& sql, const JsonValue& params,
+                      const LimitesPont& limites = {});
 
 // "VACUUM INTO ?1": a consistent copy of the database at destination.
 void vacuumInto(sqlite3* db, const std::filesystem::path& destination);

@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "lib/chemin_sans_nul.hpp"
 #include "vault/ancienne_base.hpp"
 #include "vault/base_donnees.hpp"
 #include "vault/emplacement.hpp"
@@ -66,6 +67,7 @@ std::string deplacerDossier(Host& host, std::optional<Inner>& slot, const fs::pa
 }
 
 Reply renommer(const Args& a, Host& host) {
+  refuserCaractereNul(a.view("nom"));
   const auto nom = rognerEspaces(a.text("nom"));
   if (nom.empty()) throw CommandError("il faut un nom de dossier");
   if (nom.find_first_of("/\\") != std::string::npos || nom == "." || nom == "..")
@@ -81,6 +83,7 @@ Reply renommer(const Args& a, Host& host) {
 }
 
 Reply deplacerVers(const Args& a, Host& host) {
+  refuserCaractereNul(a.view("parent"));
   const fs::path parent = developperTilde(a.text("parent"));
   std::error_code ec;
   if (!fs::is_directory(parent, ec))

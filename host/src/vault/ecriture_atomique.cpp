@@ -8,6 +8,7 @@
 #include "lib/utf8.hpp"
 #include "vault/descripteur.hpp"
 #include "vault/erreur_systeme.hpp"
+#include "vault/fichier_de_travail.hpp"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +19,13 @@ namespace {
 void ecrireFichier(const fs::path& chemin, std::span<const std::uint8_t> octets) {
   Descripteur fd(::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (fd.get() < 0) echecErrno();
+  marquerFichierDeTravail(fd.get());
   ecrireTout(fd.get(), octets.data(), octets.size());
+  // The rename that follows makes it the target: unmarked, and its bytes on
+  // the disk before the new name is, so a power cut never leaves the target
+  // naming a file whose bytes did not arrive.
+  demarquerFichierDeTravail(fd.get());
+  if (::fsync(fd.get()) != 0) echecErrno();
   if (fd.fermer() != 0) echecErrno();
 }
 
@@ -41,7 +48,11 @@ void ecrireAtomiquement(const fs::path& cible, std::span<const std::uint8_t> oct
   const auto temporaire = cheminTemporaire(cible);
   ecrireFichier(temporaire, octets);
   fs::rename(temporaire, cible, ec);
-  if (ec) echecSysteme(ec);
+  if (ec) {
+    // It stays, as a working file again: hidden, and gone at the next opening.
+    marquerFichierDeTravail(temporaire);
+    echecSysteme(ec);
+  }
 }
 
 }  // namespace orbilane

@@ -11,9 +11,11 @@ namespace orbilane {
 // poly.pdf gives poly.pdf.part; notes (no extension) gives notes.tmp.part.
 std::filesystem::path cheminTemporaire(const std::filesystem::path& cible);
 
-// Creates the parent folders, writes the temporary sibling and renames it over
-// the target. Throws CommandError with the system's text; a temporary file
-// written before a failed rename stays on disk.
+// Creates the parent folders, writes the temporary sibling (marked as a
+// working file, synchronised to the disk) and renames it over the target.
+// The caller makes sure the target is not the vault folder itself, whose
+// sibling lies outside the vault (cheminModifiable). Throws CommandError with the system's text; a temporary
+// file written before a failed rename stays on disk.
 void ecrireAtomiquement(const std::filesystem::path& cible, std::span<const std::uint8_t> octets);
 
 }  // namespace orbilane

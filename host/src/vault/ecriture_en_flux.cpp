@@ -10,6 +10,7 @@
 #include "lib/commande.hpp"
 #include "vault/chemins.hpp"
 #include "vault/ecriture_atomique.hpp"
+#include "vault/fichier_de_travail.hpp"
 #include "vault/hote.hpp"
 
 namespace orbilane {
@@ -24,16 +25,21 @@ std::string texteErrno() {
 
 EcritureEnFlux::EcritureEnFlux(Host& host, std::string rel) : host_(host), rel_(std::move(rel)) {
   try {
-    cible_ = host_.vault.withVault([&](Inner& inner) { return safeJoin(inner.root, rel_); });
+    cible_ = host_.vault.withVault([&](Inner& inner) { return cheminModifiable(inner.root, rel_); });
     temporaire_ = cheminTemporaire(cible_);
     std::error_code ec;
     std::filesystem::create_directories(cible_.parent_path(), ec);
     if (ec) throw CommandError(ec.message());
     fd_ = ::open(temporaire_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) throw CommandError(texteErrno());
+    marquerFichierDeTravail(fd_);
   } catch (const std::exception& e) {
     echouer(e.what());
   }
+}
+
+EcritureEnFlux::EcritureEnFlux(Host& host, Refus refus) : host_(host) {
+  echouer(std::move(refus.texte));
 }
 
 EcritureEnFlux::~EcritureEnFlux() {
@@ -64,6 +70,11 @@ void EcritureEnFlux::ajouter(std::span<const std::uint8_t> octets) {
 }
 
 std::string EcritureEnFlux::terminer() {
+  // As ecrireAtomiquement: unmarked and on the disk before the rename.
+  if (erreur_.empty() && fd_ >= 0) {
+    demarquerFichierDeTravail(fd_);
+    if (::fsync(fd_) != 0) echouer(texteErrno());
+  }
   if (erreur_.empty() && fd_ >= 0 && ::close(fd_) != 0) {
     fd_ = -1;
     echouer(texteErrno());
@@ -91,7 +102,8 @@ void EcritureEnFlux::retirerTemporaire() {
 std::string EcritureEnFlux::renommer() {
   return host_.vault.withVault([&](Inner& inner) {
     // The vault may have moved while the body came in.
-    if (safeJoin(inner.root, rel_) != cible_) throw CommandError("le coffre a changé pendant l'écriture");
+    if (cheminModifiable(inner.root, rel_) != cible_)
+      throw CommandError("le coffre a changé pendant l'écriture");
     std::error_code ec;
     std::filesystem::rename(temporaire_, cible_, ec);
     if (ec) throw CommandError(ec.message());

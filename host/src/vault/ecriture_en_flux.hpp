@@ -19,6 +19,12 @@ class EcritureEnFlux {
   // not creatable) is kept and reported by terminer(); the bytes that follow
   // are dropped.
   EcritureEnFlux(Host& host, std::string rel);
+  // A write refused before it began (its request named no path): nothing is
+  // created, the bytes are dropped and terminer() throws the text.
+  struct Refus {
+    std::string texte;
+  };
+  EcritureEnFlux(Host& host, Refus refus);
   ~EcritureEnFlux();
   EcritureEnFlux(const EcritureEnFlux&) = delete;
   EcritureEnFlux& operator=(const EcritureEnFlux&) = delete;

@@ -15,6 +15,7 @@
 #include "vault/ecriture_atomique.hpp"
 #include "vault/emplacement.hpp"
 #include "vault/erreur_systeme.hpp"
+#include "vault/fichier_de_travail.hpp"
 #include "vault/hote.hpp"
 #include "vault/nettoyage.hpp"
 #include "vault/octets_json.hpp"
@@ -92,12 +93,12 @@ bool memeFichier(const fs::path& a, const fs::path& b) {
 Reply deplacer(const Args& a, Host& host) {
   return dansLeCoffre(host, [&](Inner& inner) {
     const auto relSource = a.text("from");
-    const auto source = safeJoin(inner.root, relSource);
+    const auto source = cheminModifiable(inner.root, relSource);
     std::error_code ec;
     if (!fs::is_regular_file(source, ec))
       throw CommandError(formatText("fichier introuvable : {}", {relSource}));
     auto relFinal = a.text("to");
-    auto cible = safeJoin(inner.root, relFinal);
+    auto cible = cheminModifiable(inner.root, relFinal);
     if (memeChemin(cible, source)) return Reply::of(Json(relFinal));
 
     if (existe(cible) && !memeFichier(source, cible)) {
@@ -144,6 +145,7 @@ Reply lister(const Args& a, Host& host) {
         if (auto cible = placeholderTarget(nom)) entrees.push_back({std::move(*cible), false});
         continue;
       }
+      if (estFichierDeTravail(it->path())) continue;
       std::error_code typeEc;
       const bool estDossier = it->symlink_status(typeEc).type() == fs::file_type::directory;
       entrees.push_back({std::move(nom), !typeEc && estDossier});
@@ -192,7 +194,7 @@ void parcourir(Host& host, const fs::path& base, const fs::path& dossier, const 
     if (ec) echecSysteme(ec);
     if (type == fs::file_type::directory) {
       parcourir(host, base, chemin, prefixe, out);
-    } else if (type == fs::file_type::regular) {
+    } else if (type == fs::file_type::regular && !estFichierDeTravail(chemin)) {
       struct stat st {};
       EntreeScan e{prefixe + relatif.generic_string(), nom, 0, 0, false};
       if (::lstat(chemin.c_str(), &st) == 0) {
@@ -239,7 +241,7 @@ Reply scanner(const Args& a, Host& host) {
 
 std::string ecrireDansCoffre(Host& host, std::string_view rel, std::span<const std::uint8_t> octets) {
   return host.vault.withVault([&](Inner& inner) {
-    const auto cible = safeJoin(inner.root, rel);
+    const auto cible = cheminModifiable(inner.root, rel);
     ecrireAtomiquement(cible, octets);
     return cible.string();
   });
@@ -285,7 +287,9 @@ void registerFichiersCommands(Host& host) {
        }});
   host.registry.add({"vault_mkdir", ExecClass::InterfaceThread, rel, [](const Args& a, Host& h) {
                        return dansLeCoffre(h, [&](Inner& inner) {
-                         const auto chemin = safeJoin(inner.root, a.text("rel"));
+                         const auto rel = a.view("rel");
+                         const auto chemin = safeJoin(inner.root, rel);
+                         refuserFichierInterne(inner.root, chemin, rel);
                          std::error_code ec;
                          fs::create_directories(chemin, ec);
                          if (ec) echecSysteme(ec);
@@ -296,7 +300,7 @@ void registerFichiersCommands(Host& host) {
                      }});
   host.registry.add({"vault_remove", ExecClass::InterfaceThread, rel, [](const Args& a, Host& h) {
                        return dansLeCoffre(h, [&](Inner& inner) {
-                         const auto chemin = safeJoin(inner.root, a.text("rel"));
+                         const auto chemin = cheminModifiable(inner.root, a.view("rel"));
                          std::error_code ec;
                          const auto statut = fs::symlink_status(chemin, ec);
                          if (!fs::exists(statut)) return Reply::of(Json(false));
@@ -310,7 +314,9 @@ void registerFichiersCommands(Host& host) {
                      }});
   host.registry.add({"vault_retirer_si_vide", ExecClass::InterfaceThread, rel, [](const Args& a, Host& h) {
                        return dansLeCoffre(h, [&](Inner& inner) {
-                         const auto chemin = safeJoin(inner.root, a.text("rel"));
+                         const auto rel = a.view("rel");
+                         const auto chemin = safeJoin(inner.root, rel);
+                         refuserFichierInterne(inner.root, chemin, rel);
                          std::error_code ec;
                          // A link is never followed here: the junk it points to may lie
                          // outside the vault.

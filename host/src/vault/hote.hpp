@@ -6,6 +6,7 @@
 
 #include "lib/droits_ouverture.hpp"
 #include "lib/execution.hpp"
+#include "lib/limites_pont.hpp"
 #include "lib/portee_fichiers.hpp"
 #include "lib/registre.hpp"
 #include "lib/services_shell.hpp"
@@ -26,6 +27,8 @@ class Host {
   Outcome call(const std::string& name, const Json& args);
 
   Registry registry;
+  // What one bridge call may cost (tests shorten them).
+  LimitesPont limites;
   VaultState vault;
   FileScope fileScope;
   // What the opener may open: the folders of the vaults opened so far.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <system_error>
 
+#include "lib/chemin_sans_nul.hpp"
 #include "vault/base_donnees.hpp"
 #include "vault/deplacement.hpp"
 #include "vault/emplacement.hpp"
@@ -58,6 +59,7 @@ void copierTout(const fs::path& source, const fs::path& cible, Bilan& bilan) {
 }
 
 Reply migrer(const Args& a, Host& host) {
+  refuserCaractereNul(a.view("to"));
   const fs::path cible = sansComposantsVides(developperTilde(a.text("to")));
   // A relative folder would land wherever the program happened to start.
   if (!cible.is_absolute())

@@ -4,12 +4,14 @@
 
 #include <system_error>
 
+#include "lib/chemin_sans_nul.hpp"
 #include "lib/dossiers.hpp"
 #include "platform/signets.hpp"
 #include "vault/ancienne_base.hpp"
 #include "vault/base_donnees.hpp"
 #include "vault/emplacement.hpp"
 #include "vault/erreur_systeme.hpp"
+#include "vault/fichier_de_travail.hpp"
 #include "vault/hote.hpp"
 #include "vault/marques_ancien.hpp"
 #include "vault/memoire.hpp"
@@ -29,9 +31,12 @@ bool estFichier(const fs::path& p) {
   return fs::is_regular_file(p, ec);
 }
 
+// Links followed: a link to nothing is no folder "Cours", so the rename of
+// "Documents" is tried and its own refusal reported, rather than the
+// creation of "Cours" failing next with a bare system text.
 bool existe(const fs::path& p) {
   std::error_code ec;
-  return fs::exists(fs::symlink_status(p, ec));
+  return fs::exists(fs::status(p, ec));
 }
 
 void creerDossiers(const fs::path& p) {
@@ -68,6 +73,7 @@ void reprendreBaseDuNuage(const fs::path& racine, const fs::path& baseAppareil) 
 }
 
 OrderedJson ouvrirCoffre(Host& host, const std::string& demande) {
+  refuserCaractereNul(demande);
   fs::path racine = developperTilde(demande);
   if (!racine.is_absolute())
     throw CommandError(formatText("emplacement de coffre incomplet : {}", {racine.string()}));
@@ -115,6 +121,8 @@ OrderedJson ouvrirCoffre(Host& host, const std::string& demande) {
   }
   creerDossiers(racine / "Decks");
   creerDossiers(racine / "Cours");
+  // What a write cut short by the end of the program left behind.
+  retirerFichiersDeTravail(racine);
 
   // The device database's folder may not exist yet on a device that never
   // opened an iCloud vault.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "lib/chemin_sans_nul.hpp"
 #include "lib/commande.hpp"
 #include "vault/hote.hpp"
 
@@ -35,6 +36,7 @@ std::string uriDe(const std::filesystem::path& chemin) {
 }
 
 std::filesystem::path cheminAbsolu(const std::string& texte) {
+  refuserCaractereNul(texte);
   std::filesystem::path p(texte);
   if (!p.is_absolute()) throw CommandError(formatText("chemin absolu attendu : {}", {texte}));
   return p;

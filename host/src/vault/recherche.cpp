@@ -1,5 +1,6 @@
 #include "recherche.hpp"
 
+#include "lib/chemin_sans_nul.hpp"
 #include "lib/dossiers.hpp"
 #include "platform/signets.hpp"
 #include "vault/emplacement.hpp"
@@ -21,6 +22,7 @@ Json trouverCoffre(const std::optional<std::string>& precedent) {
   }
 
   if (precedent) {
+    refuserCaractereNul(*precedent);
     auto texte = rognerEspaces(*precedent);
     if (!texte.empty()) {
       auto trouve = coffreApresDeplacement(developperTilde(texte));

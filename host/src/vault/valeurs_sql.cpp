@@ -157,6 +157,25 @@ std::optional<std::string_view> RowWriter::plainTextAt(std::size_t k, int type) 
   return view;
 }
 
+std::size_t RowWriter::tailleMinimale(bool avecCles) const {
+  std::size_t total = 2;
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    total += (avecCles ? keys_[k].size() : 0) + 1;
+    const int i = order_[k];
+    switch (sqlite3_column_type(stmt_, i)) {
+      case SQLITE_TEXT:
+        total += static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)) + 2;
+        break;
+      case SQLITE_BLOB:
+        total += 2 * static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)) + 1;
+        break;
+      default:
+        total += 1;
+    }
+  }
+  return total;
+}
+
 void RowWriter::appendValue(std::string& out, int i, int type) const {
   switch (type) {
     case SQLITE_NULL:

@@ -35,6 +35,11 @@ class RowWriter {
   // than a quote or a backslash: one UTF-16 unit each in the page, and
   // written into a JSON string as it is. `type` is its typeAt.
   std::optional<std::string_view> plainTextAt(std::size_t k, int type) const;
+  // The fewest bytes the current row's values take once written (a blob's
+  // bytes one digit each, with their commas): an answer that would pass its
+  // limit is refused before a huge value is written out.
+  // Without the keys for the compact form, which writes them once.
+  std::size_t tailleMinimale(bool avecCles = true) const;
 
  private:
   sqlite3_stmt* stmt_;

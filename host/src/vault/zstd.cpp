@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "lib/commande.hpp"
+#include "lib/pont.hpp"
 #include "vault/coffre.hpp"
+#include "vault/ecriture_en_flux.hpp"
 #include "vault/hote.hpp"
 #include "vault/octets_json.hpp"
 
@@ -81,14 +83,44 @@ enum class EchecZstd {
   throw CommandError(formatText("décompression zstd échouée : {}", {detail}));
 }
 
+[[noreturn]] void tropPourUneListe(std::uint64_t limiteListe) {
+  throw CommandError(formatText(
+      "décompression zstd échouée : plus de {} octets une fois décompressé, trop pour une liste d'octets "
+      "(donne un fichier du coffre dans vers)",
+      {std::to_string(limiteListe)}));
+}
+
 }  // namespace
 
 std::string decompresserTrames(std::span<const std::uint8_t> entree, std::uint64_t limite, UsageZstd usage) {
-  if (entree.empty()) return {};
+  std::string sortie;
+  decompresserTramesVers(entree, limite, usage, [&](std::span<const std::uint8_t> bloc) {
+    sortie.append(reinterpret_cast<const char*>(bloc.data()), bloc.size());
+  });
+  return sortie;
+}
+
+std::string decompresserPourListe(std::span<const std::uint8_t> entree, std::uint64_t limiteListe) {
+  // The host's own limit first, in its own words; then the list's.
+  if (!taillesDeclareesAdmises(entree, kZstdSortieMax))
+    echouer(UsageZstd::Commande, EchecZstd::Limite, {}, kZstdSortieMax);
+  if (!taillesDeclareesAdmises(entree, limiteListe)) tropPourUneListe(limiteListe);
+  std::string sortie;
+  decompresserTramesVers(entree, kZstdSortieMax, UsageZstd::Commande,
+                         [&](std::span<const std::uint8_t> bloc) {
+                           if (sortie.size() + bloc.size() > limiteListe) tropPourUneListe(limiteListe);
+                           sortie.append(reinterpret_cast<const char*>(bloc.data()), bloc.size());
+                         });
+  return sortie;
+}
+
+void decompresserTramesVers(std::span<const std::uint8_t> entree, std::uint64_t limite, UsageZstd usage,
+                            const std::function<void(std::span<const std::uint8_t>)>& recevoir) {
+  if (entree.empty()) return;
   if (!taillesDeclareesAdmises(entree, limite)) echouer(usage, EchecZstd::Limite, {}, limite);
   std::unique_ptr<ZSTD_DCtx, LibererDecompression> ctx(ZSTD_createDCtx());
   if (!ctx) echouer(usage, EchecZstd::Memoire, {}, limite);
-  std::string sortie;
+  std::uint64_t produit = 0;
   std::string tampon(ZSTD_DStreamOutSize(), '\0');
   ZSTD_inBuffer in{entree.data(), entree.size(), 0};
   // The decoder may hold many blocks of output once the input is all in: go
@@ -99,23 +131,39 @@ std::string decompresserTrames(std::span<const std::uint8_t> entree, std::uint64
     const std::size_t avant = in.pos;
     const std::size_t reste = ZSTD_decompressStream(ctx.get(), &out, &in);
     if (ZSTD_isError(reste)) echouer(usage, EchecZstd::Decodeur, ZSTD_getErrorName(reste), limite);
-    if (sortie.size() + out.pos > limite) echouer(usage, EchecZstd::Limite, {}, limite);
-    sortie.append(tampon.data(), out.pos);
+    produit += out.pos;
+    if (produit > limite) echouer(usage, EchecZstd::Limite, {}, limite);
+    if (out.pos > 0) recevoir({reinterpret_cast<const std::uint8_t*>(tampon.data()), out.pos});
     if (reste == 0 && in.pos == in.size) break;
     if (out.pos == 0 && in.pos == avant) echouer(usage, EchecZstd::Tronquee, {}, limite);
   }
-  return sortie;
 }
 
 std::string decompresserZstd(std::span<const std::uint8_t> entree, std::uint64_t sortieMax) {
   return decompresserTrames(entree, sortieMax, UsageZstd::Commande);
 }
 
+// On a blocking worker: a small input may expand to a gigabyte, which is no
+// work for the main thread. `vers` (a vault-relative path, optional): the
+// output goes into that file as it is decoded, written as vault_write does,
+// and the answer is the file's absolute path; without it the answer is the
+// bytes as a JSON list, for contents of a bounded size.
 void registerZstdCommands(Host& host) {
   host.registry.add(
-      {"zstd_decode", ExecClass::InterfaceThread, {{"bytes", ArgType::Bytes}}, [](const Args& a, Host&) {
+      {"zstd_decode",
+       ExecClass::AsyncWorker,
+       {{"bytes", ArgType::Bytes}, {"vers", ArgType::Text, true}},
+       [](const Args& a, Host& h) {
          const auto octets = a.bytes("bytes");
-         const auto sortie = decompresserZstd(octets);
+         if (const auto vers = a.optionalText("vers")) {
+           EcritureEnFlux ecriture(h, *vers);
+           decompresserTramesVers(octets, kZstdSortieMax, UsageZstd::Commande,
+                                  [&](std::span<const std::uint8_t> bloc) { ecriture.ajouter(bloc); });
+           std::string json;
+           appendJsonString(json, ecriture.terminer());
+           return Reply{json};
+         }
+         const auto sortie = decompresserPourListe(octets, h.limites.zstdEnListe);
          return Reply{octetsEnJson({reinterpret_cast<const std::uint8_t*>(sortie.data()), sortie.size()})};
        }});
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,17 @@ enum class UsageZstd { Commande, Journal };
 // concatenated, never more than limite bytes (the frames' declared sizes are
 // checked before any work). Throws CommandError in the words of usage.
 std::string decompresserTrames(std::span<const std::uint8_t> entree, std::uint64_t limite, UsageZstd usage);
+
+// The same loop, handing each decoded block to recevoir as it comes instead
+// of gathering the whole output.
+void decompresserTramesVers(std::span<const std::uint8_t> entree, std::uint64_t limite, UsageZstd usage,
+                            const std::function<void(std::span<const std::uint8_t>)>& recevoir);
+
+// zstd_decode's answer as a JSON list of integers: at most limiteListe bytes
+// (declared or produced), since each byte costs about four of text and the
+// page parses them one by one. Larger contents fail with a text that points
+// to the `vers` argument, which writes them into a vault file instead.
+std::string decompresserPourListe(std::span<const std::uint8_t> entree, std::uint64_t limiteListe);
 
 // Every frame of the input, in turn, concatenated. Throws CommandError
 // "décompression zstd échouée : {}".

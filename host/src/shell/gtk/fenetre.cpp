@@ -12,6 +12,7 @@
 
 #include "lib/dossiers.hpp"
 #include "lib/fichiers_servis.hpp"
+#include "lib/parametre_requete.hpp"
 #include "lib/pont.hpp"
 #include "lib/ressources.hpp"
 #include "vault/ecriture_en_flux.hpp"
@@ -175,14 +176,12 @@ void ShellFenetre::servirApp(WebKitURISchemeRequest* request, gpointer data) {
     const char* methode = webkit_uri_scheme_request_get_http_method(request);
     GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED_QUERY, nullptr);
     const char* requete = uri ? g_uri_get_query(uri) : nullptr;
-    GHashTable* form = requete ? g_uri_parse_params(requete, -1, "&", G_URI_PARAMS_NONE, nullptr) : nullptr;
-    const char* rel = form ? static_cast<const char*>(g_hash_table_lookup(form, "rel")) : nullptr;
-    if (g_strcmp0(methode, "POST") != 0 || rel == nullptr) {
+    const auto rel = parametreDecode(requete, "rel");
+    if (g_strcmp0(methode, "POST") != 0 || !rel) {
       repondreJson(request, Outcome::failure("écriture attendue : POST /__ecrire?rel=…"));
     } else {
-      ecrireCorps(self->host_, request, rel);
+      ecrireCorps(self->host_, request, *rel);
     }
-    if (form) g_hash_table_unref(form);
     if (uri) g_uri_unref(uri);
     return;
   }
@@ -200,8 +199,16 @@ void ShellFenetre::servirApp(WebKitURISchemeRequest* request, gpointer data) {
 void ShellFenetre::servirFichier(WebKitURISchemeRequest* request, gpointer data) {
   auto* self = static_cast<ShellFenetre*>(data);
   const char* brut = webkit_uri_scheme_request_get_path(request);
-  auto chemin = cheminDecode(brut ? brut : "");
-  if (!chemin || !self->host_.fileScope.permits(*chemin)) {
+  std::optional<std::filesystem::path> chemin;
+  try {
+    chemin = cheminDecode(brut ? brut : "");
+  } catch (const CommandError& e) {
+    echouer(request, e.what());
+    return;
+  }
+  // The resolved path is the one served: what was checked is what opens.
+  if (chemin) chemin = self->host_.fileScope.resolvedWithin(*chemin);
+  if (!chemin) {
     echouer(request, "fichier hors de portée");
     return;
   }

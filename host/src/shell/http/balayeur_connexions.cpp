@@ -27,9 +27,11 @@ BalayeurDeConnexions::~BalayeurDeConnexions() {
   for (auto& [socket, suivi] : connexions_) g_object_unref(socket);
 }
 
-void BalayeurDeConnexions::suivre(SoupServer* server, unsigned intervalle) {
+void BalayeurDeConnexions::suivre(SoupServer* server, unsigned intervalle, unsigned delai) {
+  delai_ = std::chrono::milliseconds(delai);
   // The server's owner disconnects these (by this object) before letting go.
   g_signal_connect(server, "request-started", G_CALLBACK(surDebut), this);
+  g_signal_connect(server, "request-read", G_CALLBACK(surLu), this);
   g_signal_connect(server, "request-finished", G_CALLBACK(surFin), this);
   g_signal_connect(server, "request-aborted", G_CALLBACK(surFin), this);
   source_ = g_timeout_add(intervalle, balayer, this);
@@ -44,6 +46,36 @@ void BalayeurDeConnexions::surDebut(SoupServer*, SoupServerMessage* msg, gpointe
   if (nouveau) g_object_ref(socket);
   ++it->second.enCours;
   it->second.partiVu = false;
+  it->second.enLecture = true;
+  it->second.activite = Horloge::now();
+  // The message dies before this object (the server goes first).
+  g_signal_connect(msg, "got-headers", G_CALLBACK(surOctets), self);
+  g_signal_connect(msg, "got-chunk", G_CALLBACK(surMorceau), self);
+}
+
+void BalayeurDeConnexions::marquer(SoupServerMessage* msg) {
+  auto* socket = static_cast<GSocket*>(g_object_get_data(G_OBJECT(msg), kSocket));
+  if (socket == nullptr) return;
+  auto it = connexions_.find(socket);
+  if (it != connexions_.end()) it->second.activite = Horloge::now();
+}
+
+void BalayeurDeConnexions::surOctets(SoupServerMessage* msg, gpointer data) {
+  static_cast<BalayeurDeConnexions*>(data)->marquer(msg);
+}
+
+void BalayeurDeConnexions::surMorceau(SoupServerMessage* msg, GBytes*, gpointer data) {
+  static_cast<BalayeurDeConnexions*>(data)->marquer(msg);
+}
+
+void BalayeurDeConnexions::surLu(SoupServer*, SoupServerMessage* msg, gpointer data) {
+  auto* self = static_cast<BalayeurDeConnexions*>(data);
+  auto* socket = static_cast<GSocket*>(g_object_get_data(G_OBJECT(msg), kSocket));
+  if (socket == nullptr) return;
+  auto it = self->connexions_.find(socket);
+  if (it == self->connexions_.end()) return;
+  it->second.enLecture = false;
+  it->second.activite = Horloge::now();
 }
 
 void BalayeurDeConnexions::surFin(SoupServer*, SoupServerMessage* msg, gpointer data) {
@@ -56,7 +88,10 @@ void BalayeurDeConnexions::surFin(SoupServer*, SoupServerMessage* msg, gpointer 
     return;
   }
   auto it = self->connexions_.find(socket);
-  if (it != self->connexions_.end() && it->second.enCours > 0) --it->second.enCours;
+  if (it == self->connexions_.end()) return;
+  if (it->second.enCours > 0) --it->second.enCours;
+  it->second.enLecture = false;
+  it->second.activite = Horloge::now();
 }
 
 void BalayeurDeConnexions::oublier(GSocket* socket) {
@@ -69,9 +104,18 @@ void BalayeurDeConnexions::oublier(GSocket* socket) {
 gboolean BalayeurDeConnexions::balayer(gpointer data) {
   auto* self = static_cast<BalayeurDeConnexions*>(data);
   std::vector<GSocket*> finis;
+  const auto maintenant = Horloge::now();
   for (auto& [socket, suivi] : self->connexions_) {
+    const bool enRetard = maintenant - suivi.activite > self->delai_;
     if (g_socket_is_closed(socket)) {
       finis.push_back(socket);
+    } else if (!suivi.coupe && enRetard && (suivi.enLecture || suivi.enCours == 0)) {
+      // A request trickling in, or a connection kept for nothing: both
+      // directions are shut, so that libsoup, if it still watches the
+      // connection, ends it as it ends one its client closed; the sweeps
+      // below close it if it does not.
+      ::shutdown(g_socket_get_fd(socket), SHUT_RDWR);
+      suivi.coupe = true;
     } else if (suivi.enCours == 0 && clientParti(socket)) {
       // Seen gone at two sweeps in a row: libsoup, which would have closed
       // a connection it still watched in the meantime, has left this one.

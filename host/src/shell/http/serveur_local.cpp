@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <glib-unix.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "lib/fichiers_servis.hpp"
 #include "lib/jeton.hpp"
+#include "lib/parametre_requete.hpp"
 #include "lib/pont.hpp"
 #include "lib/ressources.hpp"
 #include "vault/ecriture_en_flux.hpp"
@@ -23,6 +25,8 @@ namespace orbilane {
 namespace {
 
 constexpr const char* kTokenHeader = "X-Orbilane-Jeton";
+// The event socket's own connection, kept to see whether its client reads.
+constexpr const char* kSocketEvenements = "orbilane-socket-evenements";
 
 void answer(SoupServerMessage* msg, guint status, const char* type, std::string body) {
   soup_server_message_set_status(msg, status, nullptr);
@@ -81,6 +85,17 @@ void onFinished(SoupServerMessage*, gpointer data) {
   static_cast<PendingReply*>(data)->finished = true;
 }
 
+// The system socket under an event socket: the message has handed its
+// connection over by now, and libsoup keeps the socket on the stream it gave.
+GSocket* socketDe(SoupServerMessage* msg, SoupWebsocketConnection* connection) {
+  if (GSocket* socket = soup_server_message_get_socket(msg)) return socket;
+  GIOStream* flux = soup_websocket_connection_get_io_stream(connection);
+  if (flux == nullptr) return nullptr;
+  if (auto* socket = static_cast<GSocket*>(g_object_get_data(G_OBJECT(flux), "GSocket"))) return socket;
+  if (G_IS_SOCKET_CONNECTION(flux)) return g_socket_connection_get_socket(G_SOCKET_CONNECTION(flux));
+  return nullptr;
+}
+
 }  // namespace
 
 LoopbackServer::LoopbackServer(Host& host, LoopbackOptions options)
@@ -99,6 +114,7 @@ std::string LoopbackServer::adresseFichier(const std::filesystem::path& chemin) 
 }
 
 LoopbackServer::~LoopbackServer() {
+  if (rendreMemoire_ != 0) g_source_remove(rendreMemoire_);
   for (auto* socket : sockets_) {
     g_signal_handlers_disconnect_by_data(socket, this);
     g_object_unref(socket);
@@ -117,7 +133,7 @@ void LoopbackServer::start() {
   soup_server_add_early_handler(server_, "/__events", onEarly, this, nullptr);
   soup_server_add_websocket_handler(server_, "/__events", nullptr, nullptr, onWebSocket, this, nullptr);
   soup_server_add_handler(server_, nullptr, onRequest, this, nullptr);
-  balayeur_.suivre(server_, options_.balayageMs);
+  balayeur_.suivre(server_, options_.balayageMs, options_.delaiMs);
 
   GError* error = nullptr;
   bool ok = false;
@@ -147,7 +163,8 @@ std::string LoopbackServer::address() const {
 }
 
 bool LoopbackServer::hostAllowed(SoupServerMessage* msg) const {
-  const char* host = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Host");
+  // Every Host header, joined: two of them (one foreign) never match.
+  const char* host = soup_message_headers_get_list(soup_server_message_get_request_headers(msg), "Host");
   if (host == nullptr) return false;
   const std::string port = ":" + std::to_string(port_);
   return host == "127.0.0.1" + port || host == "localhost" + port;
@@ -253,13 +270,21 @@ void LoopbackServer::serveResource(SoupServerMessage* msg, const char* path) {
 }
 
 void LoopbackServer::serveFile(SoupServerMessage* msg, const char* encoded) {
-  auto chemin = cheminDecode(encoded);
-  if (!chemin || !host_.fileScope.permits(*chemin)) {
+  std::optional<std::filesystem::path> chemin;
+  try {
+    chemin = cheminDecode(encoded);
+  } catch (const CommandError& e) {
+    answer(msg, SOUP_STATUS_BAD_REQUEST, "text/plain; charset=utf-8", e.what());
+    return;
+  }
+  // The resolved path is the one served: what was checked is what opens.
+  auto resolu = chemin ? host_.fileScope.resolvedWithin(*chemin) : std::nullopt;
+  if (!resolu) {
     answer(msg, SOUP_STATUS_FORBIDDEN, "text/plain", "");
     return;
   }
   auto* headers = soup_server_message_get_request_headers(msg);
-  FichierServi fichier = servirFichier(*chemin, soup_message_headers_get_one(headers, "Range"));
+  FichierServi fichier = servirFichier(*resolu, soup_message_headers_get_one(headers, "Range"));
   if (fichier.statut == 404) {
     answer(msg, SOUP_STATUS_NOT_FOUND, "text/plain", "");
     return;
@@ -272,7 +297,9 @@ void LoopbackServer::serveFile(SoupServerMessage* msg, const char* encoded) {
   if (!fichier.plageEnvoyee.empty())
     soup_message_headers_replace(reponse, "Content-Range", fichier.plageEnvoyee.c_str());
   soup_server_message_set_response(msg, fichier.type.c_str(), SOUP_MEMORY_COPY, nullptr, 0);
-  soup_message_body_append_bytes(soup_server_message_get_response_body(msg), fichier.corps.get());
+  // libsoup refuses (and logs) an empty block: a 416 has no body at all.
+  if (g_bytes_get_size(fichier.corps.get()) > 0)
+    soup_message_body_append_bytes(soup_server_message_get_response_body(msg), fichier.corps.get());
 }
 
 // Large files travel as a binary body, not as a JSON list of integers. The
@@ -292,21 +319,18 @@ void onWriteChunk(SoupServerMessage* msg, GBytes* chunk, gpointer) {
 }
 
 std::optional<std::string> relDe(SoupServerMessage* msg) {
-  const char* query = g_uri_get_query(soup_server_message_get_uri(msg));
-  GHashTable* form = query ? g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr) : nullptr;
-  const char* rel = form ? static_cast<const char*>(g_hash_table_lookup(form, "rel")) : nullptr;
-  std::optional<std::string> out;
-  if (rel) out = rel;
-  if (form) g_hash_table_unref(form);
-  return out;
+  return parametreDecode(g_uri_get_query(soup_server_message_get_uri(msg)), "rel");
 }
 
 }  // namespace
 
 void LoopbackServer::beginStreamedWrite(SoupServerMessage* msg) {
   auto rel = relDe(msg);
-  auto ecriture = std::make_unique<EcritureEnFlux>(host_, rel.value_or(""));
-  if (!rel) ecriture->abandonner("invalid args `rel` for command `vault_write`: missing required key rel");
+  auto ecriture =
+      rel ? std::make_unique<EcritureEnFlux>(host_, *rel)
+          : std::make_unique<EcritureEnFlux>(
+                host_, EcritureEnFlux::Refus{
+                           "invalid args `rel` for command `vault_write`: missing required key rel"});
   soup_message_body_set_accumulate(soup_server_message_get_request_body(msg), FALSE);
   g_signal_connect(msg, "got-chunk", G_CALLBACK(onWriteChunk), nullptr);
   g_object_set_data_full(G_OBJECT(msg), kEcritureEnFlux, ecriture.release(),
@@ -363,36 +387,68 @@ void LoopbackServer::serveInvoke(SoupServerMessage* msg) {
   soup_server_message_pause(msg);
 }
 
-void LoopbackServer::onWebSocket(SoupServer*, SoupServerMessage*, const char*,
+void LoopbackServer::onWebSocket(SoupServer*, SoupServerMessage* msg, const char*,
                                  SoupWebsocketConnection* connection, gpointer data) {
   auto* self = static_cast<LoopbackServer*>(data);
+  if (GSocket* socket = socketDe(msg, connection))
+    g_object_set_data_full(G_OBJECT(connection), kSocketEvenements, g_object_ref(socket), g_object_unref);
+  soup_websocket_connection_set_max_incoming_payload_size(connection, kTrameEvenementMax);
   self->sockets_.push_back(static_cast<SoupWebsocketConnection*>(g_object_ref(connection)));
   g_signal_connect(connection, "message", G_CALLBACK(onSocketMessage), self);
   g_signal_connect(connection, "closed", G_CALLBACK(onSocketClosed), self);
 }
 
 // A page's message reaches every other open page (the windows' channel).
+// libsoup queues what it cannot write at once, without bound: a page that
+// does not read would make the host hold every message for it. While a
+// page's connection takes no more bytes, what it is handed is counted; past
+// kRetardEvenementsMax the page is closed instead (it has stopped reading),
+// and libsoup lets go of what it held for it. A connection seen taking bytes
+// again starts from zero: libsoup writes its queue out as soon as it can.
 void LoopbackServer::onSocketMessage(SoupWebsocketConnection* from, gint type, GBytes* message,
                                      gpointer data) {
   auto* self = static_cast<LoopbackServer*>(data);
   if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
+  const std::size_t taille = g_bytes_get_size(message);
+  std::vector<SoupWebsocketConnection*> trop;
   for (auto* socket : self->sockets_) {
     if (socket == from || soup_websocket_connection_get_state(socket) != SOUP_WEBSOCKET_STATE_OPEN) continue;
-    gsize size = 0;
-    const auto* text = static_cast<const char*>(g_bytes_get_data(message, &size));
-    std::string copy(text ? text : "", size);
-    soup_websocket_connection_send_text(socket, copy.c_str());
+    auto* brut = static_cast<GSocket*>(g_object_get_data(G_OBJECT(socket), kSocketEvenements));
+    std::size_t& retard = self->enRetard_[socket];
+    if (brut == nullptr || (g_socket_condition_check(brut, G_IO_OUT) & G_IO_OUT) != 0) {
+      retard = 0;
+    } else if (retard + taille > kRetardEvenementsMax) {
+      trop.push_back(socket);
+      continue;
+    }
+    retard += taille;
+    soup_websocket_connection_send_message(socket, SOUP_WEBSOCKET_DATA_TEXT, message);
   }
+  for (auto* socket : trop)
+    soup_websocket_connection_close(socket, SOUP_WEBSOCKET_CLOSE_POLICY_VIOLATION, "page trop lente à lire");
 }
 
 void LoopbackServer::onSocketClosed(SoupWebsocketConnection* connection, gpointer data) {
   auto* self = static_cast<LoopbackServer*>(data);
   auto it = std::find(self->sockets_.begin(), self->sockets_.end(), connection);
+  self->enRetard_.erase(connection);
   if (it != self->sockets_.end()) {
     self->sockets_.erase(it);
     g_signal_handlers_disconnect_by_data(connection, self);
     g_object_unref(connection);
   }
+  // Messages of about a hundred kilobytes land in the heap, which keeps the
+  // pages it freed: handed back once a burst of closings is over.
+  if (self->rendreMemoire_ == 0) self->rendreMemoire_ = g_timeout_add(200, rendreLaMemoire, self);
+}
+
+gboolean LoopbackServer::rendreLaMemoire(gpointer data) {
+  auto* self = static_cast<LoopbackServer*>(data);
+  self->rendreMemoire_ = 0;
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+  return G_SOURCE_REMOVE;
 }
 
 int runLoopback(Host& host, LoopbackOptions options) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "balayeur_connexions.hpp"
@@ -22,7 +23,17 @@ struct LoopbackOptions {
   std::uint16_t port = 0;  // 0: any free port
   std::size_t maxBody = 512ull * 1024 * 1024;
   unsigned balayageMs = 1000;  // how often connections left by their client are looked for
+  // A request not fully read this long after its last bytes, or a
+  // connection idle this long between requests, is dropped.
+  unsigned delaiMs = 30000;
 };
+
+// The largest text one page may send on the event socket: the relay copies
+// it once for every other page.
+inline constexpr std::size_t kTrameEvenementMax = 128 * 1024;
+// What the relay hands over to a page whose connection takes no more bytes,
+// before it gives up on that page.
+inline constexpr std::size_t kRetardEvenementsMax = 512 * 1024;
 
 class LoopbackServer : public ServicesShell {
  public:
@@ -54,6 +65,7 @@ class LoopbackServer : public ServicesShell {
                           gpointer self);
   static void onSocketMessage(SoupWebsocketConnection*, gint, GBytes*, gpointer self);
   static void onSocketClosed(SoupWebsocketConnection*, gpointer self);
+  static gboolean rendreLaMemoire(gpointer self);
 
   bool hostAllowed(SoupServerMessage* msg) const;
   bool tokenMatches(const char* given) const;
@@ -71,6 +83,10 @@ class LoopbackServer : public ServicesShell {
   bool listenOn(std::uint16_t port, GError** error);
   SoupServer* server_ = nullptr;
   std::vector<SoupWebsocketConnection*> sockets_;
+  guint rendreMemoire_ = 0;  // a pending hand-back of freed memory
+  // Per event socket: the bytes handed to libsoup since its connection was
+  // last seen taking more (libsoup keeps them until it can write them).
+  std::unordered_map<SoupWebsocketConnection*, std::size_t> enRetard_;
   BalayeurDeConnexions balayeur_;
 };
 
