@@ -18,6 +18,7 @@ import { nouvelleOrigine } from "./identifiants";
 import { enPart, partDeLignes, type PartDeTable } from "./partDeTable";
 import { TableEnColonnes } from "./tableEnColonnes";
 import { ouvrirPont, type ContenuPont, type MessagePont, type Pont } from "./pont";
+import { remplace, versionDe } from "./ordreDesVersions";
 import { aTraduire } from "../src/lib/i18n/traduire";
 
 export const EVENEMENT_CHANGEMENT = "orbilane:change";
@@ -628,11 +629,44 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       recharger(choisies);
       return;
     }
-    const appliquees = message.ops.filter((op) => estTableDuCatalogue(op.table));
+    // Another window's row is taken only when the merge's order puts it
+    // after the one held here: its message may come after a newer version
+    // (another device's, or this window's own). When two rows of the same
+    // version meet, the window that chose is the one that knows both: it
+    // writes the chosen row over the other (see instructions.ts). Its own
+    // write of the other, if any, was queued before, so lands before.
+    const appliquees: WriteOp[] = [];
+    const aReecrire: WriteOp[] = [];
+    for (const op of message.ops) {
+      if (!estTableDuCatalogue(op.table)) continue;
+      if (op.kind === "put") {
+        const tenue = lignesDe(op.table).get(String(op.row.id));
+        if (!remplace(op.row, tenue)) continue;
+        if (tenue && versionDe(tenue) !== 0 && versionDe(tenue) === versionDe(op.row))
+          aReecrire.push({ kind: "put", table: op.table, row: op.row, choisieSur: tenue });
+      }
+      appliquees.push(op);
+    }
     for (const op of appliquees) appliquerEnMemoire(op);
+    reecrire(aReecrire);
     noterPendantRechargement(appliquees, true);
     for (const op of appliquees) suiviOuverture?.recues.push({ op, recue: true });
     if (appliquees.length > 0) notifierChangement();
+  }
+
+  // Rows another window wrote, written again by this one: neither told nor
+  // journalled (their writer did both).
+  function reecrire(ops: WriteOp[]): void {
+    const cibleEcriture = backend;
+    if (!cibleEcriture || ops.length === 0) return;
+    void chaine.ajouter(async () => {
+      try {
+        await cibleEcriture.write(ops);
+      } catch (raison) {
+        derniereErreur = texteErreur(raison);
+        console.error("[localDB] écriture locale échouée", raison);
+      }
+    });
   }
 
   async function ecrireMeta(
@@ -678,6 +712,17 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         if (doitAttendre(attendu)) await versLeCoffre(attendu);
         const connues = ops.filter((op) => estTableDuCatalogue(op.table));
         const traces = connues.map(appliquerEnMemoire);
+        // A row the merge chose over one of the same version may replace it
+        // in the database (see instructions.ts).
+        const aEcrire = connues.map((op, k): WriteOp => {
+          const avant = traces[k]!.avant;
+          return op.kind === "put" &&
+            avant &&
+            versionDe(avant) !== 0 &&
+            versionDe(avant) === versionDe(op.row)
+            ? { ...op, choisieSur: avant }
+            : op;
+        });
         const masse = retirerDeLaMasse(connues);
         noterPendantRechargement(connues);
         let ecrites = connues.length;
@@ -686,7 +731,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         if (cibleEcriture && connues.length > 0) {
           await chaine.ajouter(async () => {
             let faites = 0;
-            for (const tranche of enTranches(connues)) {
+            for (const tranche of enTranches(aEcrire)) {
               try {
                 await cibleEcriture.write(tranche);
               } catch (raison) {
