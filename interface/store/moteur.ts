@@ -19,6 +19,7 @@ import { enPart, partDeLignes, type PartDeTable } from "./partDeTable";
 import { TableEnColonnes } from "./tableEnColonnes";
 import { ouvrirPont, type ContenuPont, type MessagePont, type Pont } from "./pont";
 import { remplace, versionDe } from "./ordreDesVersions";
+import { memeLigneStockee } from "./memeLigneStockee";
 import { aTraduire } from "../src/lib/i18n/traduire";
 
 export const EVENEMENT_CHANGEMENT = "orbilane:change";
@@ -642,7 +643,14 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       if (op.kind === "put") {
         const tenue = lignesDe(op.table).get(String(op.row.id));
         if (!remplace(op.row, tenue)) continue;
-        if (tenue && versionDe(tenue) !== 0 && versionDe(tenue) === versionDe(op.row))
+        // The same row again (a late copy of a message, or the row as the
+        // database gave it) leaves the database as it is.
+        if (
+          tenue &&
+          versionDe(tenue) !== 0 &&
+          versionDe(tenue) === versionDe(op.row) &&
+          !memeLigneStockee(op.table, op.row, tenue)
+        )
           aReecrire.push({ kind: "put", table: op.table, row: op.row, choisieSur: tenue });
       }
       appliquees.push(op);
