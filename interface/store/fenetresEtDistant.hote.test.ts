@@ -1,9 +1,10 @@
 // Two windows over one vault, against the real host and its event channel:
 // window B's write of a row is held back before it reaches the host while
-// the main window applies another device's version of that row; then B's
-// write lands. Whatever the order, the file and both windows' memories end
-// with the version the merge keeps (later `updated_at`; at equal times the
-// greater canonical content). The file is read with the sqlite3 shell.
+// the main window applies another device's version of that row, or its
+// deletion; then B's write lands. Whatever the order, the file and both
+// windows' memories end with what the merge keeps (later `updated_at`; at
+// equal times the greater canonical content; no row after a deletion that
+// saw B's). The file is read with the sqlite3 shell.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { WebSocket } from "ws";
 import { sqlite3 } from "../essais/hoteEssai";
@@ -78,36 +79,44 @@ const CAS = [
     cas: "a later remote row",
     nomB: "de B",
     messageTardif: false,
-    distante: (b: Row): Row => ({ ...b, name: "distant", updated_at: PLUS_TARD }),
-    attendu: { name: "distant", updated_at: PLUS_TARD, deleted_at: null },
+    distante: (b: Row) => ({ ...b, name: "distant", updated_at: PLUS_TARD }),
+    attendu: [{ name: "distant", updated_at: PLUS_TARD, deleted_at: null }],
   },
   {
     cas: "a later remote tombstone",
     nomB: "de B",
     messageTardif: false,
-    distante: (b: Row): Row => ({ ...b, deleted_at: PLUS_TARD, updated_at: PLUS_TARD }),
-    attendu: { name: "de B", updated_at: PLUS_TARD, deleted_at: PLUS_TARD },
+    distante: (b: Row) => ({ ...b, deleted_at: PLUS_TARD, updated_at: PLUS_TARD }),
+    attendu: [{ name: "de B", updated_at: PLUS_TARD, deleted_at: PLUS_TARD }],
   },
   {
     cas: "a remote row of the same time and greater content",
     nomB: "de B",
     messageTardif: false,
-    distante: (b: Row): Row => ({ ...b, name: "distant" }),
-    attendu: { name: "distant", updated_at: "2026-03-02T09:00:00.001Z", deleted_at: null },
+    distante: (b: Row) => ({ ...b, name: "distant" }),
+    attendu: [{ name: "distant", updated_at: "2026-03-02T09:00:00.001Z", deleted_at: null }],
   },
   {
     cas: "a remote row of the same time and greater content, B's message coming after it",
     nomB: "de B",
     messageTardif: true,
-    distante: (b: Row): Row => ({ ...b, name: "distant" }),
-    attendu: { name: "distant", updated_at: "2026-03-02T09:00:00.001Z", deleted_at: null },
+    distante: (b: Row) => ({ ...b, name: "distant" }),
+    attendu: [{ name: "distant", updated_at: "2026-03-02T09:00:00.001Z", deleted_at: null }],
   },
   {
     cas: "a remote row of the same time and smaller content, B's message coming after it",
     nomB: "zz de B",
     messageTardif: true,
-    distante: (b: Row): Row => ({ ...b, name: "distant" }),
-    attendu: { name: "zz de B", updated_at: "2026-03-02T09:00:00.001Z", deleted_at: null },
+    distante: (b: Row) => ({ ...b, name: "distant" }),
+    attendu: [{ name: "zz de B", updated_at: "2026-03-02T09:00:00.001Z", deleted_at: null }],
+  },
+  {
+    // Deleted by the merge once the main window held B's row: no row kept.
+    cas: "a remote deletion of B's row",
+    nomB: "de B",
+    messageTardif: false,
+    distante: null,
+    attendu: [],
   },
 ];
 
@@ -133,7 +142,9 @@ describe("a window's write that lands after another device's version of its row"
     if (!messageB) await attendreQue(() => principale.localDB.getSync("decks", "d")?.name === c.nomB);
 
     // The merge took this version against what the main window held.
-    const distante: WriteOp = { kind: "put", table: "decks", row: c.distante(ligneB) };
+    const distante: WriteOp = c.distante
+      ? { kind: "put", table: "decks", row: c.distante(ligneB) }
+      : { kind: "delete", table: "decks", id: "d" };
     await appliquerDistant([distante]);
     // Messages of one window arrive in order: once B has the main window's
     // next row, it has taken (or refused) the remote one.
@@ -148,8 +159,8 @@ describe("a window's write that lands after another device's version of its row"
     ecritureB.liberer();
     await b.flushLocalWrites();
     await flushLocalWrites();
-    expect(enMemoire(principale)).toEqual([c.attendu]);
-    expect(enMemoire(b)).toEqual([c.attendu]);
-    expect(enBase(base)).toEqual([c.attendu]);
+    expect(enMemoire(principale)).toEqual(c.attendu);
+    expect(enMemoire(b)).toEqual(c.attendu);
+    expect(enBase(base)).toEqual(c.attendu);
   });
 });

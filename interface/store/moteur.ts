@@ -18,7 +18,7 @@ import { nouvelleOrigine } from "./identifiants";
 import { enPart, partDeLignes, type PartDeTable } from "./partDeTable";
 import { TableEnColonnes } from "./tableEnColonnes";
 import { ouvrirPont, type ContenuPont, type MessagePont, type Pont } from "./pont";
-import { remplace, versionDe } from "./ordreDesVersions";
+import { lireInstant, remplace, versionDe } from "./ordreDesVersions";
 import { memeLigneStockee } from "./memeLigneStockee";
 import { aTraduire } from "../src/lib/i18n/traduire";
 
@@ -354,6 +354,34 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     persister(ops, cibleEcriture);
   }
 
+  // This window's row writes put on the write chain and not yet done, by
+  // row: how many, and the latest version among them. A deletion another
+  // window made after seeing that version must land after them (see
+  // `recevoir`).
+  const enVol = new Map<string, { n: number; version: number }>();
+
+  function marquerEnVol(ops: readonly WriteOp[]): void {
+    for (const op of ops) {
+      if (op.kind !== "put") continue;
+      const cle = cleDe(op);
+      const deja = enVol.get(cle);
+      const version = versionDe(op.row);
+      if (deja) {
+        deja.n += 1;
+        deja.version = Math.max(deja.version, version);
+      } else enVol.set(cle, { n: 1, version });
+    }
+  }
+
+  function finirEnVol(ops: readonly WriteOp[]): void {
+    for (const op of ops) {
+      if (op.kind !== "put") continue;
+      const cle = cleDe(op);
+      const deja = enVol.get(cle);
+      if (deja && --deja.n === 0) enVol.delete(cle);
+    }
+  }
+
   // The write path of this window's own changes, once memory and the other
   // windows have them.
   function persister(ops: WriteOp[], cibleEcriture: StoreBackend | null): void {
@@ -365,6 +393,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     }
     const lot = journaliser(ops, cibleEcriture);
     const numero = ++ecrituresLancees;
+    marquerEnVol(ops);
     void chaine.ajouter(async () => {
       const meta = lot ? notesDuJournal.pourUnLot(lot, ops) : [];
       try {
@@ -374,6 +403,8 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         dernierEchec = numero;
         derniereErreur = texteErreur(raison);
         console.error("[localDB] écriture locale échouée", raison);
+      } finally {
+        finirEnVol(ops);
       }
     });
   }
@@ -397,8 +428,10 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     const lot = journaliser(ops, cibleEcriture);
     if (ops.length <= SEUIL_RECHARGE) envoyer({ ops });
     const numero = ++ecrituresLancees;
+    if (cibleEcriture) marquerEnVol(ops);
     void chaine.ajouter(async () => {
-      if (cibleEcriture) {
+      if (!cibleEcriture) return;
+      try {
         for (const tranche of enTranches(ops)) {
           const meta = lot ? notesDuJournal.pourUnLot(lot, tranche) : [];
           try {
@@ -411,6 +444,8 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
             break;
           }
         }
+      } finally {
+        finirEnVol(ops);
       }
     });
     if (ops.length > SEUIL_RECHARGE) annoncerRecharge(ops);
@@ -640,6 +675,8 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     const aReecrire: WriteOp[] = [];
     for (const op of message.ops) {
       if (!estTableDuCatalogue(op.table)) continue;
+      if (op.kind === "delete" && apresNosEcritures(op))
+        aReecrire.push({ kind: "delete", table: op.table, id: op.id });
       if (op.kind === "put") {
         const tenue = lignesDe(op.table).get(String(op.row.id));
         if (!remplace(op.row, tenue)) continue;
@@ -662,7 +699,17 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     if (appliquees.length > 0) notifierChangement();
   }
 
-  // Rows another window wrote, written again by this one: neither told nor
+  // A deletion by another window that saw a version of the row at least as
+  // late as this window's writes of it not yet done: those writes are older
+  // than the deletion, yet would land after it and bring the row back in
+  // the database, so the deletion is made again behind them.
+  function apresNosEcritures(op: WriteOp & { kind: "delete" }): boolean {
+    const vue = lireInstant(op.vu);
+    const enCours = enVol.get(cleDe(op));
+    return vue !== null && enCours !== undefined && enCours.version <= vue;
+  }
+
+  // Writes another window made, made again by this one: neither told nor
   // journalled (their writer did both).
   function reecrire(ops: WriteOp[]): void {
     const cibleEcriture = backend;
@@ -706,6 +753,13 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         console.error(`[localDB] méta distante ${cle}`, raison);
       }
     }
+  }
+
+  // A deletion is told with the version it removed, as a window's own are:
+  // the other windows order their writes of the row against it.
+  function avecLaVersionVue(op: WriteOp, trace: Trace): WriteOp {
+    const vu = trace.avant?.updated_at;
+    return op.kind === "delete" && op.vu === undefined && typeof vu === "string" ? { ...op, vu } : op;
   }
 
   // Each call checks `doitAttendre` before its first await: without an
@@ -766,7 +820,8 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
           remettreDansLaMasse(masse.tampon, masse.retirees, new Set(connues.slice(ecrites).map(cleDe)));
         }
         if (ecrites > SEUIL_RECHARGE) annoncerRecharge(connues.slice(0, ecrites));
-        else if (ecrites > 0) envoyer({ ops: connues.slice(0, ecrites) });
+        else if (ecrites > 0)
+          envoyer({ ops: connues.slice(0, ecrites).map((op, k) => avecLaVersionVue(op, traces[k]!)) });
         notifierChangement();
         if (echec) throw (echec as { raison: unknown }).raison;
       },
