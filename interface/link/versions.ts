@@ -1,23 +1,15 @@
 // Row versions: a row's `updated_at` read as milliseconds, and back.
 
 import type { Ligne } from "./operations";
+import { lireInstant } from "../store/ordreDesVersions";
 
 // Highest time an operation may carry. Far beyond any real date, yet low enough
 // that a version one millisecond above it still has an ISO form, and far below
 // 2^53, where adding one millisecond stops changing a number.
 export const AT_MAX = 8_000_000_000_000_000;
 
-// Only the ISO 8601 forms with an explicit zone are read: other date texts are
-// parsed in the local zone by the platform, so two devices in different zones
-// would read different versions from the same row.
-const ISO_AVEC_ZONE =
-  /^(?:\d{4}|[+-]\d{6})-\d{2}-\d{2}T\d{2}:\d{2}(?::\d{2}(?:\.\d{1,9})?)?(?:Z|[+-]\d{2}:\d{2})$/;
-
-export function lireInstant(texte: unknown): number | null {
-  if (typeof texte !== "string" || !ISO_AVEC_ZONE.test(texte)) return null;
-  const ms = Date.parse(texte);
-  return Number.isFinite(ms) ? ms : null;
-}
+// Read the same way as the store orders rows (see store/ordreDesVersions.ts).
+export { lireInstant };
 
 export function versionDeLigne(ligne: Ligne | undefined): number | null {
   return ligne === undefined ? null : lireInstant(ligne.updated_at);

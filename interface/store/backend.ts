@@ -3,8 +3,12 @@
 import type { Row, TableName, Valeur } from "./catalogue";
 import type { PartDeTable } from "./partDeTable";
 
+// `choisieSur`, on a put only the store itself makes: the row of the same
+// version this one was chosen over (by the merge's tie-break), which it may
+// replace in the database (see instructions.ts). Never sent or journalled.
 export type WriteOp =
-  { kind: "put"; table: string; row: Row } | { kind: "delete"; table: string; id: string; vu?: string };
+  | { kind: "put"; table: string; row: Row; choisieSur?: Row }
+  | { kind: "delete"; table: string; id: string; vu?: string };
 
 // A `_meta` value written with rows, in their transaction (absent: removed).
 export interface MetaAEcrire {

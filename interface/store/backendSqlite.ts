@@ -162,7 +162,7 @@ async function lireParParts(
 export function instructionsPour(ops: readonly WriteOp[]): Stmt[] {
   return ops.map((op) => {
     const spec = specConnue(op.table);
-    return op.kind === "put" ? upsertStatement(spec, op.row) : deleteStatement(spec, op.id);
+    return op.kind === "put" ? upsertStatement(spec, op.row, op.choisieSur) : deleteStatement(spec, op.id);
   });
 }
 

@@ -155,11 +155,15 @@ describe("a change of another window that comes while this window loads its tabl
     });
     const fin = c.lancer(ici);
     await lecture.arrivee;
-    let recu = false;
-    const arreter = ici.ecouterChangement(() => (recu = true));
     await c.ecrire();
-    await attendreQue(() => recu);
-    arreter();
+    // Any change event would not do: the host relays a window's messages on
+    // its own time, so those of the rows written above, before this window
+    // listened, may reach it only now. One window's messages reach the
+    // others in order: once this window holds a row written after the
+    // change, it has taken the change. (Subjects: a table empty at the load,
+    // so never read by it.)
+    localUpsert("subjects", "repere", { name: "après le changement" });
+    await attendreQue(() => ici.localDB.getSync("subjects", "repere") !== undefined);
     await flushLocalWrites();
     c.apres?.(base);
     lecture.liberer();

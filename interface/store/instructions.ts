@@ -4,6 +4,7 @@
 import { CATALOGUE, fullColumns, type Row, type TableName, type TableSpec, type Valeur } from "./catalogue";
 import type { Stmt } from "../hote/commandesHote";
 import { encoderValeur } from "./codecs";
+import { versionDe } from "./ordreDesVersions";
 
 // A statement as the host's database commands take it.
 export type { Stmt } from "../hote/commandesHote";
@@ -66,12 +67,52 @@ function upsertSql(spec: TableSpec): string {
   return sql;
 }
 
-// Names every catalogue column (never a row's extra ones).
-export function upsertStatement(spec: TableSpec, ligne: Row): Stmt {
-  const params = fullColumns(spec.table as TableName).map((colonne) =>
+// The version of the stored row, in milliseconds, read as the merge reads it
+// (store/ordreDesVersions.ts): an ISO text with a zone, else 0. (Years beyond
+// 9999, which SQLite cannot read, count as 0 too.)
+const VERSION_EN_BASE = `(CASE WHEN "updated_at" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]*' AND ("updated_at" GLOB '*Z' OR "updated_at" GLOB '*[+-][0-9][0-9]:[0-9][0-9]') THEN coalesce(CAST(round((julianday("updated_at") - 2440587.5) * 86400000) AS INTEGER), 0) ELSE 0 END)`;
+
+// Several windows write the same file, each on its own write chain, so their
+// writes land in any order: one window's write may land after a newer
+// version of the row that another window (a change from another device)
+// already wrote. The upsert therefore never replaces a stored row by an
+// older version: it replaces it only when its version is later, and at an
+// equal version only the row it was chosen over (`choisieSur`, compared
+// column by column). SQL cannot compare canonical contents, so the window
+// that chose between two rows of one version sends that write (see
+// moteur.ts). A row without a version is written as it comes.
+const UPSERTS_GARDES = new Map<string, string>();
+
+function upsertGardeSql(spec: TableSpec, egalite: boolean): string {
+  const cle = `${egalite ? "=" : "<"}${spec.table}`;
+  const connu = UPSERTS_GARDES.get(cle);
+  if (connu) return connu;
+  const colonnes = fullColumns(spec.table as TableName).filter((colonne) => colonne !== "id");
+  const garde = egalite
+    ? `${VERSION_EN_BASE} < ? OR (${VERSION_EN_BASE} = ? AND ${colonnes.map((c) => `${quoteIdent(c)} IS ?`).join(" AND ")})`
+    : `${VERSION_EN_BASE} < ?`;
+  const sql = `${upsertSql(spec)} WHERE ${garde}`;
+  UPSERTS_GARDES.set(cle, sql);
+  return sql;
+}
+
+function valeursDe(spec: TableSpec, ligne: Row): Valeur[] {
+  return fullColumns(spec.table as TableName).map((colonne) =>
     encoderValeur(spec, colonne, colonne === "id" ? String(ligne.id) : ligne[colonne]),
   );
-  return { sql: upsertSql(spec), params };
+}
+
+// Names every catalogue column (never a row's extra ones).
+export function upsertStatement(spec: TableSpec, ligne: Row, choisieSur?: Row): Stmt {
+  const params = valeursDe(spec, ligne);
+  const version = versionDe(ligne);
+  if (version === 0) return { sql: upsertSql(spec), params };
+  if (!choisieSur || versionDe(choisieSur) !== version)
+    return { sql: upsertGardeSql(spec, false), params: [...params, version] };
+  const autre = valeursDe(spec, choisieSur).filter(
+    (_, k) => fullColumns(spec.table as TableName)[k] !== "id",
+  );
+  return { sql: upsertGardeSql(spec, true), params: [...params, version, version, ...autre] };
 }
 
 export function deleteStatement(spec: TableSpec, id: string): Stmt {

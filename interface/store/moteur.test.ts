@@ -3,6 +3,7 @@ import { creerMagasin, type CleIndex, type Magasin } from "./moteur";
 import type { StoreBackend, WriteOp } from "./backend";
 import { backendLent, lignesStockees } from "../essais/backendsEssai";
 import { creerBackendMemoire } from "./backendMemoire";
+import { fullColumns } from "./catalogue";
 import { attendreQue } from "../essais/attente";
 
 const ouverts: Magasin[] = [];
@@ -369,6 +370,40 @@ describe("window channel", () => {
     await new Promise((r) => setTimeout(r, 0));
     expect(b.localDB.getAllSync("decks").map((l) => l.id)).toEqual(["ailleurs"]);
   });
+
+  // The row as the database gives it, every column named, against the same
+  // row as another window's memory holds it, unset columns left out.
+  const VERSION = "2026-03-02T09:00:00.000Z";
+  const enBase = {
+    ...Object.fromEntries(fullColumns("decks").map((c) => [c, null])),
+    id: "d",
+    name: "x",
+    updated_at: VERSION,
+  };
+  it.each([
+    {
+      cas: "the same row in another form",
+      recue: { id: "d", name: "x", deleted_at: null, updated_at: VERSION },
+      ecrite: false,
+    },
+    { cas: "a row of greater content", recue: { ...enBase, name: "y" }, ecrite: true },
+  ])(
+    "writes another window's row of the version it holds only when it differs: $cas",
+    async ({ recue, ecrite }) => {
+      const partage = creerBackendMemoire();
+      await partage.write([{ kind: "put", table: "decks", row: enBase }]);
+      const { magasin, backend } = await fenetre(backendLent(1, partage));
+      const canal = new BroadcastChannel("orbilane:pont");
+      canal.postMessage({ origine: "autre", ops: [{ kind: "put", table: "decks", row: recue }] });
+      // One window's messages come in order: the next one tells the first was taken.
+      canal.postMessage({ origine: "autre", ops: [{ kind: "put", table: "decks", row: { id: "repere" } }] });
+      await attendreQue(() => magasin.localDB.getSync("decks", "repere") !== undefined);
+      await magasin.flushLocalWrites();
+      expect(backend.ecritures.length > 0).toBe(ecrite);
+      expect(magasin.localDB.getSync("decks", "d")?.name).toBe(recue.name);
+      canal.close();
+    },
+  );
 
   it("ignores a window's own messages", async () => {
     const { magasin } = await fenetre();

@@ -18,6 +18,8 @@ import { nouvelleOrigine } from "./identifiants";
 import { enPart, partDeLignes, type PartDeTable } from "./partDeTable";
 import { TableEnColonnes } from "./tableEnColonnes";
 import { ouvrirPont, type ContenuPont, type MessagePont, type Pont } from "./pont";
+import { lireInstant, remplace, versionDe } from "./ordreDesVersions";
+import { memeLigneStockee } from "./memeLigneStockee";
 import { aTraduire } from "../src/lib/i18n/traduire";
 
 export const EVENEMENT_CHANGEMENT = "orbilane:change";
@@ -352,6 +354,34 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     persister(ops, cibleEcriture);
   }
 
+  // This window's row writes put on the write chain and not yet done, by
+  // row: how many, and the latest version among them. A deletion another
+  // window made after seeing that version must land after them (see
+  // `recevoir`).
+  const enVol = new Map<string, { n: number; version: number }>();
+
+  function marquerEnVol(ops: readonly WriteOp[]): void {
+    for (const op of ops) {
+      if (op.kind !== "put") continue;
+      const cle = cleDe(op);
+      const deja = enVol.get(cle);
+      const version = versionDe(op.row);
+      if (deja) {
+        deja.n += 1;
+        deja.version = Math.max(deja.version, version);
+      } else enVol.set(cle, { n: 1, version });
+    }
+  }
+
+  function finirEnVol(ops: readonly WriteOp[]): void {
+    for (const op of ops) {
+      if (op.kind !== "put") continue;
+      const cle = cleDe(op);
+      const deja = enVol.get(cle);
+      if (deja && --deja.n === 0) enVol.delete(cle);
+    }
+  }
+
   // The write path of this window's own changes, once memory and the other
   // windows have them.
   function persister(ops: WriteOp[], cibleEcriture: StoreBackend | null): void {
@@ -363,6 +393,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     }
     const lot = journaliser(ops, cibleEcriture);
     const numero = ++ecrituresLancees;
+    marquerEnVol(ops);
     void chaine.ajouter(async () => {
       const meta = lot ? notesDuJournal.pourUnLot(lot, ops) : [];
       try {
@@ -372,6 +403,8 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         dernierEchec = numero;
         derniereErreur = texteErreur(raison);
         console.error("[localDB] écriture locale échouée", raison);
+      } finally {
+        finirEnVol(ops);
       }
     });
   }
@@ -395,8 +428,10 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     const lot = journaliser(ops, cibleEcriture);
     if (ops.length <= SEUIL_RECHARGE) envoyer({ ops });
     const numero = ++ecrituresLancees;
+    if (cibleEcriture) marquerEnVol(ops);
     void chaine.ajouter(async () => {
-      if (cibleEcriture) {
+      if (!cibleEcriture) return;
+      try {
         for (const tranche of enTranches(ops)) {
           const meta = lot ? notesDuJournal.pourUnLot(lot, tranche) : [];
           try {
@@ -409,6 +444,8 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
             break;
           }
         }
+      } finally {
+        finirEnVol(ops);
       }
     });
     if (ops.length > SEUIL_RECHARGE) annoncerRecharge(ops);
@@ -628,11 +665,63 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       recharger(choisies);
       return;
     }
-    const appliquees = message.ops.filter((op) => estTableDuCatalogue(op.table));
+    // Another window's row is taken only when the merge's order puts it
+    // after the one held here: its message may come after a newer version
+    // (another device's, or this window's own). When two rows of the same
+    // version meet, the window that chose is the one that knows both: it
+    // writes the chosen row over the other (see instructions.ts). Its own
+    // write of the other, if any, was queued before, so lands before.
+    const appliquees: WriteOp[] = [];
+    const aReecrire: WriteOp[] = [];
+    for (const op of message.ops) {
+      if (!estTableDuCatalogue(op.table)) continue;
+      if (op.kind === "delete" && apresNosEcritures(op))
+        aReecrire.push({ kind: "delete", table: op.table, id: op.id });
+      if (op.kind === "put") {
+        const tenue = lignesDe(op.table).get(String(op.row.id));
+        if (!remplace(op.row, tenue)) continue;
+        // The same row again (a late copy of a message, or the row as the
+        // database gave it) leaves the database as it is.
+        if (
+          tenue &&
+          versionDe(tenue) !== 0 &&
+          versionDe(tenue) === versionDe(op.row) &&
+          !memeLigneStockee(op.table, op.row, tenue)
+        )
+          aReecrire.push({ kind: "put", table: op.table, row: op.row, choisieSur: tenue });
+      }
+      appliquees.push(op);
+    }
     for (const op of appliquees) appliquerEnMemoire(op);
+    reecrire(aReecrire);
     noterPendantRechargement(appliquees, true);
     for (const op of appliquees) suiviOuverture?.recues.push({ op, recue: true });
     if (appliquees.length > 0) notifierChangement();
+  }
+
+  // A deletion by another window that saw a version of the row at least as
+  // late as this window's writes of it not yet done: those writes are older
+  // than the deletion, yet would land after it and bring the row back in
+  // the database, so the deletion is made again behind them.
+  function apresNosEcritures(op: WriteOp & { kind: "delete" }): boolean {
+    const vue = lireInstant(op.vu);
+    const enCours = enVol.get(cleDe(op));
+    return vue !== null && enCours !== undefined && enCours.version <= vue;
+  }
+
+  // Writes another window made, made again by this one: neither told nor
+  // journalled (their writer did both).
+  function reecrire(ops: WriteOp[]): void {
+    const cibleEcriture = backend;
+    if (!cibleEcriture || ops.length === 0) return;
+    void chaine.ajouter(async () => {
+      try {
+        await cibleEcriture.write(ops);
+      } catch (raison) {
+        derniereErreur = texteErreur(raison);
+        console.error("[localDB] écriture locale échouée", raison);
+      }
+    });
   }
 
   async function ecrireMeta(
@@ -666,6 +755,13 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     }
   }
 
+  // A deletion is told with the version it removed, as a window's own are:
+  // the other windows order their writes of the row against it.
+  function avecLaVersionVue(op: WriteOp, trace: Trace): WriteOp {
+    const vu = trace.avant?.updated_at;
+    return op.kind === "delete" && op.vu === undefined && typeof vu === "string" ? { ...op, vu } : op;
+  }
+
   // Each call checks `doitAttendre` before its first await: without an
   // opening under way it runs at once (see `versLeCoffre`).
   function accesAuCoffre(attendu: string | null): AccesDistant {
@@ -678,6 +774,17 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         if (doitAttendre(attendu)) await versLeCoffre(attendu);
         const connues = ops.filter((op) => estTableDuCatalogue(op.table));
         const traces = connues.map(appliquerEnMemoire);
+        // A row the merge chose over one of the same version may replace it
+        // in the database (see instructions.ts).
+        const aEcrire = connues.map((op, k): WriteOp => {
+          const avant = traces[k]!.avant;
+          return op.kind === "put" &&
+            avant &&
+            versionDe(avant) !== 0 &&
+            versionDe(avant) === versionDe(op.row)
+            ? { ...op, choisieSur: avant }
+            : op;
+        });
         const masse = retirerDeLaMasse(connues);
         noterPendantRechargement(connues);
         let ecrites = connues.length;
@@ -686,7 +793,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
         if (cibleEcriture && connues.length > 0) {
           await chaine.ajouter(async () => {
             let faites = 0;
-            for (const tranche of enTranches(connues)) {
+            for (const tranche of enTranches(aEcrire)) {
               try {
                 await cibleEcriture.write(tranche);
               } catch (raison) {
@@ -713,7 +820,8 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
           remettreDansLaMasse(masse.tampon, masse.retirees, new Set(connues.slice(ecrites).map(cleDe)));
         }
         if (ecrites > SEUIL_RECHARGE) annoncerRecharge(connues.slice(0, ecrites));
-        else if (ecrites > 0) envoyer({ ops: connues.slice(0, ecrites) });
+        else if (ecrites > 0)
+          envoyer({ ops: connues.slice(0, ecrites).map((op, k) => avecLaVersionVue(op, traces[k]!)) });
         notifierChangement();
         if (echec) throw (echec as { raison: unknown }).raison;
       },
