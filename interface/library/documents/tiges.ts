@@ -37,3 +37,17 @@ export function cleDeDoublon(nom: string, taille: number): string | null {
   if (!(taille > 0)) return null;
   return `${normaliserTige(tigeDe(nom))}\u0000${taille}`;
 }
+
+const echapper = (texte: string) => texte.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+
+// The stem a free name was made from: "X-2" and "X-1767225600000" were "X".
+export function estTigeNumerotee(tige: string, base: string): boolean {
+  return tige === base || new RegExp(`^${echapper(base)}-\\d+$`).test(tige);
+}
+
+// A document's own folder is named like its file's stem (before any number
+// the free name rule added).
+export function estDossierPropre(dossier: string, nom: string): boolean {
+  const segment = nomDuFichier(dossier);
+  return segment !== "" && estTigeNumerotee(tigeDe(nom), segment);
+}
