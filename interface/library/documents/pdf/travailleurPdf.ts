@@ -1,5 +1,3 @@
 // The PDF renderer's worker, started from the program's own resources.
-import { installerIterationDesFlux } from "./iterationDesFlux";
-
-installerIterationDesFlux();
-await import("pdfjs-dist/build/pdf.worker.mjs");
+import "./fluxIterables";
+import "pdfjs-dist/build/pdf.worker.mjs";
