@@ -12,7 +12,9 @@ import { flushLocalWrites } from "../../store/localDB";
 import { writeRow } from "../../store/ecriture";
 import { api } from "../../shell/api";
 import { createChapter, createSemester, createSubject, createYear } from "../arbreDesCours";
-import { poserChemin, relForDoc } from "./correspondance";
+import { lireEmpreintes, poserChemin, relForDoc } from "./correspondance";
+import { findChangedCourseFiles, reindexChangedFile } from "./editionsExterieures";
+import { vaultScan } from "../../hote/commandesHote";
 import { comptageEnCours } from "./importation";
 import { reconcileCourseFiles } from "./rangement";
 import { projeterLesCours, startCourseProjection } from "./projection";
@@ -223,5 +225,28 @@ describe("deleting a document", () => {
     await api.deleteDocument(a);
     expect(existsSync(surDisque(rel))).toBe(false);
     expect(await api.listDocuments({ chapterId: cardio })).toEqual([]);
+  });
+});
+
+describe("files edited outside the app", () => {
+  it("completes a fingerprint on first sight, then tells an edit and takes it in again", async () => {
+    const id = await api.uploadDocument(fichier("Poly.pdf", await pdfDePages(1)), { chapterId: cardio });
+    await comptageEnCours();
+    const rel = (await relForDoc(id))!;
+    expect(await findChangedCourseFiles(await vaultScan("Cours"))).toEqual([]);
+    expect((await lireEmpreintes()).get(id)?.modified).toBeGreaterThan(0);
+    expect(await findChangedCourseFiles(await vaultScan("Cours"))).toEqual([]);
+
+    const edite = await pdfDePages(4);
+    writeFileSync(surDisque(rel), edite);
+    const [modifie, ...reste] = await findChangedCourseFiles(await vaultScan("Cours"));
+    expect(reste).toEqual([]);
+    expect(modifie).toMatchObject({ docId: id, rel, nouvelleTaille: edite.length });
+    await reindexChangedFile(modifie!);
+    expect(await findChangedCourseFiles(await vaultScan("Cours"))).toEqual([]);
+    await flushLocalWrites();
+    expect(sqlite3(base, `SELECT size_bytes, page_count FROM documents WHERE id = '${id}'`)).toEqual([
+      { size_bytes: edite.length, page_count: 4 },
+    ]);
   });
 });

@@ -41,6 +41,7 @@ export {
 export { reconcileCourseFiles } from "./rangement";
 export { dossiersDeLArborescence, poserDossiersDeLArborescence } from "./arborescence";
 export { startCourseProjection } from "./projection";
+export { findChangedCourseFiles, reindexChangedFile, type FichierModifie } from "./editionsExterieures";
 
 // The vault changed: its mapping and the last projected state are forgotten.
 export function resetDocsCache(): void {
