@@ -249,4 +249,12 @@ describe("files edited outside the app", () => {
       { size_bytes: edite.length, page_count: 4 },
     ]);
   });
+
+  it("tells a file edited before it was ever observed by its size", async () => {
+    const id = await api.uploadDocument(fichier("Brouillon.pdf", octetsAuHasard(100, 8)), { subjectId: physio });
+    writeFileSync(surDisque((await relForDoc(id))!), octetsAuHasard(150, 8));
+    expect(await findChangedCourseFiles(await vaultScan("Cours"))).toEqual([
+      expect.objectContaining({ docId: id, ancienneTaille: 100, nouvelleTaille: 150 }),
+    ]);
+  });
 });
