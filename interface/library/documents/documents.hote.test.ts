@@ -2,7 +2,7 @@
 // the bytes given, moved with their companions when the tree or a title
 // changes, and the page count read by ranges through the host's file route.
 import { createHash } from "node:crypto";
-import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, readdirSync, renameSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { PDFDocument } from "@cantoo/pdf-lib";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -171,9 +171,9 @@ describe("files following the tree", () => {
     const id = await api.uploadDocument(fichier("Rappels.pdf", octets), { subjectId: physio });
     expect(await relForDoc(id)).toBe("Cours/P2 2025/S1/Physio/Rappels/Rappels.pdf");
     const extra = "Cours/P2 2025/S1/Physio/Extra/Rappels";
+    // Put there by hand, and followed by the mapping.
     mkdirSync(surDisque(extra), { recursive: true });
-    writeFileSync(surDisque(`${extra}/Rappels.pdf`), octets);
-    await api.deleteDocument(await api.uploadDocument(fichier("x.pdf", octets), { subjectId: physio }));
+    renameSync(surDisque("Cours/P2 2025/S1/Physio/Rappels/Rappels.pdf"), surDisque(`${extra}/Rappels.pdf`));
     await poserChemin(id, `${extra}/Rappels.pdf`);
 
     expect(await reconcileCourseFiles()).toBe(0);
@@ -251,7 +251,9 @@ describe("files edited outside the app", () => {
   });
 
   it("tells a file edited before it was ever observed by its size", async () => {
-    const id = await api.uploadDocument(fichier("Brouillon.pdf", octetsAuHasard(100, 8)), { subjectId: physio });
+    const id = await api.uploadDocument(fichier("Brouillon.pdf", octetsAuHasard(100, 8)), {
+      subjectId: physio,
+    });
     writeFileSync(surDisque((await relForDoc(id))!), octetsAuHasard(150, 8));
     expect(await findChangedCourseFiles(await vaultScan("Cours"))).toEqual([
       expect.objectContaining({ docId: id, ancienneTaille: 100, nouvelleTaille: 150 }),

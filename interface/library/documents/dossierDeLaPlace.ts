@@ -4,9 +4,12 @@
 import { safeName } from "../../hote/nomsDeFichiers";
 import { vivante } from "../../store/ecriture";
 import { texteOuNul } from "../../store/lectures";
+import { aTraduire } from "../../src/lib/i18n/traduire";
 
 export const COURSES_DIR = "Cours";
-export const SANS_MATIERE = "Sans matière";
+// The folder's name, and the label of a place without subject (translated
+// where it is shown).
+export const SANS_MATIERE = aTraduire("Sans matière");
 
 export interface NomsDeLaPlace {
   annee?: string | null;
