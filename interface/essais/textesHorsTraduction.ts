@@ -29,8 +29,17 @@ const APPELS_EXEMPTS = new Set([
 ]);
 const OBJETS_EXEMPTS = new Set(["console"]);
 
-// Names that read the same in every language.
-const NOMS_PROPRES = new Set(["Orbilane", "VANTREL", "orbilane.db", "Cours/", "Decks/"]);
+// Names that read the same in every language; the workshop's files beside
+// a document are named so in every vault, whatever the reader's language.
+const NOMS_PROPRES = new Set([
+  "Orbilane",
+  "VANTREL",
+  "orbilane.db",
+  "Cours/",
+  "Decks/",
+  "Annoté —",
+  "— annoté.pdf",
+]);
 
 // Attributes read by a person (or by a screen reader).
 const ATTRIBUTS_LUS = new Set(["title", "placeholder", "aria-label", "alt", "label", "aria-description"]);

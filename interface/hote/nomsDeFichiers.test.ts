@@ -13,6 +13,13 @@ describe("safeName", () => {
     ["  ...  ", "sans-nom"],
     ["x".repeat(130), "x".repeat(120)],
     ["😀".repeat(121), "😀".repeat(120)],
+    ["Cours: 1/2?", "Cours- 1-2-"],
+    ["..cache", "cache"],
+    ["...", "sans-nom"],
+    [". .x", "x"],
+    [" . . .profil", "profil"],
+    ["Cours\tdu\nlundi", "Cours du lundi"],
+    ["a".repeat(130), "a".repeat(120)],
   ])("%j → %j", (titre, attendu) => {
     expect(safeName(titre)).toBe(attendu);
   });

@@ -5,8 +5,9 @@ const LONGUEUR_MAX = 120;
 
 export function safeName(titre: string): string {
   let nom = titre.normalize("NFC").replace(INTERDITS, "-").replace(/\s+/g, " ");
-  // Trimmed before and after the dots go, so " .x" cannot become hidden.
-  nom = nom.trim().replace(/^\.+/, "").trim();
+  // Dots and spaces go until neither leads: ". .x" must not become a
+  // hidden file.
+  nom = nom.replace(/^[\s.]+/, "").trim();
   nom = Array.from(nom).slice(0, LONGUEUR_MAX).join("");
   return nom === "" ? "sans-nom" : nom;
 }

@@ -6,11 +6,14 @@ import { useEffect } from "react";
 import { ecouterChangement } from "../store/localDB";
 import { cacheRequetes } from "./cacheRequetes";
 import { reparerLesClesDImages } from "./reparationImages";
+import { startCourseProjection } from "../library/documents";
 
-// The deck, course and annotated-copy projections and the outside-edit
-// watch join this list as they are built.
+// The deck and annotated-copy projections and the outside-edit watch join
+// this list as they are built. The course projection watches for the life
+// of the window.
 const TRAVAUX: readonly { zone: string; demarrer: () => Promise<unknown> | void }[] = [
   { zone: "[images]", demarrer: reparerLesClesDImages },
+  { zone: "[docs]", demarrer: () => void startCourseProjection() },
 ];
 
 let demarres = false;

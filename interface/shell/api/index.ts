@@ -1,9 +1,9 @@
 // The data façade the screens use: the store for the course tree, decks,
-// notes, calendar and dashboards, and the account service's requests.
-// Document operations join when the document module does.
+// documents, notes, calendar and dashboards, and the account service's requests.
 
 import * as arbre from "../../library/arbreDesCours";
 import * as calendrier from "./calendrier";
+import * as documents from "../../library/documents";
 import * as decks from "../../cards/magasin/decks";
 import * as notes from "../../cards/magasin/notes";
 import { gardeesPourDemainLocal } from "../../cards/magasin/gardeesPourDemain";
@@ -28,6 +28,12 @@ export const api = {
   deleteSemester: arbre.deleteSemester,
   deleteSubject: arbre.deleteSubject,
   deleteChapter: arbre.deleteChapter,
+
+  uploadDocument: documents.uploadDocument,
+  listDocuments: documents.listDocuments,
+  updateDocument: documents.updateDocument,
+  reorderDocuments: documents.reorderDocuments,
+  deleteDocument: documents.deleteDocument,
 
   listDecks: decks.listDecks,
   createDeck: decks.createDeck,
@@ -68,6 +74,7 @@ export const api = {
 export type Api = typeof api;
 export { ApiError, HORS_LIGNE } from "../../hote/requetesDistantes";
 export type { AnneeArbre, SemestreArbre, MatiereArbre, ChapitreArbre } from "../../library/arbreDesCours";
+export type { ResumeDocument, FiltreDocuments, PlaceDImport } from "../../library/documents";
 export type { ResumeDeck, ChangementsDeck } from "../../cards/magasin/decks";
 export type { ResumeNote, FiltreNotes } from "../../cards/magasin/notes";
 export type { TableauDeBord } from "./tableauDeBord";

@@ -1,0 +1,50 @@
+// The documents of the course library: their files in the vault's course
+// folder, their rows, and their reading passes.
+
+import { oublierLaCorrespondanceEnMemoire } from "./correspondance";
+import { oublierLaSignature } from "./projection";
+
+export { kindFromMime, mimeFromName, type GenreDocument } from "./genreDuFichier";
+export { safeName } from "../../hote/nomsDeFichiers";
+export { COURSES_DIR, destFolder } from "./dossierDeLaPlace";
+export {
+  estFichierDeTravail,
+  PREFIXE_ANNOTE,
+  SUFFIXE_ANNOTE_ANCIEN,
+  SUFFIXE_PAQUET,
+} from "./fichiersDeTravail";
+export { cleDeDoublon, normaliserTige } from "./tiges";
+export { planDepuisSegments, type PlanDeRangement } from "./planDepuisSegments";
+export { relForDoc } from "./correspondance";
+export { importDocument, type PlaceDImport } from "./importation";
+export { compterLesPages } from "./comptageDesPages";
+export { compterPages } from "./pdf/compterPages";
+export { forgetDocumentFile } from "./oubliDuFichier";
+export {
+  deleteDocument,
+  listDocuments,
+  reorderDocuments,
+  updateDocument,
+  uploadDocument,
+  type FiltreDocuments,
+  type ResumeDocument,
+} from "./operations";
+export {
+  lirePassages,
+  lirePassagesParDocument,
+  oublierPassages,
+  PASSAGES_MAX,
+  poserPassages,
+  retirerPassagesAuDela,
+  type Passage,
+} from "./passages";
+export { reconcileCourseFiles } from "./rangement";
+export { dossiersDeLArborescence, poserDossiersDeLArborescence } from "./arborescence";
+export { startCourseProjection } from "./projection";
+export { findChangedCourseFiles, reindexChangedFile, type FichierModifie } from "./editionsExterieures";
+
+// The vault changed: its mapping and the last projected state are forgotten.
+export function resetDocsCache(): void {
+  oublierLaCorrespondanceEnMemoire();
+  oublierLaSignature();
+}
