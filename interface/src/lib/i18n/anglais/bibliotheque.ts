@@ -1,3 +1,38 @@
 // English for the course library and documents. Entries join as those screens are written.
 
-export const bibliotheque: Record<string, string> = {};
+export const bibliotheque: Record<string, string> = {
+  "{n} semestre": "{n} semester",
+  "{n} semestres": "{n} semesters",
+  "{n} matière": "{n} subject",
+  "{n} matières": "{n} subjects",
+  "{n} groupe": "{n} group",
+  "{n} groupes": "{n} groups",
+  "{n} poly": "{n} handout",
+  "{n} polys": "{n} handouts",
+  "{n} document": "{n} document",
+  "{n} documents": "{n} documents",
+  "{n} carte": "{n} card",
+  "{n} cartes": "{n} cards",
+  aucune: "none",
+  "{n} à revoir aujourd'hui": "{n} to review today",
+  "{n} nouvelle carte": "{n} new card",
+  "{n} nouvelles cartes": "{n} new cards",
+  "À jour": "Up to date",
+  "Pas encore de cartes": "No cards yet",
+  "Pas encore commencée": "Not started yet",
+  "{neuves} neuves · {apprentissage} en apprentissage · {jeunes} jeunes · {mures} mûres":
+    "{neuves} new · {apprentissage} learning · {jeunes} young · {mures} mature",
+  "la même année": "the same year",
+  "le même semestre": "the same semester",
+  "la même matière": "the same subject",
+  "le même groupe": "the same group",
+  "Nouvelle année (ex. DFGSM2 2025-2026)": "New year (e.g. DFGSM2 2025-2026)",
+  "Nouveau semestre (ex. S1)": "New semester (e.g. S1)",
+  "Nouveau groupe": "New group",
+  "Supprimer l'année « {nom} » ?": "Delete the year “{nom}”?",
+  "Supprimer le semestre « {nom} » ?": "Delete the semester “{nom}”?",
+  "Supprimer la matière « {nom} » ?": "Delete the subject “{nom}”?",
+  "Supprimer le groupe « {nom} » ?": "Delete the group “{nom}”?",
+  "Tout ce qu'il contient dans l'arborescence (semestres, matières, groupes) sera supprimé définitivement. Les documents et les decks qui y sont rangés sont gardés, sans rattachement. Action irréversible.":
+    "Everything it holds in the tree (semesters, subjects, groups) will be deleted for good. The documents and decks filed there are kept, no longer filed anywhere. This cannot be undone.",
+};
