@@ -14,8 +14,10 @@ export const PALETTE_MATIERES = [
   "#7986cb",
 ] as const;
 
-const entreeDeLaPalette = (indice: number): string =>
-  PALETTE_MATIERES[((indice % PALETTE_MATIERES.length) + PALETTE_MATIERES.length) % PALETTE_MATIERES.length];
+function entreeDeLaPalette(indice: number): string {
+  const n = PALETTE_MATIERES.length;
+  return PALETTE_MATIERES[((indice % n) + n) % n] as string;
+}
 
 // `indice`: the subject's place among its semester's subjects, tree order.
 export function couleurAffichee(stockee: string | null | undefined, indice: number): string {

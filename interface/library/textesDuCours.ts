@@ -89,3 +89,12 @@ export const titreDeSuppression = (niveau: NiveauArbre, nom: string) =>
 export const MESSAGE_DE_SUPPRESSION = aTraduire(
   "Tout ce qu'il contient dans l'arborescence (semestres, matières, groupes) sera supprimé définitivement. Les documents et les decks qui y sont rangés sont gardés, sans rattachement. Action irréversible.",
 );
+
+const GENRES_DE_DOCUMENT: Record<string, string> = {
+  pdf: aTraduire("PDF"),
+  image: aTraduire("Image"),
+  docx: aTraduire("Word"),
+  text: aTraduire("Texte"),
+};
+export const genreDeDocument = (kind: string) => traduire(GENRES_DE_DOCUMENT[kind] ?? aTraduire("Fichier"));
+export const nombreDePages = (n: number) => traduire("{n} p.", { n });

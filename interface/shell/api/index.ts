@@ -3,6 +3,8 @@
 // Document operations join when the document module does.
 
 import * as arbre from "../../library/arbreDesCours";
+import { equivalentAvantCreation, subjectCardStates, subjectDocuments } from "../../library/lecturesDuCours";
+import { lastSemesterId } from "../../library/semestreRetenu";
 import * as calendrier from "./calendrier";
 import * as decks from "../../cards/magasin/decks";
 import * as notes from "../../cards/magasin/notes";
@@ -28,6 +30,11 @@ export const api = {
   deleteSemester: arbre.deleteSemester,
   deleteSubject: arbre.deleteSubject,
   deleteChapter: arbre.deleteChapter,
+  // The sibling a new name denotes, asked before creating so the screen can warn.
+  equivalentAvantCreation,
+  subjectCardStates,
+  subjectDocuments,
+  lastSemesterId,
 
   listDecks: decks.listDecks,
   createDeck: decks.createDeck,
@@ -68,6 +75,12 @@ export const api = {
 export type Api = typeof api;
 export { ApiError, HORS_LIGNE } from "../../hote/requetesDistantes";
 export type { AnneeArbre, SemestreArbre, MatiereArbre, ChapitreArbre } from "../../library/arbreDesCours";
+export type {
+  DocumentDeMatiere,
+  DocumentsDeMatiere,
+  EquivalentAvantCreation,
+} from "../../library/lecturesDuCours";
+export type { EtatDesCartes } from "../../library/etatDesCartes";
 export type { ResumeDeck, ChangementsDeck } from "../../cards/magasin/decks";
 export type { ResumeNote, FiltreNotes } from "../../cards/magasin/notes";
 export type { TableauDeBord } from "./tableauDeBord";
