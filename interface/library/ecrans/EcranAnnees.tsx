@@ -18,7 +18,7 @@ export function EcranAnnees() {
 
   const renommer = (id: string, nom: string) => {
     if (arbre) montrer(avecNom(arbre, "academic_years", id, nom));
-    void ecrireEtRelire(api.renameYear(id, nom), rafraichir, "renommage");
+    void ecrireEtRelire(() => api.renameYear(id, nom), rafraichir, "renommage");
   };
 
   return (

@@ -59,7 +59,7 @@ export function EcranGroupes() {
     chapitres.map((c) => c.id),
     (ids) => {
       if (arbre) montrer(avecOrdreDesGroupes(arbre, subjectId, ids));
-      void ecrireEtRelire(api.reorderChapters(subjectId, ids), rafraichir, "ordre");
+      void ecrireEtRelire(() => api.reorderChapters(subjectId, ids), rafraichir, "ordre");
     },
   );
   const semestreId = chemin?.semestre?.id;
@@ -76,14 +76,14 @@ export function EcranGroupes() {
 
   const renommer = (chapitre: ChapitreArbre, nom: string) => {
     if (arbre) montrer(avecNom(arbre, "chapters", chapitre.id, nom));
-    void ecrireEtRelire(api.renameChapter(chapitre.id, nom), rafraichir, "renommage");
+    void ecrireEtRelire(() => api.renameChapter(chapitre.id, nom), rafraichir, "renommage");
   };
   const confirmerSuppressionDocument = () => {
     if (!docASupprimer || !supprimerDocument) return;
     const id = docASupprimer.id;
     setDocASupprimer(null);
     void ecrireEtRelire(
-      supprimerDocument(id),
+      () => supprimerDocument(id),
       () => cacheRequetes.perimer(cleDocs),
       "suppression du document",
     );

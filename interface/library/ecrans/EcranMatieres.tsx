@@ -53,7 +53,7 @@ export function EcranMatieres() {
     matieres.map((m) => m.id),
     (ids) => {
       if (arbre) montrer(avecOrdreDesMatieres(arbre, semesterId, ids));
-      void ecrireEtRelire(api.reorderSubjects(semesterId, ids), rafraichir, "ordre");
+      void ecrireEtRelire(() => api.reorderSubjects(semesterId, ids), rafraichir, "ordre");
     },
   );
 
@@ -79,7 +79,7 @@ export function EcranMatieres() {
     // A blank name keeps the old one.
     const changements = { name: nom.trim() || matiere.name, color: couleur };
     if (arbre) montrer(avecMatiere(arbre, matiere.id, changements));
-    void ecrireEtRelire(api.updateSubject(matiere.id, changements), rafraichir, "modification");
+    void ecrireEtRelire(() => api.updateSubject(matiere.id, changements), rafraichir, "modification");
   };
   const creer = (nom: string, couleur: string) => {
     if (nom.trim() === "") return;

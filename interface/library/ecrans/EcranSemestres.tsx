@@ -23,7 +23,7 @@ export function EcranSemestres() {
 
   const renommer = (id: string, nom: string) => {
     if (arbre) montrer(avecNom(arbre, "semesters", id, nom));
-    void ecrireEtRelire(api.renameSemester(id, nom), rafraichir, "renommage");
+    void ecrireEtRelire(() => api.renameSemester(id, nom), rafraichir, "renommage");
   };
 
   return (

@@ -18,17 +18,24 @@ export function useArbre() {
   };
 }
 
-// A change already shown: the write runs, then the stored tree is read again,
-// whether it succeeded or not.
+// The screens' changes run one after the other: two quick reorders of the
+// same siblings must not interleave their position writes.
+let file: Promise<unknown> = Promise.resolve();
+
+// A change already shown: the write runs (after the ones before it), then
+// the stored tree is read again, whether it succeeded or not.
 export function ecrireEtRelire(
-  travail: Promise<unknown>,
+  travail: () => Promise<unknown>,
   rafraichir: () => void,
   zone: string,
 ): Promise<void> {
-  return travail
+  const suite = file
+    .then(travail)
     .then(
       () => undefined,
       (erreur: unknown) => console.error(`[cours] ${zone} impossible`, erreur),
     )
     .finally(rafraichir);
+  file = suite;
+  return suite;
 }

@@ -28,7 +28,7 @@ export function useSuppression(): {
     if (!cible) return;
     setCible(null);
     if (arbre) montrer(sansNoeud(arbre, cible.niveau, cible.id));
-    void ecrireEtRelire(SUPPRESSIONS[cible.niveau](cible.id), rafraichir, "suppression");
+    void ecrireEtRelire(() => SUPPRESSIONS[cible.niveau](cible.id), rafraichir, "suppression");
   };
 
   return {
