@@ -17,6 +17,7 @@ import { aTraduire, traduire } from "../../src/lib/i18n/traduire";
 import { ConfirmationDeSuppression } from "./Dialogues";
 import { Fil, versAnnee, versGroupe, versMatiere, versSemestre } from "./Fil";
 import { NomEnPlace } from "./NomEnPlace";
+import { TitreDefilant } from "./TitreDefilant";
 import { Disparu } from "./EcranSemestres";
 import { ecrireEtRelire, useArbre } from "./useArbre";
 import { useCreation } from "./useCreation";
@@ -162,9 +163,7 @@ export function EcranGroupes() {
                       ) : (
                         <FileText size={15} aria-hidden="true" />
                       )}
-                      <span className="titre" title={document.title}>
-                        <span>{document.title}</span>
-                      </span>
+                      <TitreDefilant titre={document.title} />
                       {supprimerDocument && (
                         <button
                           type="button"
@@ -212,9 +211,7 @@ export function EcranGroupes() {
                 {document.pageCount !== null && (
                   <span className="discret">{nombreDePages(document.pageCount)}</span>
                 )}
-                <span className="titre" title={document.title}>
-                  {document.title}
-                </span>
+                <TitreDefilant titre={document.title} />
               </li>
             ))}
           </ul>

@@ -6,7 +6,7 @@
 import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { magasinDeLaFenetre } from "../../store/localDB";
-import { removeRow, vivantes, writeRow } from "../../store/ecriture";
+import { removeRow, vivantes, writeRow, type Patch } from "../../store/ecriture";
 import { backendLent } from "../../essais/backendsEssai";
 import { afficherLeCours, lisible, nomme } from "../../essais/ecransDuCours";
 import { fixerLangue } from "../../src/lib/i18n/langue";
@@ -92,7 +92,7 @@ describe("the subjects of a semester", () => {
     vi.useFakeTimers({ toFake: ["Date"] });
     vi.setSystemTime(new Date("2026-03-29T09:00:00.000Z"));
     const { semestre, matieres } = await semestreDe("Anatomie", "Biochimie", "Histologie");
-    const [anat, bioch] = matieres as [{ id: string }, { id: string }];
+    const [anat, bioch] = [matieres[0]!, matieres[1]!];
     const chapitre = await api.createChapter(anat.id, "Os");
     await writeRow("documents", "d1", { chapter_id: chapitre.id, subject_id: anat.id, title: "Fémur" });
     await writeRow("documents", "d2", { subject_id: bioch.id, title: "Enzymes" });
@@ -149,10 +149,10 @@ describe("the groups of a subject", () => {
 
   it("lists each group's documents in their order, then the subject's unfiled ones", async () => {
     const { matieres } = await semestreDe("Anatomie", "Biochimie");
-    const [anat, bioch] = matieres as [{ id: string }, { id: string }];
+    const [anat, bioch] = [matieres[0]!, matieres[1]!];
     const os = await api.createChapter(anat.id, "Os");
     await api.createChapter(anat.id, "Vide");
-    const doc = (id: string, valeurs: Record<string, unknown>) => writeRow("documents", id, valeurs);
+    const doc = (id: string, valeurs: Patch) => writeRow("documents", id, valeurs);
     await doc("d1", { chapter_id: os.id, subject_id: anat.id, title: "Tibia", position: 2 });
     await doc("d2", { chapter_id: os.id, subject_id: anat.id, title: "Fémur", position: 1, kind: "image" });
     await doc("d3", { subject_id: anat.id, title: "Plan du cours", kind: "docx", page_count: 4 });
@@ -213,7 +213,7 @@ describe("the groups of a subject", () => {
 describe("the semester panel", () => {
   it("shows the semester, its subjects with their colour, and one subject unfolded at a time", async () => {
     const { semestre, matieres } = await semestreDe("Anatomie", "Biochimie");
-    const [anat, bioch] = matieres as [{ id: string }, { id: string }];
+    const [anat, bioch] = [matieres[0]!, matieres[1]!];
     await api.createChapter(anat.id, "Os");
     await api.createChapter(bioch.id, "Enzymes");
     const { volet } = await afficherLeCours(`/library/matiere/${anat.id}`, new Set(["LibraryGroupe"]));
