@@ -57,9 +57,13 @@ test("first start in French: set-up screen, folder, chooser, main layout, vault 
   await expect(
     page.getByRole("navigation", { name: "Navigation" }),
   ).toBeVisible();
-  // Drawn over the decks screen, whose own styles are in by then: the ready
-  // profiles keep their chooser's layout, each name whole on its button.
-  await expect(page.locator(".ecrans-cartes").first()).toBeAttached();
+  // Drawn over the home screen (the course years while the dashboard is not
+  // built, the decks before the library had screens), whose own styles are
+  // in by then: the ready profiles keep their chooser's layout, each name
+  // whole on its button.
+  await expect(
+    page.locator(".ecrans-cours, .ecrans-cartes").first(),
+  ).toBeAttached();
   for (const nom of [
     "Tout",
     "Flashcards uniquement",

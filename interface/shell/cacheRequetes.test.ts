@@ -36,6 +36,26 @@ describe("query cache", () => {
     expect(appels.n).toBe(2);
   });
 
+  it("shows data a screen wrote at once, drops a fetch begun before, and fetches a stale key again", async () => {
+    const cache = new CacheRequetes(() => 0);
+    await cache.demander("tree", async () => ["a", "b"]);
+    let lacher: (valeur: string[]) => void = () => undefined;
+    cache.perimer("tree");
+    const avant = cache.demander("tree", () => new Promise<string[]>((r) => (lacher = r)));
+    let signaux = 0;
+    cache.abonner("tree", () => signaux++);
+    cache.ecrire("tree", ["b"]);
+    expect(cache.lire("tree")).toMatchObject({ data: ["b"], enCours: false });
+    lacher(["a", "b"]);
+    await avant;
+    expect(cache.lire("tree").data).toEqual(["b"]);
+
+    cache.perimer("tree");
+    expect([cache.estPerimee("tree"), signaux]).toEqual([true, 2]);
+    await cache.demander("tree", async () => ["c"]);
+    expect(cache.lire("tree").data).toEqual(["c"]);
+  });
+
   it("keeps the last data while a failed refresh reports its error", async () => {
     let maintenant = 0;
     const cache = new CacheRequetes(() => maintenant);

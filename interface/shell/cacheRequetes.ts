@@ -87,6 +87,25 @@ export class CacheRequetes {
     return () => void ensemble.delete(rappel);
   }
 
+  // Data a screen already knows (a node it just removed), shown at once and
+  // kept until the next fetch; a fetch under way began before the change, so
+  // its answer is dropped.
+  ecrire<T>(cle: string, data: T): void {
+    const entree = this.entrees.get(cle) ?? { perimee: true };
+    this.entrees.set(cle, entree);
+    entree.enCours = undefined;
+    entree.data = data;
+    entree.erreur = undefined;
+    this.signaler(cle, true);
+  }
+
+  // One entry stale: the screens showing it fetch it again.
+  perimer(cle: string): void {
+    const entree = this.entrees.get(cle);
+    if (entree) entree.perimee = true;
+    for (const rappel of [...(this.abonnes.get(cle) ?? [])]) rappel();
+  }
+
   // Every entry stale; the screens showing one fetch it again.
   toutPerimer(): void {
     for (const entree of this.entrees.values()) entree.perimee = true;

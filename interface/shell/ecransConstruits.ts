@@ -12,6 +12,10 @@ export const ECRANS_CONSTRUITS: Partial<Record<NomEcran, ChargeurEcran>> = {
   AutoTest: () => import("../cards/ecrans/routeAutoTest"),
   AutoTestSeance: () => import("../cards/ecrans/routeSeanceAutoTest"),
   Review: () => import("../cards/ecrans/revision/routeRevision"),
+  LibraryYears: () => import("../library/ecrans/routeAnnees"),
+  LibrarySemesters: () => import("../library/ecrans/routeSemestres"),
+  LibrarySubjects: () => import("../library/ecrans/routeMatieres"),
+  LibrarySubjectGroupes: () => import("../library/ecrans/routeGroupes"),
 };
 
 export const NOMS_CONSTRUITS: ReadonlySet<NomEcran> = new Set(Object.keys(ECRANS_CONSTRUITS) as NomEcran[]);

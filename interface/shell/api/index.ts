@@ -2,6 +2,8 @@
 // documents, notes, calendar and dashboards, and the account service's requests.
 
 import * as arbre from "../../library/arbreDesCours";
+import { equivalentAvantCreation, subjectCardStates, subjectDocuments } from "../../library/lecturesDuCours";
+import { lastSemesterId } from "../../library/semestreRetenu";
 import * as calendrier from "./calendrier";
 import * as documents from "../../library/documents";
 import * as decks from "../../cards/magasin/decks";
@@ -28,6 +30,11 @@ export const api = {
   deleteSemester: arbre.deleteSemester,
   deleteSubject: arbre.deleteSubject,
   deleteChapter: arbre.deleteChapter,
+  // The sibling a new name denotes, asked before creating so the screen can warn.
+  equivalentAvantCreation,
+  subjectCardStates,
+  subjectDocuments,
+  lastSemesterId,
 
   uploadDocument: documents.uploadDocument,
   listDocuments: documents.listDocuments,
@@ -75,6 +82,12 @@ export type Api = typeof api;
 export { ApiError, HORS_LIGNE } from "../../hote/requetesDistantes";
 export type { AnneeArbre, SemestreArbre, MatiereArbre, ChapitreArbre } from "../../library/arbreDesCours";
 export type { ResumeDocument, FiltreDocuments, PlaceDImport } from "../../library/documents";
+export type {
+  DocumentDeMatiere,
+  DocumentsDeMatiere,
+  EquivalentAvantCreation,
+} from "../../library/lecturesDuCours";
+export type { EtatDesCartes } from "../../library/etatDesCartes";
 export type { ResumeDeck, ChangementsDeck } from "../../cards/magasin/decks";
 export type { ResumeNote, FiltreNotes } from "../../cards/magasin/notes";
 export type { TableauDeBord } from "./tableauDeBord";

@@ -104,8 +104,8 @@ describe("modules whose screens are not built yet", () => {
 
   it.each<{ cas: string; construits?: ReadonlySet<NomEcran>; modules: string[]; profils: string[] }>([
     {
-      cas: "with the screens built today (flashcards only)",
-      modules: ["Cours", "QCM", "Planning", "Méthode des J"],
+      cas: "with the screens built today (flashcards and courses)",
+      modules: ["QCM", "Planning", "Méthode des J"],
       profils: ["QCM uniquement"],
     },
     {

@@ -3,11 +3,12 @@
 
 import { BookOpen, CalendarDays, Layers, LayoutDashboard, ListChecks, type LucideIcon } from "lucide-react";
 import { useEffect, useState, type ReactNode } from "react";
-import { NavLink } from "react-router";
+import { Link, NavLink, useLocation, useNavigate } from "react-router";
 import { aTraduire, traduire } from "../../src/lib/i18n/traduire";
 import { useModulesActifs } from "../abonnements";
 import { aDejaChoisi, type ModuleId } from "../modules";
-import { ecrireReglage, lireReglage } from "../../hote/reglagesLocaux";
+import { ecrireReglage } from "../../hote/reglagesLocaux";
+import { entreeDuCours } from "../../library/semestreRetenu";
 import { NOMS_CONSTRUITS } from "../ecransConstruits";
 import { resoudreRoute, type NomEcran } from "../tableDesRoutes";
 import { AnnoncesReprise } from "./AnnoncesReprise";
@@ -38,7 +39,6 @@ export const ENTREES_NAVIGATION: readonly Entree[] = [
   { cible: "/qcm", libelle: aTraduire("QCM"), modules: ["qcm"], icone: ListChecks },
 ];
 
-const CLE_SEMESTRE = "vantrel.lastSemester";
 const CLE_NAVMODE_OBSOLETE = "vantrel.navmode";
 
 // An entry is shown when its module is on and its screen exists.
@@ -55,14 +55,15 @@ export function entreesVisibles(
   });
 }
 
+// « Cours » opens the semester the library showed last.
 function cibleDe(entree: Entree): string {
-  if (entree.cible !== "/library") return entree.cible;
-  const semestre = lireReglage(CLE_SEMESTRE);
-  return semestre ? `/library/semestre/${encodeURIComponent(semestre)}` : entree.cible;
+  return entree.cible === "/library" ? entreeDuCours() : entree.cible;
 }
 
 export function MiseEnPage({ children }: { children?: ReactNode }) {
   const actifs = useModulesActifs();
+  const { pathname } = useLocation();
+  const navigate = useNavigate();
   const [emplacement, setEmplacement] = useState<HTMLElement | null>(null);
   const [volet, setVolet] = useState<HTMLElement | null>(null);
   const [choixOuvert, setChoixOuvert] = useState(() => !aDejaChoisi());
@@ -79,10 +80,27 @@ export function MiseEnPage({ children }: { children?: ReactNode }) {
         <ul className="navigation">
           {entreesVisibles(actifs).map((entree) => (
             <li key={entree.cible}>
-              <NavLink to={cibleDe(entree)} end={entree.exacte}>
-                <entree.icone size={18} aria-hidden="true" />
-                <span>{traduire(entree.libelle)}</span>
-              </NavLink>
+              {entree.cible === "/library" ? (
+                <Link
+                  to={cibleDe(entree)}
+                  aria-current={pathname.startsWith("/library") ? "page" : undefined}
+                  onClick={(e) => {
+                    // The semester is read when chosen: a page visited since
+                    // the bar was drawn may have changed it.
+                    if (e.metaKey || e.ctrlKey || e.shiftKey) return;
+                    e.preventDefault();
+                    void navigate(cibleDe(entree));
+                  }}
+                >
+                  <entree.icone size={18} aria-hidden="true" />
+                  <span>{traduire(entree.libelle)}</span>
+                </Link>
+              ) : (
+                <NavLink to={cibleDe(entree)} end={entree.exacte}>
+                  <entree.icone size={18} aria-hidden="true" />
+                  <span>{traduire(entree.libelle)}</span>
+                </NavLink>
+              )}
             </li>
           ))}
         </ul>

@@ -1,0 +1,223 @@
+// "/library/matiere/:subjectId": the groups of a subject, each listing its
+// documents, then the subject's documents filed in no group.
+
+import { useEffect, useState } from "react";
+import { FileText, Image, Plus, Trash2 } from "lucide-react";
+import { Link, useParams } from "react-router";
+import { api, type ChapitreArbre, type DocumentDeMatiere } from "../../shell/api";
+import { cacheRequetes } from "../../shell/cacheRequetes";
+import { useEcranPresent } from "../../shell/ecransPresents";
+import { useRequete } from "../../shell/useRequete";
+import { ecrireReglage, lireReglage } from "../../hote/reglagesLocaux";
+import { avecNom, avecOrdreDesGroupes, cheminDe } from "../../library/arbreAffiche";
+import { couleurAffichee } from "../../library/couleursMatieres";
+import { retenirSemestre } from "../../library/semestreRetenu";
+import { genreDeDocument, nombreDeDocuments, nombreDePages } from "../../library/textesDuCours";
+import { aTraduire, traduire } from "../../src/lib/i18n/traduire";
+import { ConfirmationDeSuppression } from "./Dialogues";
+import { Fil, versAnnee, versGroupe, versMatiere, versSemestre } from "./Fil";
+import { NomEnPlace } from "./NomEnPlace";
+import { TitreDefilant } from "./TitreDefilant";
+import { Disparu } from "./EcranSemestres";
+import { ecrireEtRelire, useArbre } from "./useArbre";
+import { useCreation } from "./useCreation";
+import { useOrdre } from "./useOrdre";
+import { useSuppression } from "./useSuppression";
+import { VoletSemestre } from "./VoletSemestre";
+
+const CLE_VUE_DOCS = "vantrel.docsView";
+type VueDocs = "grid" | "list";
+
+const MESSAGE_SUPPRESSION_DOCUMENT = aTraduire(
+  "Le document et ses annotations seront supprimés définitivement, y compris le fichier dans le dossier Orbilane. Action irréversible.",
+);
+
+export const cleDesDocuments = (subjectId: string) => `documents-de-la-matiere:${subjectId}`;
+
+export function EcranGroupes() {
+  const subjectId = useParams().subjectId ?? "";
+  const { arbre, frais, montrer, rafraichir } = useArbre();
+  const cleDocs = cleDesDocuments(subjectId);
+  const documents = useRequete(cleDocs, () => api.subjectDocuments(subjectId)).data;
+  const creation = useCreation(rafraichir);
+  const suppression = useSuppression();
+  const [docASupprimer, setDocASupprimer] = useState<DocumentDeMatiere | null>(null);
+  const [vueDocs, setVueDocs] = useState<VueDocs>(() =>
+    lireReglage(CLE_VUE_DOCS) === "list" ? "list" : "grid",
+  );
+  const pageDeGroupe = useEcranPresent("LibraryGroupe");
+
+  const chemin = arbre ? cheminDe(arbre, "subjects", subjectId) : null;
+  const matiere = chemin?.matiere;
+  const chapitres = matiere?.chapters ?? [];
+  const ordre = useOrdre(
+    chapitres.map((c) => c.id),
+    (ids) => {
+      if (arbre) montrer(avecOrdreDesGroupes(arbre, subjectId, ids));
+      void ecrireEtRelire(() => api.reorderChapters(subjectId, ids), rafraichir, "ordre");
+    },
+  );
+  const semestreId = chemin?.semestre?.id;
+  useEffect(() => {
+    if (semestreId) retenirSemestre(semestreId);
+  }, [semestreId]);
+
+  if (!chemin?.semestre || !matiere) {
+    return frais ? <Disparu texte={traduire("Cette matière n'existe plus.")} /> : null;
+  }
+  const { annee, semestre } = chemin;
+  const couleur = couleurAffichee(matiere.color, chemin.indiceMatiere ?? 0);
+
+  const renommer = (chapitre: ChapitreArbre, nom: string) => {
+    if (arbre) montrer(avecNom(arbre, "chapters", chapitre.id, nom));
+    void ecrireEtRelire(() => api.renameChapter(chapitre.id, nom), rafraichir, "renommage");
+  };
+  const confirmerSuppressionDocument = () => {
+    if (!docASupprimer) return;
+    const id = docASupprimer.id;
+    setDocASupprimer(null);
+    void ecrireEtRelire(
+      () => api.deleteDocument(id),
+      () => cacheRequetes.perimer(cleDocs),
+      "suppression du document",
+    );
+  };
+  const choisirVueDocs = (suivante: VueDocs) => {
+    setVueDocs(suivante);
+    ecrireReglage(CLE_VUE_DOCS, suivante);
+  };
+
+  return (
+    <div className="ecran-cours">
+      <VoletSemestre annee={annee} semestre={semestre} matiereOuverte={matiere.id} />
+      <header className="entete">
+        <Fil
+          etapes={[
+            { libelle: annee.label, vers: versAnnee(annee.id) },
+            { libelle: semestre.label, vers: versSemestre(semestre.id) },
+            { libelle: matiere.name, vers: versMatiere(matiere.id) },
+          ]}
+        />
+        <div className="actions">
+          <button
+            type="button"
+            className="principal"
+            onClick={() =>
+              creation.demanderNom("chapters", matiere.id, (nom) => api.createChapter(matiere.id, nom))
+            }
+          >
+            <Plus size={15} aria-hidden="true" /> {traduire("Groupe")}
+          </button>
+        </div>
+      </header>
+      {chapitres.length === 0 && (
+        <p className="vide">{traduire("Ajoute un groupe : les documents se rangent dedans.")}</p>
+      )}
+      <div className="grille">
+        {chapitres.map((chapitre) => {
+          const siens = documents?.parGroupe[chapitre.id] ?? [];
+          return (
+            <article
+              key={chapitre.id}
+              className="carte-groupe"
+              aria-label={chapitre.name}
+              style={{ borderTopColor: couleur }}
+              {...ordre.cible(chapitre.id)}
+            >
+              <div className="tete">
+                <button {...ordre.poignee(chapitre.id, chapitre.name)}>⋮⋮</button>
+                <h2>
+                  <NomEnPlace nom={chapitre.name} onRenommer={(nom) => renommer(chapitre, nom)}>
+                    <span>{chapitre.name}</span>
+                  </NomEnPlace>
+                </h2>
+                <button
+                  type="button"
+                  className="icone danger"
+                  aria-label={traduire("Supprimer « {nom} »", { nom: chapitre.name })}
+                  title={traduire("Supprimer")}
+                  onClick={() => suppression.demander("chapters", chapitre.id, chapitre.name)}
+                >
+                  <Trash2 size={15} aria-hidden="true" />
+                </button>
+              </div>
+              {siens.length === 0 ? (
+                <p className="discret vide-groupe">
+                  {traduire(
+                    "Rien encore ici. « Importer », dans le groupe, y met un PDF. Un poly d'un autre groupe s'y glisse aussi.",
+                  )}
+                </p>
+              ) : (
+                <ul className="documents">
+                  {siens.map((document) => (
+                    <li key={document.id}>
+                      {document.kind === "image" ? (
+                        <Image size={15} aria-hidden="true" />
+                      ) : (
+                        <FileText size={15} aria-hidden="true" />
+                      )}
+                      <TitreDefilant titre={document.title} />
+                      <button
+                        type="button"
+                        className="icone danger"
+                        aria-label={traduire("Supprimer « {nom} »", { nom: document.title })}
+                        title={traduire("Supprimer")}
+                        onClick={() => setDocASupprimer(document)}
+                      >
+                        <Trash2 size={14} aria-hidden="true" />
+                      </button>
+                    </li>
+                  ))}
+                </ul>
+              )}
+              <div className="pied">
+                <span className="discret">{nombreDeDocuments(siens.length)}</span>
+                {pageDeGroupe && (
+                  <Link className="lien-bouton" to={versGroupe(chapitre.id)}>
+                    {traduire("Ouvrir")}
+                  </Link>
+                )}
+              </div>
+            </article>
+          );
+        })}
+      </div>
+      {documents && documents.nonClasses.length > 0 && (
+        <section className="non-classes">
+          <div className="tete">
+            <h2>{traduire("Non classés · à ranger dans un groupe")}</h2>
+            <span className="bascule" role="group">
+              <button type="button" aria-pressed={vueDocs === "grid"} onClick={() => choisirVueDocs("grid")}>
+                {traduire("Aperçus")}
+              </button>
+              <button type="button" aria-pressed={vueDocs === "list"} onClick={() => choisirVueDocs("list")}>
+                {traduire("Liste")}
+              </button>
+            </span>
+          </div>
+          <ul className={vueDocs === "grid" ? "documents-libres grille-docs" : "documents-libres liste-docs"}>
+            {documents.nonClasses.map((document) => (
+              <li key={document.id} aria-label={document.title}>
+                <span className="genre">{genreDeDocument(document.kind)}</span>
+                {document.pageCount !== null && (
+                  <span className="discret">{nombreDePages(document.pageCount)}</span>
+                )}
+                <TitreDefilant titre={document.title} />
+              </li>
+            ))}
+          </ul>
+        </section>
+      )}
+      {docASupprimer && (
+        <ConfirmationDeSuppression
+          titre={traduire("Supprimer « {nom} » ?", { nom: docASupprimer.title })}
+          message={traduire(MESSAGE_SUPPRESSION_DOCUMENT)}
+          onAnnuler={() => setDocASupprimer(null)}
+          onConfirmer={confirmerSuppressionDocument}
+        />
+      )}
+      {creation.dialogue}
+      {suppression.dialogue}
+    </div>
+  );
+}

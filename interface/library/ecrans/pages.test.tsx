@@ -1,0 +1,234 @@
+// @vitest-environment happy-dom
+// What the library pages show and remember: the semester kept for « Cours »
+// (forgotten when it is gone), the subject cards' counts, colours and lines,
+// the groups with their documents, and the semester panel.
+
+import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { magasinDeLaFenetre } from "../../store/localDB";
+import { removeRow, vivante, vivantes, writeRow, type Patch } from "../../store/ecriture";
+import { backendLent } from "../../essais/backendsEssai";
+import { afficherLeCours, lisible, nomme } from "../../essais/ecransDuCours";
+import { fixerLangue } from "../../src/lib/i18n/langue";
+import { definirStockageLocal, ecrireReglage, lireReglage } from "../../hote/reglagesLocaux";
+import { cacheRequetes } from "../../shell/cacheRequetes";
+import { api } from "../../shell/api";
+import { entreeDuCours } from "../semestreRetenu";
+
+beforeEach(async () => {
+  fixerLangue("fr");
+  definirStockageLocal(null);
+  localStorage.clear();
+  await magasinDeLaFenetre().charger(backendLent(0));
+  cacheRequetes.toutPerimer();
+});
+afterEach(() => {
+  cleanup();
+  document.body.innerHTML = "";
+  fixerLangue(null);
+  vi.useRealTimers();
+});
+
+const adresse = () => screen.getByTestId("adresse").textContent;
+const SEMESTRE = "vantrel.lastSemester";
+
+async function semestreDe(...matieres: string[]) {
+  const annee = await api.createYear("DFGSM2");
+  const semestre = await api.createSemester(annee.id, "S3");
+  const crees = [];
+  for (const nom of matieres) crees.push(await api.createSubject(semestre.id, nom));
+  return { annee, semestre, matieres: crees };
+}
+
+describe("the remembered semester", () => {
+  it("is the semester page's, or the subject page's semester, and « Cours » leads there", async () => {
+    const { semestre, matieres } = await semestreDe("Anatomie");
+    const autre = await api.createSemester((await api.createYear("DFGSM3")).id, "S5");
+    expect(entreeDuCours()).toBe("/library");
+    await afficherLeCours(`/library/semestre/${semestre.id}`);
+    await waitFor(() => expect(lireReglage(SEMESTRE)).toBe(semestre.id));
+    expect(entreeDuCours()).toBe(`/library/semestre/${semestre.id}`);
+
+    ecrireReglage(SEMESTRE, autre.id);
+    cleanup();
+    await afficherLeCours(`/library/matiere/${matieres[0]!.id}`);
+    await waitFor(() => expect(lireReglage(SEMESTRE)).toBe(semestre.id));
+  });
+
+  it("is forgotten when its page finds it gone, and the page goes back to /library", async () => {
+    const { semestre } = await semestreDe("Anatomie");
+    ecrireReglage(SEMESTRE, semestre.id);
+    // Deleted on another device: the row arrives deleted.
+    await removeRow("semesters", semestre.id);
+    await afficherLeCours(`/library/semestre/${semestre.id}`);
+    await waitFor(() => expect(adresse()).toBe("/library"));
+    expect(lireReglage(SEMESTRE)).toBeNull();
+    expect(entreeDuCours()).toBe("/library");
+    expect(await screen.findByRole("article", { name: "DFGSM2" })).toBeTruthy();
+  });
+
+  it("is kept while a tree from before is shown and fetched again", async () => {
+    const { semestre } = await semestreDe("Anatomie");
+    ecrireReglage(SEMESTRE, semestre.id);
+    await afficherLeCours(`/library/semestre/${semestre.id}`);
+    expect(await screen.findByRole("article", { name: "Anatomie" })).toBeTruthy();
+    expect([adresse(), lireReglage(SEMESTRE)]).toEqual([`/library/semestre/${semestre.id}`, semestre.id]);
+  });
+});
+
+describe("the subjects of a semester", () => {
+  it("draws subjects without colour from the palette by their place, and a stored colour as it is", async () => {
+    const { semestre } = await semestreDe(...["A", "B", "C", "D", "E", "F", "G", "H", "I"]);
+    await api.updateSubject((await api.tree())[0]!.semesters[0]!.subjects[1]!.id, { color: "#123456" });
+    await afficherLeCours(`/library/semestre/${semestre.id}`);
+    const couleur = async (nom: string) =>
+      (await screen.findByRole("article", { name: nom })).style.borderTopColor.toLowerCase();
+    expect(await couleur("D")).toBe("#e67c73");
+    expect(await couleur("I")).toBe("#3f51b5");
+    expect(await couleur("B")).toBe("#123456");
+  });
+
+  it("says each subject's groups, handouts, cards and status, and switches to lines (remembered)", async () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(new Date("2026-03-29T09:00:00.000Z"));
+    const { semestre, matieres } = await semestreDe("Anatomie", "Biochimie", "Histologie");
+    const [anat, bioch] = [matieres[0]!, matieres[1]!];
+    const chapitre = await api.createChapter(anat.id, "Os");
+    await writeRow("documents", "d1", { chapter_id: chapitre.id, subject_id: anat.id, title: "Fémur" });
+    await writeRow("documents", "d2", { subject_id: bioch.id, title: "Enzymes" });
+    const deck = await api.createDeck("Os", chapitre.id);
+    const neuf = await api.createNote(deck.id, "basic", { front: "a", back: "b" });
+    // Due tonight at 23:30 (Paris, summer time from today): today's.
+    const carteDue = vivantes("cards").find((c) => c.note_id === neuf.note.id)!;
+    await writeRow("cards", carteDue.id, {
+      state: "review",
+      scheduled_days: 3,
+      due: "2026-03-29T21:30:00.000Z",
+    });
+    await api.createNote(deck.id, "basic", { front: "c", back: "d" });
+    await writeRow("decks", "kb", { name: "Enzymes", subject_id: bioch.id });
+    await api.createNote("kb", "basic", { front: "e", back: "f" });
+
+    await afficherLeCours(`/library/semestre/${semestre.id}`);
+    const carte = async (nom: string) =>
+      lisible((await screen.findByRole("article", { name: nom })).textContent);
+    await waitFor(async () => expect(await carte("Anatomie")).toContain("1 à revoir aujourd'hui"));
+    expect(await carte("Anatomie")).toContain("1 groupe · 1 poly");
+    expect(await carte("Anatomie")).toContain("2 cartes");
+    expect(await carte("Biochimie")).toContain("1 nouvelle carte");
+    expect(await carte("Histologie")).toContain("Pas encore commencée");
+    expect(await carte("Histologie")).toContain("aucune");
+    expect(
+      within(await screen.findByRole("article", { name: "Anatomie" }))
+        .getByRole("img")
+        .getAttribute("title"),
+    ).toBe("1 neuves · 0 en apprentissage · 1 jeunes · 0 mûres");
+
+    fireEvent.click(screen.getByRole("button", { name: "Lignes" }));
+    expect(lireReglage("orbilane.vueMatieres")).toBe("lignes");
+    const tableau = screen.getByRole("table");
+    expect(
+      within(tableau)
+        .getAllByRole("columnheader")
+        .map((c) => c.textContent),
+    ).toEqual(["Matière", "Groupes", "Cartes"]);
+    expect(within(tableau).getAllByRole("row")[3]?.textContent).toContain("pas de cartes");
+    expect(screen.getByText("Le chiffre orange compte les cartes à revoir aujourd'hui.")).toBeTruthy();
+    cleanup();
+    await afficherLeCours(`/library/semestre/${semestre.id}`);
+    expect(await screen.findByRole("table")).toBeTruthy();
+  });
+});
+
+describe("the groups of a subject", () => {
+  it("invites to add a group when there is none", async () => {
+    const { matieres } = await semestreDe("Anatomie");
+    await afficherLeCours(`/library/matiere/${matieres[0]!.id}`);
+    expect(await screen.findByText("Ajoute un groupe : les documents se rangent dedans.")).toBeTruthy();
+  });
+
+  it("lists each group's documents in their order, then the subject's unfiled ones", async () => {
+    const { matieres } = await semestreDe("Anatomie", "Biochimie");
+    const [anat, bioch] = [matieres[0]!, matieres[1]!];
+    const os = await api.createChapter(anat.id, "Os");
+    await api.createChapter(anat.id, "Vide");
+    const doc = (id: string, valeurs: Patch) => writeRow("documents", id, valeurs);
+    await doc("d1", { chapter_id: os.id, subject_id: anat.id, title: "Tibia", position: 2 });
+    await doc("d2", { chapter_id: os.id, subject_id: anat.id, title: "Fémur", position: 1, kind: "image" });
+    await doc("d3", { subject_id: anat.id, title: "Plan du cours", kind: "docx", page_count: 4 });
+    await doc("d4", { subject_id: bioch.id, title: "Ailleurs" });
+    await doc("d5", { chapter_id: os.id, title: "Supprimé" });
+    await removeRow("documents", "d5");
+
+    await afficherLeCours(`/library/matiere/${anat.id}`);
+    const groupe = await screen.findByRole("article", { name: "Os" });
+    await waitFor(() =>
+      expect(
+        within(groupe)
+          .getAllByRole("listitem")
+          .map((li) => li.textContent),
+      ).toEqual(["Fémur", "Tibia"]),
+    );
+    expect(within(groupe).getByText("2 documents")).toBeTruthy();
+    expect(lisible(screen.getByRole("article", { name: "Vide" }).textContent)).toContain(
+      "Rien encore ici. « Importer », dans le groupe, y met un PDF. Un poly d'un autre groupe s'y glisse aussi.",
+    );
+    expect(screen.getByRole("heading", { name: "Non classés · à ranger dans un groupe" })).toBeTruthy();
+    expect(lisible(screen.getByRole("listitem", { name: "Plan du cours" }).textContent)).toBe(
+      "Word4 p.Plan du cours",
+    );
+    expect(screen.queryByText("Ailleurs")).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Liste" }));
+    expect(lireReglage("vantrel.docsView")).toBe("list");
+    expect(screen.queryByRole("link", { name: "Ouvrir" })).toBeNull();
+  });
+
+  it("asks before deleting a document", async () => {
+    const { matieres } = await semestreDe("Anatomie");
+    const os = await api.createChapter(matieres[0]!.id, "Os");
+    await writeRow("documents", "d1", { chapter_id: os.id, title: "Fémur" });
+    const suppression = vi.spyOn(api, "deleteDocument");
+    try {
+      await afficherLeCours(`/library/matiere/${matieres[0]!.id}`);
+      fireEvent.click(await screen.findByRole("button", { name: nomme("Supprimer « Fémur »") }));
+      const question = screen.getByRole("alertdialog");
+      expect(lisible(question.querySelector("h3")?.textContent)).toBe("Supprimer « Fémur » ?");
+      expect(question.textContent).toContain(
+        "Le document et ses annotations seront supprimés définitivement, y compris le fichier dans le dossier Orbilane. Action irréversible.",
+      );
+      fireEvent.click(within(question).getByRole("button", { name: "Supprimer définitivement" }));
+      await waitFor(() => expect(screen.queryByText("Fémur")).toBeNull());
+      expect(suppression.mock.calls).toEqual([["d1"]]);
+      expect(vivante("documents", "d1")).toBeUndefined();
+    } finally {
+      suppression.mockRestore();
+    }
+  });
+});
+
+describe("the semester panel", () => {
+  it("shows the semester, its subjects with their colour, and one subject unfolded at a time", async () => {
+    const { semestre, matieres } = await semestreDe("Anatomie", "Biochimie");
+    const [anat, bioch] = [matieres[0]!, matieres[1]!];
+    await api.createChapter(anat.id, "Os");
+    await api.createChapter(bioch.id, "Enzymes");
+    const { volet } = await afficherLeCours(`/library/matiere/${anat.id}`, new Set(["LibraryGroupe"]));
+    const panneau = within(volet);
+    const lien = await panneau.findByRole("link", { name: "DFGSM2 · S3" });
+    expect([lien.getAttribute("href"), lien.getAttribute("title")]).toEqual([
+      `/library/semestre/${semestre.id}`,
+      "Toutes les matières du semestre",
+    ]);
+    expect(panneau.getByRole("link", { name: "Os" }).getAttribute("href")).toMatch(/^\/library\/groupe\//);
+    expect(panneau.queryByText("Enzymes")).toBeNull();
+    const pastilles = [...volet.querySelectorAll<HTMLElement>(".pastille")].map((p) => p.style.background);
+    expect(pastilles).toEqual(["#3f51b5", "#8e24aa"]);
+
+    const boutons = panneau.getAllByRole("button");
+    expect(boutons.map((b) => b.textContent)).toEqual(["Replier", "Voir les groupes"]);
+    fireEvent.click(boutons[1]!);
+    expect(panneau.getByText("Enzymes")).toBeTruthy();
+    expect(panneau.queryByText("Os")).toBeNull();
+    expect(panneau.getAllByRole("button").map((b) => b.textContent)).toEqual(["Voir les groupes", "Replier"]);
+  });
+});

@@ -1,0 +1,4 @@
+import { EcranAnnees } from "./EcranAnnees";
+import { dansLeCadre } from "./routesDuCours";
+
+export default dansLeCadre(EcranAnnees);

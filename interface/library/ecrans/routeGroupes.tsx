@@ -1,0 +1,4 @@
+import { EcranGroupes } from "./EcranGroupes";
+import { dansLeCadre } from "./routesDuCours";
+
+export default dansLeCadre(EcranGroupes);

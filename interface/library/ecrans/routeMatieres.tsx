@@ -1,0 +1,4 @@
+import { EcranMatieres } from "./EcranMatieres";
+import { dansLeCadre } from "./routesDuCours";
+
+export default dansLeCadre(EcranMatieres);

@@ -1,0 +1,4 @@
+import { EcranSemestres } from "./EcranSemestres";
+import { dansLeCadre } from "./routesDuCours";
+
+export default dansLeCadre(EcranSemestres);
