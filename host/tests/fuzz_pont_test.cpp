@@ -150,8 +150,24 @@ class Generateur {
   }
 
   Json valeur(const std::string& commande, const std::string& nom, int profondeur = 0) {
-    if (cheminAbsoluAttendu(commande, nom) && entier(0, 3) != 0)
-      return (sandbox_ / ("lieu-" + std::to_string(entier(0, 5)))).string();
+    if (cheminAbsoluAttendu(commande, nom)) {
+      // Writing at the place given is these commands' purpose (the student
+      // chose it): a place outside the sandbox would be obeyed, not a leak.
+      // Their malformed forms stay inside it.
+      const auto lieu = (sandbox_ / ("lieu-" + std::to_string(entier(0, 5)))).string();
+      switch (entier(0, 7)) {
+        case 0:
+          return lieu + std::string("\0/..", 4);
+        case 1:
+          return "";
+        case 2:
+          return nullptr;
+        case 3:
+          return Json::array({lieu});
+        default:
+          return lieu;
+      }
+    }
     if (nom == "sql" && entier(0, 3) != 0) return sqlHostile();
     if (nom == "params" && entier(0, 3) != 0)
       return entier(0, 2) ? Json::array() : Json::array({entier(0, 9), texteHostile()});

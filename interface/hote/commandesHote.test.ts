@@ -1,8 +1,12 @@
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import {
+  type AvanceeImport,
   adresseFichier,
+  choisirFichiers,
+  importerFichierChoisi,
   openPath,
   openUrl,
   openVault,
@@ -88,5 +92,55 @@ describe("écriture de gros fichiers en corps binaire, par l'hôte réel", () =>
     await expect(vaultWriteFile("/tmp/x.bin", octets)).rejects.toBe("chemin absolu refusé : /tmp/x.bin");
     expect(await vaultWriteFile("Cours/vide.bin", new Uint8Array())).toBe(join(coffre, "Cours", "vide.bin"));
     expect(readFileSync(join(coffre, "Cours", "vide.bin")).length).toBe(0);
+  });
+});
+
+describe("import d'un fichier choisi, copié par l'hôte réel", () => {
+  let hote: HoteEssai;
+  let dehors: string;
+  const gros = new Uint8Array(20 * 1024 * 1024 + 3).map((_, i) => (i * 31 + (i >> 12)) % 256);
+  beforeAll(async () => {
+    dehors = mkdtempSync(join(tmpdir(), "orbilane-choix-"));
+    writeFileSync(join(dehors, "Cardio.pdf"), gros);
+    writeFileSync(join(dehors, "note.txt"), "bonjour");
+    hote = await demarrerHote({
+      ORBILANE_FICHIERS_ESSAI: `${join(dehors, "Cardio.pdf")}\n${join(dehors, "note.txt")}`,
+    });
+  });
+  afterAll(async () => {
+    await hote.arreter();
+  });
+
+  it("copie les octets sans qu'ils passent par la page, avec son avancée", async () => {
+    const coffre = join(hote.home, "Orbilane");
+    mkdirSync(coffre, { recursive: true });
+    await openVault(coffre);
+    const choix = await choisirFichiers("Importer des polys");
+    expect(choix?.map(({ nom, taille }) => [nom, taille])).toEqual([
+      ["Cardio.pdf", gros.length],
+      ["note.txt", 7],
+    ]);
+    const vues: AvanceeImport[] = [];
+    const fait = await importerFichierChoisi(
+      choix![0]!.jeton,
+      "Cours/S1/Cardio/Cardio.pdf",
+      (a) => vues.push(a),
+      1,
+    );
+    expect(fait).toEqual({ chemin: join(coffre, "Cours/S1/Cardio/Cardio.pdf"), taille: gros.length });
+    expect(Buffer.compare(readFileSync(join(coffre, "Cours/S1/Cardio/Cardio.pdf")), Buffer.from(gros))).toBe(
+      0,
+    );
+    expect(readdirSync(join(coffre, "Cours/S1/Cardio"))).toEqual(["Cardio.pdf"]);
+    // What the page heard only ever grows, and ends on the whole file.
+    expect(vues.at(-1)).toEqual({ faits: gros.length, total: gros.length });
+    const faits = vues.map((v) => v.faits);
+    expect(faits).toEqual([...faits].sort((a, b) => a - b));
+    await expect(importerFichierChoisi("inconnu", "Cours/x.txt")).rejects.toBe(
+      "fichier choisi inconnu, choisis-le à nouveau",
+    );
+    await expect(importerFichierChoisi(choix![1]!.jeton, "../x.txt")).rejects.toMatch(
+      /^remontée de dossier refusée/,
+    );
   });
 });

@@ -204,6 +204,52 @@ export function attendreICloud(rel: string, secondes?: number): Promise<boolean>
 // The folder picker answers the chosen folder, or null when cancelled.
 export const pickRoot = (titre?: string) =>
   invoke<string | null>("choisir_dossier", titre === undefined ? {} : { titre });
+// The file chooser: one entry per picked file, or null when cancelled. The
+// page never learns the file's path, only a token the import command takes.
+export interface FichierChoisi {
+  jeton: string;
+  nom: string;
+  taille: number;
+}
+export const choisirFichiers = (titre?: string, plusieurs = true) =>
+  invoke<FichierChoisi[] | null>(
+    "choisir_fichiers",
+    titre === undefined ? { plusieurs } : { titre, plusieurs },
+  );
+export interface AvanceeImport {
+  faits: number;
+  total: number;
+}
+// Copies a picked file into the vault by the host itself (its bytes never
+// cross into the page), through a working file renamed at the end like
+// every vault write; surAvancee hears the bytes copied while it runs.
+export async function importerFichierChoisi(
+  jeton: string,
+  rel: string,
+  surAvancee?: (avancee: AvanceeImport) => void,
+  intervalleMs = 250,
+): Promise<{ chemin: string; taille: number }> {
+  let fini = false;
+  const copie = invoke<{ chemin: string; taille: number }>("vault_importer_fichier", { jeton, rel });
+  const suivre = async () => {
+    while (!fini && surAvancee) {
+      await new Promise((r) => setTimeout(r, intervalleMs));
+      if (fini) break;
+      const avancee = await invoke<AvanceeImport | null>("vault_importer_avancee", { jeton }).catch(
+        () => null,
+      );
+      if (avancee && !fini) surAvancee(avancee);
+    }
+  };
+  void suivre();
+  try {
+    const resultat = await copie;
+    surAvancee?.({ faits: resultat.taille, total: resultat.taille });
+    return resultat;
+  } finally {
+    fini = true;
+  }
+}
 // Opens a file of the open vault in the system's default application.
 export const openPath = (chemin: string) => invoke<null>("ouvrir_chemin", { chemin });
 // Web, mail and telephone addresses only.

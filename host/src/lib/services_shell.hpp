@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orbilane {
 
@@ -16,6 +17,10 @@ class ServicesShell {
   // cancelled, later on the main loop. Throws CommandError when unavailable.
   virtual void choisirDossier(const std::string& titre,
                               std::function<void(std::optional<std::string>)> done) = 0;
+  // Shows the chooser of files to open; done gets the chosen files (one or
+  // several), or nothing when cancelled. A shell without one throws.
+  virtual void choisirFichiers(const std::string& titre, bool plusieurs,
+                               std::function<void(std::optional<std::vector<std::string>>)> done);
   // Opens (or brings forward) a second window of the interface on an
   // address inside the application. Throws CommandError when unavailable.
   virtual void ouvrirFenetre(const std::string& label, const std::string& adresse,

@@ -3,6 +3,7 @@
 #include "vault/deplacement.hpp"
 #include "vault/fichiers.hpp"
 #include "vault/hote.hpp"
+#include "vault/import_fichiers.hpp"
 #include "vault/memoire.hpp"
 #include "vault/ouverture.hpp"
 #include "vault/recherche.hpp"
@@ -18,6 +19,7 @@ void registerVaultCommands(Host& host) {
   registerFichiersCommands(host);
   registerTailleCommands(host);
   registerZstdCommands(host);
+  registerImportCommands(host);
 }
 
 }  // namespace orbilane

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "lib/commande.hpp"
 #include "vault/chemins.hpp"
@@ -67,6 +69,30 @@ void EcritureEnFlux::ajouter(std::span<const std::uint8_t> octets) {
     }
     octets = octets.subspan(static_cast<std::size_t>(n));
   }
+}
+
+std::size_t EcritureEnFlux::recopier(int source, std::size_t n) {
+  while (fd_ >= 0) {
+    const ssize_t k = ::copy_file_range(source, nullptr, fd_, nullptr, n, 0);
+    if (k >= 0) return static_cast<std::size_t>(k);
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+      echouer(texteErrno());
+      return 0;
+    }
+    // Not between these two file systems: through a buffer.
+    std::vector<std::uint8_t> tampon(std::min<std::size_t>(n, 1 << 20));
+    ssize_t lu;
+    do lu = ::read(source, tampon.data(), tampon.size());
+    while (lu < 0 && errno == EINTR);
+    if (lu < 0) {
+      echouer(texteErrno());
+      return 0;
+    }
+    ajouter({tampon.data(), static_cast<std::size_t>(lu)});
+    return fd_ >= 0 ? static_cast<std::size_t>(lu) : 0;
+  }
+  return 0;
 }
 
 std::string EcritureEnFlux::terminer() {

@@ -30,6 +30,10 @@ class EcritureEnFlux {
   EcritureEnFlux& operator=(const EcritureEnFlux&) = delete;
 
   void ajouter(std::span<const std::uint8_t> octets);
+  // Copies up to n bytes from the source's current offset, in the kernel
+  // where the two file systems allow it; answers the bytes copied, 0 at the
+  // source's end or after a failure (which terminer() reports).
+  std::size_t recopier(int source, std::size_t n);
   // Renames the temporary file over the target and gives the target's path;
   // throws CommandError with the first failure met.
   std::string terminer();

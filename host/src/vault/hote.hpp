@@ -13,6 +13,7 @@
 #include "platform/etat_fichiers.hpp"
 #include "platform/plateforme.hpp"
 #include "vault/coffre_etat.hpp"
+#include "vault/fichiers_choisis.hpp"
 
 namespace orbilane {
 
@@ -33,6 +34,8 @@ class Host {
   FileScope fileScope;
   // What the opener may open: the folders of the vaults opened so far.
   DroitsOuverture droitsOuverture;
+  // The files picked through the chooser, which the import command copies.
+  FichiersChoisis fichiersChoisis;
   // Set by the shell that runs (not owned): the picker, windows, file addresses.
   ServicesShell* shell = nullptr;
   std::unique_ptr<PlateformeICloud> plateforme;

@@ -43,6 +43,8 @@ class ShellFenetre final : public ServicesShell {
 
   void choisirDossier(const std::string& titre,
                       std::function<void(std::optional<std::string>)> done) override;
+  void choisirFichiers(const std::string& titre, bool plusieurs,
+                       std::function<void(std::optional<std::vector<std::string>>)> done) override;
   void ouvrirFenetre(const std::string& label, const std::string& adresse, const std::string& titre) override;
   std::string adresseFichier(const std::filesystem::path& chemin) override {
     return std::string(kFileScheme) + "://localhost" + cheminEncode(chemin);
@@ -377,6 +379,34 @@ void ShellFenetre::choisirDossier(const std::string& titre,
                          choix = nom;
                          g_free(nom);
                        }
+                     }
+                     (*suite)(choix);
+                     g_object_unref(d);
+                   }),
+                   suite);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialogue));
+}
+
+void ShellFenetre::choisirFichiers(const std::string& titre, bool plusieurs,
+                                   std::function<void(std::optional<std::vector<std::string>>)> done) {
+  GtkWindow* parent = nullptr;
+  if (auto it = fenetres_.find("main"); it != fenetres_.end()) parent = GTK_WINDOW(it->second);
+  GtkFileChooserNative* dialogue =
+      gtk_file_chooser_native_new(titre.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN, "Ouvrir", "Annuler");
+  gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialogue), plusieurs);
+  if (auto maison = dossierPersonnel())
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialogue), maison->c_str());
+  using Suite = std::function<void(std::optional<std::vector<std::string>>)>;
+  auto* suite = new Suite(std::move(done));
+  g_signal_connect(dialogue, "response", G_CALLBACK(+[](GtkNativeDialog* d, gint reponse, gpointer data) {
+                     std::unique_ptr<Suite> suite(static_cast<Suite*>(data));
+                     std::optional<std::vector<std::string>> choix;
+                     if (reponse == GTK_RESPONSE_ACCEPT) {
+                       choix.emplace();
+                       GSList* noms = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(d));
+                       for (GSList* n = noms; n != nullptr; n = n->next)
+                         choix->emplace_back(static_cast<char*>(n->data));
+                       g_slist_free_full(noms, g_free);
                      }
                      (*suite)(choix);
                      g_object_unref(d);
