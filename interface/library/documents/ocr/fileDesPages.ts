@@ -34,10 +34,15 @@ export class FileDesPages {
     return this.attente.has(page);
   }
 
+  // The student asks again: automatic pages are taken once more.
+  reprendre(): void {
+    this.suspendue = false;
+  }
+
   // The student asks for a page: the queue works again, and a page that
   // failed earlier is tried once more.
   demander(page: number): void {
-    this.suspendue = false;
+    this.reprendre();
     this.faites.delete(page);
     this.attente.add(page);
     this.tailler();

@@ -11,3 +11,14 @@ export {
   enregistrerLaPage,
   oublierLaReconnaissance,
 } from "./pagesReconnues";
+export { ouvrirLePdf, texteDeLaPage, type PdfOuvert } from "./pdfDuDocument";
+export { imageDeLaPage, LARGEUR_DE_RECONNAISSANCE } from "./imageDeLaPage";
+export { arreterLeMoteur, DELAI_D_ARRET_MS } from "./moteurDeReconnaissance";
+export { reconnaitreLaPage } from "./reconnaissanceDUnePage";
+export {
+  ouvrirLaReconnaissance,
+  PHASE_PARCOURS,
+  PHASE_RECONNAISSANCE,
+  type AvanceeDuDocument,
+  type ReconnaissanceDuDocument,
+} from "./reconnaissanceDuDocument";
