@@ -4,12 +4,13 @@
 // under Node), the installed packages. Never a network address, and nothing
 // kept in the page's storage.
 
-export const DOSSIER_DES_RESSOURCES = "/tesseract";
-export const FICHIER_DU_TRAVAILLEUR = "worker.min.js";
-export const CŒUR_SIMD = "tesseract-core-simd-lstm.js";
-export const CŒUR_SANS_SIMD = "tesseract-core-lstm.js";
-// The integer form of the French data: a tenth of the size of the float form.
-export const DONNEES_FRANCAISES = "@tesseract.js-data/fra/4.0.0_best_int";
+import {
+  CŒUR_SANS_SIMD,
+  CŒUR_SIMD,
+  DOSSIER_DES_DONNEES,
+  DOSSIER_DES_RESSOURCES,
+  FICHIER_DU_TRAVAILLEUR,
+} from "./fichiersDuMoteur";
 
 export interface RessourcesDuMoteur {
   workerPath?: string;
@@ -54,7 +55,7 @@ async function ressourcesHorsDeLaPage(): Promise<RessourcesDuMoteur> {
   const { createRequire } = (await import(/* @vite-ignore */ MODULE_NODE)) as typeof import("node:module");
   const paquet = createRequire(import.meta.url).resolve("@tesseract.js-data/fra/package.json");
   return {
-    langPath: paquet.replace(/package\.json$/, DONNEES_FRANCAISES.split("/").slice(2).join("/")),
+    langPath: paquet.replace(/package\.json$/, DOSSIER_DES_DONNEES.split("/").slice(2).join("/")),
     cacheMethod: "none",
     gzip: true,
     workerBlobURL: false,
