@@ -15,8 +15,9 @@
 //   4 any ecrans/ folder    screens
 //   5 src/main.tsx, shell/demarrage.tsx
 //                           the page's entry and start-up
-// Tests (*.test.ts, *.test.tsx) and test support (essais/) may import from
-// any floor; product files never import them. A lazy import() may reach the
+// Tests (*.test.ts, *.test.tsx), test support (essais/) and the build's
+// configuration (vite.config.ts, which copies resources the domain names)
+// may import from any floor; product files never import them. A lazy import() may reach the
 // screens floor from the shell: that is how the route table loads screens.
 import fs from "node:fs";
 import path from "node:path";
@@ -43,7 +44,9 @@ function etage(rel) {
   }
 }
 
-const estEssai = (rel) => /\.test\.tsx?$/.test(rel) || rel.startsWith("essais/");
+const OUTILS_DE_CONSTRUCTION = new Set(["vite.config.ts", "vitest.config.ts"]);
+const estEssai = (rel) =>
+  /\.test\.tsx?$/.test(rel) || rel.startsWith("essais/") || OUTILS_DE_CONSTRUCTION.has(rel);
 
 const fichiers = [];
 (function parcourir(dossier) {
