@@ -5,6 +5,7 @@
 // host.
 
 import { isDesktop, openPath, openUrl, vaultExists, vaultPath } from "../../hote/commandesHote";
+import { aTraduire } from "../../src/lib/i18n/traduire";
 import { cachedUrl, hasBlob } from "../../store/cacheOctets";
 import { adresseDuFichier } from "./adresseDuFichier";
 import { relForDoc } from "./correspondance";
@@ -18,9 +19,10 @@ export interface DocumentAOuvrir {
   title?: unknown;
 }
 
-const PAS_SUR_CET_ORDINATEUR = "Ce document n'est pas sur cet ordinateur.";
-const PAS_ENCORE_ARRIVE =
-  "Ce poly vient de ton autre appareil et son fichier n'est pas encore arrivé par iCloud. Il apparaîtra tout seul dès qu'il sera envoyé : si ça dure, l'espace iCloud est peut-être plein (Orbilane te le signale sur l'autre appareil).";
+const PAS_SUR_CET_ORDINATEUR = aTraduire("Ce document n'est pas sur cet ordinateur.");
+const PAS_ENCORE_ARRIVE = aTraduire(
+  "Ce poly vient de ton autre appareil et son fichier n'est pas encore arrivé par iCloud. Il apparaîtra tout seul dès qu'il sera envoyé : si ça dure, l'espace iCloud est peut-être plein (Orbilane te le signale sur l'autre appareil).",
+);
 
 function nomAffiche(doc: DocumentAOuvrir, rel: string): string {
   const titre = typeof doc.title === "string" ? doc.title.trim() : "";
