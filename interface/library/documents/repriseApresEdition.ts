@@ -49,19 +49,19 @@ export async function reprendreLesEditions(): Promise<DocumentRepris[]> {
   return repris;
 }
 
-let verificationEnCours = false;
+let verificationEnCours: Promise<void> | null = null;
 
-// One check at a time: a return to the window during a check adds nothing.
-export async function verifierLesRemis(): Promise<void> {
-  if (verificationEnCours) return;
-  verificationEnCours = true;
-  try {
-    await reprendreLesEditions();
-  } catch (raison) {
-    console.warn("[docs] reprise après édition extérieure", raison);
-  } finally {
-    verificationEnCours = false;
-  }
+// One check at a time: a return to the window during a check joins it.
+export function verifierLesRemis(): Promise<void> {
+  verificationEnCours ??= reprendreLesEditions()
+    .then(
+      () => undefined,
+      (raison: unknown) => console.warn("[docs] reprise après édition extérieure", raison),
+    )
+    .finally(() => {
+      verificationEnCours = null;
+    });
+  return verificationEnCours;
 }
 
 // Desktop only; answers how to stop watching.
