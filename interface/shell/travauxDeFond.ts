@@ -6,14 +6,15 @@ import { useEffect } from "react";
 import { ecouterChangement } from "../store/localDB";
 import { cacheRequetes } from "./cacheRequetes";
 import { reparerLesClesDImages } from "./reparationImages";
-import { startCourseProjection } from "../library/documents";
+import { startCourseProjection, startExternalEditWatch } from "../library/documents";
 
-// The deck and annotated-copy projections and the outside-edit watch join
-// this list as they are built. The course projection watches for the life
+// The deck and annotated-copy projections join this list as they are
+// built. The course projection and the outside-edit watch run for the life
 // of the window.
 const TRAVAUX: readonly { zone: string; demarrer: () => Promise<unknown> | void }[] = [
   { zone: "[images]", demarrer: reparerLesClesDImages },
   { zone: "[docs]", demarrer: () => void startCourseProjection() },
+  { zone: "[docs]", demarrer: () => void startExternalEditWatch() },
 ];
 
 let demarres = false;

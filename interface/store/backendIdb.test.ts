@@ -106,6 +106,45 @@ describe("byte cache", () => {
     expect(await readBlob("doc:1")).toBeUndefined();
   });
 
+  it("keeps entries as { b, t } and reads the earlier edition's, whatever form its bytes took", async () => {
+    const fabrique = new IDBFactory();
+    definirFabriqueCache(fabrique);
+    await cacheBlob("doc:4", new Blob([new Uint8Array([4, 5])], { type: "application/pdf" }));
+    const brute = await new Promise<IDBDatabase>((resoudre, rejeter) => {
+      const requete = fabrique.open("vantrel-blobs");
+      requete.onsuccess = () => resoudre(requete.result);
+      requete.onerror = () => rejeter(requete.error);
+    });
+    const magasin = () => brute.transaction("blobs", "readwrite").objectStore("blobs");
+    const entree = await new Promise<{ b: ArrayBuffer; t: string }>((resoudre) => {
+      const requete = magasin().get("doc:4");
+      requete.onsuccess = () => resoudre(requete.result as { b: ArrayBuffer; t: string });
+    });
+    expect([Object.keys(entree).sort(), entree.t, [...new Uint8Array(entree.b)]]).toEqual([
+      ["b", "t"],
+      "application/pdf",
+      [4, 5],
+    ]);
+    const anciennes: [string, unknown][] = [
+      ["a:vue", { b: new Uint8Array([7, 8]), t: "image/png" }],
+      ["a:tampon", { b: new Uint8Array([7, 8]).buffer }],
+      ["a:rien", { t: "image/png" }],
+    ];
+    for (const [cle, valeur] of anciennes)
+      await new Promise((fini) => (magasin().put(valeur, cle).onsuccess = fini));
+    brute.close();
+    const lu = async (cle: string) => {
+      const blob = await readBlob(cle);
+      return blob && [blob.type, [...new Uint8Array(await blob.arrayBuffer())]];
+    };
+    expect([await lu("a:vue"), await lu("a:tampon"), await lu("a:rien")]).toEqual([
+      ["image/png", [7, 8]],
+      ["application/octet-stream", [7, 8]],
+      undefined,
+    ]);
+    expect(await hasBlob("a:rien")).toBe(false);
+  });
+
   it("never downloads local keys, and reports a failed download", async () => {
     definirFabriqueCache(new IDBFactory());
     await expect(cachedUrl("img:x.png", () => "http://x/")).rejects.toThrow(

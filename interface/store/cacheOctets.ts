@@ -1,13 +1,15 @@
 // The byte cache "vantrel-blobs": contents the interface must show without
-// a vault file (images, documents, captures), kept under text keys.
+// a vault file (images, documents, captures, thumbnails), kept under text
+// keys. Entries are { b: bytes, t: media type }, the shape the earlier
+// edition wrote, so its cache is still read.
 
 const NOM_BASE = "vantrel-blobs";
 const MAGASIN = "blobs";
 const TYPE_PAR_DEFAUT = "application/octet-stream";
 
 interface Enregistrement {
-  octets: ArrayBuffer;
-  type: string;
+  b: ArrayBuffer;
+  t: string;
 }
 
 let base: Promise<IDBDatabase> | null = null;
@@ -58,35 +60,35 @@ async function operation<T>(
 
 export async function cacheBlob(cle: string, blob: Blob): Promise<void> {
   try {
-    const enregistrement: Enregistrement = {
-      octets: await blob.arrayBuffer(),
-      type: blob.type || TYPE_PAR_DEFAUT,
-    };
+    const enregistrement: Enregistrement = { b: await blob.arrayBuffer(), t: blob.type || TYPE_PAR_DEFAUT };
     await operation("readwrite", (magasin) => magasin.put(enregistrement, cle));
   } catch {
     // A cache that cannot keep the bytes only costs a later download.
   }
 }
 
-async function lireEnregistrement(cle: string): Promise<Enregistrement | undefined> {
+// The bytes as another writer may have kept them: a buffer, a view or a blob.
+function octetsLus(b: unknown): Blob | ArrayBuffer | ArrayBufferView<ArrayBuffer> | undefined {
+  if (b instanceof ArrayBuffer || b instanceof Blob) return b;
+  if (ArrayBuffer.isView(b) && b.buffer instanceof ArrayBuffer) return b as ArrayBufferView<ArrayBuffer>;
+  return undefined;
+}
+
+export async function readBlob(cle: string): Promise<Blob | undefined> {
   try {
-    const valeur = await operation(
-      "readonly",
-      (magasin) => magasin.get(cle) as IDBRequest<Enregistrement | undefined>,
-    );
-    return valeur && valeur.octets ? valeur : undefined;
+    const valeur = await operation("readonly", (magasin) => magasin.get(cle) as IDBRequest<unknown>);
+    if (typeof valeur !== "object" || valeur === null) return undefined;
+    const { b, t } = valeur as { b?: unknown; t?: unknown };
+    const octets = octetsLus(b);
+    if (octets === undefined) return undefined;
+    return new Blob([octets], { type: typeof t === "string" && t !== "" ? t : TYPE_PAR_DEFAUT });
   } catch {
     return undefined;
   }
 }
 
 export async function hasBlob(cle: string): Promise<boolean> {
-  return (await lireEnregistrement(cle)) !== undefined;
-}
-
-export async function readBlob(cle: string): Promise<Blob | undefined> {
-  const enregistrement = await lireEnregistrement(cle);
-  return enregistrement ? new Blob([enregistrement.octets], { type: enregistrement.type }) : undefined;
+  return (await readBlob(cle)) !== undefined;
 }
 
 export async function cachedUrl(cle: string, source: () => string | Promise<string>): Promise<string> {

@@ -3,6 +3,7 @@
 
 import { oublierLaCorrespondanceEnMemoire } from "./correspondance";
 import { oublierLaSignature } from "./projection";
+import { oublierLesRemis } from "./remisPourEdition";
 
 export { kindFromMime, mimeFromName, type GenreDocument } from "./genreDuFichier";
 export { safeName } from "../../hote/nomsDeFichiers";
@@ -19,6 +20,18 @@ export { relForDoc } from "./correspondance";
 export { importDocument, type PlaceDImport } from "./importation";
 export { compterLesPages } from "./comptageDesPages";
 export { compterPages } from "./pdf/compterPages";
+export { renderFirstPage } from "./vignettes";
+export {
+  documentAvailableOffline,
+  documentUrl,
+  openDocument,
+  type DocumentAOuvrir,
+} from "./ouvertureDuDocument";
+export {
+  EVENEMENT_DOCUMENTS_REPRIS,
+  startExternalEditWatch,
+  type DocumentRepris,
+} from "./repriseApresEdition";
 export { forgetDocumentFile } from "./oubliDuFichier";
 export {
   deleteDocument,
@@ -47,4 +60,5 @@ export { findChangedCourseFiles, reindexChangedFile, type FichierModifie } from 
 export function resetDocsCache(): void {
   oublierLaCorrespondanceEnMemoire();
   oublierLaSignature();
+  oublierLesRemis();
 }

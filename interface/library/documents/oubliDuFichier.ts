@@ -1,11 +1,17 @@
 // Letting go of a document's file: the file goes, unless another live
 // document is mapped to the same path (two rows of one file, as iCloud or
-// an adoption can leave); the mapping and the fingerprint go either way.
+// an adoption can leave); the mapping and the fingerprint go either way,
+// with what was kept of it on this device: its bytes in the byte cache (a
+// device without the native host), its thumbnail, its outside edit.
 
 import { vaultRemove, vaultRetirerSiVide } from "../../hote/commandesHote";
+import { oublierBlob } from "../../store/cacheOctets";
 import { vivante } from "../../store/ecriture";
 import { changerEmpreinte, lireCorrespondance, oublierChemin } from "./correspondance";
+import { cleDuDocument } from "./importation";
+import { reprendreDeLEdition } from "./remisPourEdition";
 import { dossierDe, estDossierPropre, nomDuFichier } from "./tiges";
+import { oublierVignette } from "./vignettes";
 
 export async function forgetDocumentFile(id: string): Promise<void> {
   const correspondance = await lireCorrespondance();
@@ -28,4 +34,7 @@ export async function forgetDocumentFile(id: string): Promise<void> {
   }
   await oublierChemin(String(id));
   await changerEmpreinte(String(id), null);
+  reprendreDeLEdition(String(id));
+  await oublierBlob(cleDuDocument(String(id)));
+  await oublierVignette(String(id));
 }
