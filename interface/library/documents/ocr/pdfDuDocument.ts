@@ -2,8 +2,7 @@
 // other reading of a course file.
 
 import type { PDFDocumentProxy } from "pdfjs-dist";
-import { chargerPdfJs } from "../pdf/chargerPdfJs";
-import { TAILLE_DES_MORCEAUX } from "../pdf/compterPages";
+import { ouvrirParPlages } from "../pdf/ouvrirParPlages";
 
 export interface PdfOuvert {
   pdf: PDFDocumentProxy;
@@ -12,15 +11,7 @@ export interface PdfOuvert {
 
 // An address (the vault file's) or the file's bytes.
 export async function ouvrirLePdf(source: string | Uint8Array): Promise<PdfOuvert> {
-  const pdfjs = await chargerPdfJs();
-  const tache = pdfjs.getDocument({
-    ...(typeof source === "string" ? { url: source } : { data: source }),
-    disableAutoFetch: true,
-    disableStream: true,
-    rangeChunkSize: TAILLE_DES_MORCEAUX,
-    isEvalSupported: false,
-    verbosity: pdfjs.VerbosityLevel.ERRORS,
-  });
+  const tache = await ouvrirParPlages(source);
   try {
     return { pdf: await tache.promise, fermer: () => tache.destroy() };
   } catch (raison) {

@@ -6,10 +6,11 @@ import { chargerPdfJs } from "./chargerPdfJs";
 
 export const TAILLE_DES_MORCEAUX = 65_536;
 
-export async function ouvrirParPlages(url: string): Promise<PDFDocumentLoadingTask> {
+// An address (a vault file's), or bytes already in the page.
+export async function ouvrirParPlages(source: string | Uint8Array): Promise<PDFDocumentLoadingTask> {
   const pdfjs = await chargerPdfJs();
   return pdfjs.getDocument({
-    url,
+    ...(typeof source === "string" ? { url: source } : { data: source }),
     disableAutoFetch: true,
     disableStream: true,
     rangeChunkSize: TAILLE_DES_MORCEAUX,
