@@ -14,6 +14,7 @@ import { api } from "../../shell/api";
 import { createChapter, createSemester, createSubject, createYear } from "../arbreDesCours";
 import { lireEmpreintes, poserChemin, relForDoc } from "./correspondance";
 import { findChangedCourseFiles, reindexChangedFile } from "./editionsExterieures";
+import { definirDessinateur, renderFirstPage } from "./vignettes";
 import { vaultScan } from "../../hote/commandesHote";
 import { comptageEnCours } from "./importation";
 import { reconcileCourseFiles } from "./rangement";
@@ -237,6 +238,14 @@ describe("files edited outside the app", () => {
     expect((await lireEmpreintes()).get(id)?.modified).toBeGreaterThan(0);
     expect(await findChangedCourseFiles(await vaultScan("Cours"))).toEqual([]);
 
+    const dessins: string[] = [];
+    definirDessinateur(async (url) => {
+      dessins.push(url);
+      return `data:image/jpeg;base64,${btoa(String(dessins.length))}`;
+    });
+    const premiereVignette = await renderFirstPage("adresse", id);
+    expect(await renderFirstPage("adresse", id)).toBe(premiereVignette);
+
     const edite = await pdfDePages(4);
     writeFileSync(surDisque(rel), edite);
     const [modifie, ...reste] = await findChangedCourseFiles(await vaultScan("Cours"));
@@ -244,6 +253,10 @@ describe("files edited outside the app", () => {
     expect(modifie).toMatchObject({ docId: id, rel, nouvelleTaille: edite.length });
     await reindexChangedFile(modifie!);
     expect(await findChangedCourseFiles(await vaultScan("Cours"))).toEqual([]);
+    // The edited file's first page is drawn again.
+    expect(await renderFirstPage("adresse", id)).not.toBe(premiereVignette);
+    expect(dessins).toHaveLength(2);
+    definirDessinateur(null);
     await flushLocalWrites();
     expect(sqlite3(base, `SELECT size_bytes, page_count FROM documents WHERE id = '${id}'`)).toEqual([
       { size_bytes: edite.length, page_count: 4 },

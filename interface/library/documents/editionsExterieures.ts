@@ -8,6 +8,7 @@ import { ecrireSiVivante } from "../../store/lectures";
 import { changerEmpreinte, lireCorrespondance, lireEmpreintes } from "./correspondance";
 import { compterLesPages } from "./comptageDesPages";
 import { estFichierDeTravail } from "./fichiersDeTravail";
+import { oublierVignette } from "./vignettes";
 
 export interface FichierModifie {
   docId: string;
@@ -53,5 +54,7 @@ export async function findChangedCourseFiles(scan: readonly ScanEntry[]): Promis
 export async function reindexChangedFile(fichier: FichierModifie): Promise<void> {
   if (!(await ecrireSiVivante("documents", fichier.docId, { size_bytes: fichier.nouvelleTaille }))) return;
   await changerEmpreinte(fichier.docId, { size: fichier.nouvelleTaille, modified: fichier.modified });
+  // Its first page may be another one now.
+  await oublierVignette(fichier.docId);
   await compterLesPages(fichier.docId);
 }
