@@ -24,6 +24,8 @@ async function paquet(entree: URL, nom: string): Promise<string> {
   const sortie = await build({
     configFile: false,
     logLevel: "silent",
+    // as the page's own build does for the libraries that read it
+    define: { "process.env.NODE_ENV": JSON.stringify("production") },
     build: {
       write: false,
       minify: false,
