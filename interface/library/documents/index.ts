@@ -21,6 +21,7 @@ export { importDocument, type PlaceDImport } from "./importation";
 export { compterLesPages } from "./comptageDesPages";
 export { compterPages } from "./pdf/compterPages";
 export { renderFirstPage } from "./vignettes";
+export { docxEnHtml, WORD_ILLISIBLE, WORD_TROP_VOLUMINEUX } from "./docxEnHtml";
 export {
   documentAvailableOffline,
   documentUrl,

@@ -2,6 +2,10 @@
 
 export const bibliotheque: Record<string, string> = {
   "chemin hors du dossier des cours": "path outside the course folder",
+  "Ce document Word est trop volumineux pour être affiché.":
+    "This Word document is too large to be displayed.",
+  "Ce document Word n'a pas pu être lu. Il est peut-être abîmé.":
+    "This Word document could not be read. It may be damaged.",
   "{n} semestre": "{n} semester",
   "{n} semestres": "{n} semesters",
   "{n} matière": "{n} subject",
