@@ -245,7 +245,7 @@ describe("a Word document shown for reading", () => {
   });
 
   it("leaves out an image the page cannot show without counting its bytes", async () => {
-    expect(await lire(VECTORIEL, { octets: 1e9, caracteres: 1_000 })).toEqual({
+    expect(await lire(VECTORIEL, { octets: 1e9, caracteres: 1_000, decompresses: 1e9 })).toEqual({
       html: '<p>Schéma :</p><p><img alt="schéma"></p>',
     });
   });
@@ -254,13 +254,23 @@ describe("a Word document shown for reading", () => {
     [
       "a file over the size limit",
       () => NORMAL,
-      { octets: NORMAL.length - 1, caracteres: 1e9 },
+      { octets: NORMAL.length - 1, caracteres: 1e9, decompresses: 1e9 },
       "Ce document Word est trop volumineux pour être affiché.",
     ],
     [
       "an HTML over the size limit",
       () => NORMAL,
-      { octets: 1e9, caracteres: 100 },
+      { octets: 1e9, caracteres: 100, decompresses: 1e9 },
+      "Ce document Word est trop volumineux pour être affiché.",
+    ],
+    [
+      "a package whose parts inflate past the bound",
+      () =>
+        docx({
+          corps: paragraphe("court"),
+          fichiers: { "word/media/vide.bin": new Uint8Array(2 * 1024 * 1024) },
+        }),
+      { octets: 1e9, caracteres: 1e9, decompresses: 1024 * 1024 },
       "Ce document Word est trop volumineux pour être affiché.",
     ],
     [

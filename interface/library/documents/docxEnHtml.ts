@@ -6,6 +6,7 @@
 
 import { aTraduire } from "../../src/lib/i18n/traduire";
 import { nettoyerHtml, PREFIXE_DES_IDENTIFIANTS } from "../../src/lib/html/nettoyerHtml";
+import { verifierArchive } from "./archiveBornee";
 
 export const WORD_TROP_VOLUMINEUX = aTraduire("Ce document Word est trop volumineux pour être affiché.");
 export const WORD_ILLISIBLE = aTraduire("Ce document Word n'a pas pu être lu. Il est peut-être abîmé.");
@@ -15,6 +16,9 @@ export interface LimitesDuWord {
   octets: number;
   // length of the HTML before cleaning, images included
   caracteres: number;
+  // what the package's parts inflate to, together (a few kilobytes of a
+  // crafted package can inflate to gigabytes inside the converter)
+  decompresses: number;
 }
 
 // Images travel inside the HTML as data URLs (a third larger than their
@@ -22,6 +26,7 @@ export interface LimitesDuWord {
 export const LIMITES_DU_WORD: LimitesDuWord = {
   octets: 100 * 1024 * 1024,
   caracteres: 64 * 1024 * 1024,
+  decompresses: 512 * 1024 * 1024,
 };
 
 // Formats an <img> shows from a data URL without anything else to run. Other
@@ -46,6 +51,13 @@ export async function docxEnHtml(
   limites: LimitesDuWord = LIMITES_DU_WORD,
 ): Promise<string> {
   if (octets.byteLength > limites.octets) throw new Error(WORD_TROP_VOLUMINEUX);
+  const verdict = verifierArchive(octets, {
+    entrees: 10_000,
+    octetsParEntree: limites.decompresses,
+    octetsEnTout: limites.decompresses,
+  });
+  if (verdict === "trop-grande") throw new Error(WORD_TROP_VOLUMINEUX);
+  if (verdict === "illisible") throw new Error(WORD_ILLISIBLE);
   // The converter is large and only the reading of a Word file needs it.
   const { default: mammoth } = await import("mammoth");
   let html: string;
