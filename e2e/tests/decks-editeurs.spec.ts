@@ -29,7 +29,13 @@ async function ajouter(
     await page.keyboard.type(texte);
   }
   await page.getByRole("button", { name: "Ajouter", exact: true }).click();
-  await expect(page.getByText("Carte ajoutée ✓")).toBeVisible();
+  // The note is in the list and the editor is empty again for the next one
+  // (its "Carte ajoutée ✓" lasts 1.2 s: a busy machine can miss it).
+  const [premier, texte] = Object.entries(champs)[0]!;
+  await expect(
+    page.getByRole("textbox", { name: premier, exact: true }),
+  ).toHaveText("");
+  await expect(page.getByText(texte, { exact: true }).first()).toBeVisible();
 }
 
 test("decks, text cards, edit, move and delete, row by row in the vault", async ({
