@@ -75,11 +75,14 @@ describe("the plan of a course archive", () => {
       attendu: [["Anatomie", null, "Os"]],
       resume: { matieres: 1, groupes: 0, ignores: 0, refuses: 4 },
     },
-  ])("$cas", ({ fichiers, attendu, resume }) => {
-    const octets = zip(fichiers);
-    expect(places(octets)).toEqual(attendu);
-    expect(lireArchiveDeCours(octets, "Mes cours.zip")).toMatchObject(resume);
-  });
+  ] as { cas: string; fichiers: Record<string, string>; attendu: unknown[]; resume: object }[])(
+    "$cas",
+    ({ fichiers, attendu, resume }) => {
+      const octets = zip(fichiers);
+      expect(places(octets)).toEqual(attendu);
+      expect(lireArchiveDeCours(octets, "Mes cours.zip")).toMatchObject(resume);
+    },
+  );
 
   it("matches subject and group names without regard to case or spacing", () => {
     const plan = lireArchiveDeCours(zip({ "Anatomie/Os/a.pdf": "a", "anatomie/OS/b.pdf": "b" }), "x.zip");

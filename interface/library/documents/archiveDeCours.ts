@@ -2,6 +2,7 @@
 // documents, and in which subject and group each one goes. Pure: it reads
 // the archive's bytes and answers a plan; nothing is written.
 
+import { aTraduire } from "../../src/lib/i18n/traduire";
 import { ArchiveIllisible, inflaterEntree, lireRepertoire, type EntreeZip } from "./lecteurZip";
 import { tigeDe } from "./tiges";
 
@@ -116,10 +117,14 @@ export function lireArchiveDeCours(
   const plan = planDesEntrees(lireRepertoire(octets, limites.entrees), nomDArchive);
   let total = 0;
   for (const { entree } of plan.fichiers) {
-    if (entree.tailleDeclaree > limites.parEntree) throw new ArchiveIllisible("entrée trop grande");
+    if (entree.tailleDeclaree > limites.parEntree)
+      throw new ArchiveIllisible(aTraduire("entrée trop grande"));
     total += entree.tailleDeclaree;
-    if (total > limites.total) throw new ArchiveIllisible("archive trop grande");
+    if (total > limites.total) throw new ArchiveIllisible(aTraduire("archive trop grande"));
   }
   for (const { entree } of plan.fichiers) inflaterEntree(octets, entree, () => undefined);
   return plan;
 }
+
+// A single ".zip" is a course folder; an Anki package is not one.
+export const estArchiveDeCours = (nom: string) => /\.zip$/i.test(nom) && !/\.apkg/i.test(nom);

@@ -3,6 +3,7 @@
 // they pass the size the archive declared for them.
 
 import { Inflate } from "fflate";
+import { aTraduire } from "../../src/lib/i18n/traduire";
 
 export interface EntreeZip {
   // The path as written in the archive (NFC).
@@ -29,7 +30,8 @@ const PLEIN32 = 0xffffffff;
 function lecteur(octets: Uint8Array) {
   const vue = new DataView(octets.buffer, octets.byteOffset, octets.byteLength);
   const borne = (position: number, taille: number) => {
-    if (position < 0 || position + taille > octets.length) throw new ArchiveIllisible("archive tronquée");
+    if (position < 0 || position + taille > octets.length)
+      throw new ArchiveIllisible(aTraduire("archive tronquée"));
   };
   return {
     u16: (p: number) => (borne(p, 2), vue.getUint16(p, true)),
@@ -37,7 +39,7 @@ function lecteur(octets: Uint8Array) {
     u64: (p: number) => {
       borne(p, 8);
       const valeur = vue.getUint32(p, true) + vue.getUint32(p + 4, true) * 2 ** 32;
-      if (!Number.isSafeInteger(valeur)) throw new ArchiveIllisible("taille hors d'atteinte");
+      if (!Number.isSafeInteger(valeur)) throw new ArchiveIllisible(aTraduire("taille hors d'atteinte"));
       return valeur;
     },
     texte: (p: number, n: number) => {
@@ -53,7 +55,7 @@ function trouverLaFin(octets: Uint8Array, lire: ReturnType<typeof lecteur>): num
   for (let p = octets.length - 22; p >= plusTot; p--) {
     if (lire.u32(p) === SIGNATURE_FIN) return p;
   }
-  throw new ArchiveIllisible("pas une archive ZIP");
+  throw new ArchiveIllisible(aTraduire("pas une archive ZIP"));
 }
 
 // The entries, at most `maxEntrees` of them; more is a refusal, not a cut.
@@ -64,17 +66,17 @@ export function lireRepertoire(octets: Uint8Array, maxEntrees: number): EntreeZi
   let debut = lire.u32(fin + 16);
   if (nombre === PLEIN16 || debut === PLEIN32) {
     const repere = fin - 20;
-    if (lire.u32(repere) !== SIGNATURE_REPERE64) throw new ArchiveIllisible("ZIP64 sans repère");
+    if (lire.u32(repere) !== SIGNATURE_REPERE64) throw new ArchiveIllisible(aTraduire("ZIP64 sans repère"));
     const fin64 = lire.u64(repere + 8);
-    if (lire.u32(fin64) !== SIGNATURE_FIN64) throw new ArchiveIllisible("ZIP64 sans fin");
+    if (lire.u32(fin64) !== SIGNATURE_FIN64) throw new ArchiveIllisible(aTraduire("ZIP64 sans fin"));
     nombre = lire.u64(fin64 + 32);
     debut = lire.u64(fin64 + 48);
   }
-  if (nombre > maxEntrees) throw new ArchiveIllisible("trop d'entrées");
+  if (nombre > maxEntrees) throw new ArchiveIllisible(aTraduire("trop d'entrées"));
   const entrees: EntreeZip[] = [];
   let p = debut;
   for (let i = 0; i < nombre; i++) {
-    if (lire.u32(p) !== SIGNATURE_CENTRALE) throw new ArchiveIllisible("répertoire abîmé");
+    if (lire.u32(p) !== SIGNATURE_CENTRALE) throw new ArchiveIllisible(aTraduire("répertoire abîmé"));
     const drapeaux = lire.u16(p + 8);
     const methode = lire.u16(p + 10);
     let tailleCompressee = lire.u32(p + 20);
@@ -122,15 +124,17 @@ export function inflaterEntree(
   surMorceau: (morceau: Uint8Array) => void,
 ): void {
   const lire = lecteur(octets);
-  if (entree.chiffree) throw new ArchiveIllisible("entrée chiffrée");
-  if (lire.u32(entree.enTete) !== SIGNATURE_LOCALE) throw new ArchiveIllisible("entrée abîmée");
+  if (entree.chiffree) throw new ArchiveIllisible(aTraduire("entrée chiffrée"));
+  if (lire.u32(entree.enTete) !== SIGNATURE_LOCALE) throw new ArchiveIllisible(aTraduire("entrée abîmée"));
   const donnees = entree.enTete + 30 + lire.u16(entree.enTete + 26) + lire.u16(entree.enTete + 28);
-  if (donnees + entree.tailleCompressee > octets.length) throw new ArchiveIllisible("archive tronquée");
+  if (donnees + entree.tailleCompressee > octets.length)
+    throw new ArchiveIllisible(aTraduire("archive tronquée"));
   const compresse = octets.subarray(donnees, donnees + entree.tailleCompressee);
   let sortis = 0;
   const recevoir = (morceau: Uint8Array) => {
     sortis += morceau.length;
-    if (sortis > entree.tailleDeclaree) throw new ArchiveIllisible("entrée plus grande que déclaré");
+    if (sortis > entree.tailleDeclaree)
+      throw new ArchiveIllisible(aTraduire("entrée plus grande que déclaré"));
     if (morceau.length > 0) surMorceau(morceau);
   };
   if (entree.methode === 0) {
@@ -149,13 +153,14 @@ export function inflaterEntree(
       if (compresse.length === 0) inflation.push(new Uint8Array(0), true);
     } catch (raison) {
       if (raison instanceof ArchiveIllisible) throw raison;
-      throw new ArchiveIllisible("données compressées abîmées");
+      throw new ArchiveIllisible(aTraduire("données compressées abîmées"));
     }
-    if (!fini) throw new ArchiveIllisible("données compressées tronquées");
+    if (!fini) throw new ArchiveIllisible(aTraduire("données compressées tronquées"));
   } else {
-    throw new ArchiveIllisible("méthode de compression inconnue");
+    throw new ArchiveIllisible(aTraduire("méthode de compression inconnue"));
   }
-  if (sortis !== entree.tailleDeclaree) throw new ArchiveIllisible("taille différente de celle déclarée");
+  if (sortis !== entree.tailleDeclaree)
+    throw new ArchiveIllisible(aTraduire("taille différente de celle déclarée"));
 }
 
 export function extraireEntree(octets: Uint8Array, entree: EntreeZip): Uint8Array {
