@@ -193,7 +193,7 @@ describe("files into one group", () => {
   });
 });
 
-const archive = (nom: string, fichiers: Record<string, string>) => {
+const archive = (nom: string, fichiers: Record<string, string | undefined>) => {
   const octets = zipSync(
     Object.fromEntries(
       Object.entries(fichiers).map(([k, v]) => [k, new TextEncoder().encode(v)]),
