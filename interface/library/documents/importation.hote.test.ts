@@ -3,7 +3,7 @@
 // progress heard; a course archive's files land in the subjects and groups
 // it names.
 import { createHash } from "node:crypto";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { zipSync } from "fflate";
@@ -17,7 +17,7 @@ import { createChapter, createSemester, createSubject, createYear } from "../arb
 import { lireArchiveDeCours } from "./archiveDeCours";
 import { relForDoc } from "./correspondance";
 import { comptageEnCours, importDocument } from "./importation";
-import { importerLArchive } from "./importationDArchive";
+import { importerLArchive, octetsDeLArchive } from "./importationDArchive";
 
 const sha1 = (octets: Uint8Array) => createHash("sha1").update(octets).digest("hex");
 const octetsAuHasard = (taille: number, graine: number) =>
@@ -31,11 +31,19 @@ let semestre: string;
 let cardio: string;
 let physio: string;
 const choisi = octetsAuHasard(3 * 1024 * 1024 + 5, 7);
+const parLArchive = octetsAuHasard(40_000, 9);
+const archiveChoisie = zipSync({
+  "Cours/Anatomie/Os/Fémur.docx": parLArchive,
+  "Cours/.DS_Store": octetsAuHasard(8, 1),
+});
 
 beforeAll(async () => {
   dehors = mkdtempSync(join(tmpdir(), "orbilane-choix-"));
   writeFileSync(join(dehors, "Cours: 1-2?.pdf"), choisi);
-  hote = await demarrerHote({ ORBILANE_FICHIERS_ESSAI: join(dehors, "Cours: 1-2?.pdf") });
+  writeFileSync(join(dehors, "Cours.zip"), archiveChoisie);
+  hote = await demarrerHote({
+    ORBILANE_FICHIERS_ESSAI: `${join(dehors, "Cours: 1-2?.pdf")}\n${join(dehors, "Cours.zip")}`,
+  });
 });
 afterAll(async () => {
   magasinDeLaFenetre().fermerPont();
@@ -53,7 +61,10 @@ beforeEach(async () => {
 describe("a file picked through the host's chooser", () => {
   it("is copied by the host to the path rule's place with the same bytes, and its progress heard", async () => {
     const choix = await choisirFichiers("Importer des polys");
-    expect(choix?.map((c) => [c.nom, c.taille])).toEqual([["Cours: 1-2?.pdf", choisi.length]]);
+    expect(choix?.map((c) => [c.nom, c.taille])).toEqual([
+      ["Cours: 1-2?.pdf", choisi.length],
+      ["Cours.zip", archiveChoisie.length],
+    ]);
     const avancees: AvanceeImport[] = [];
     const id = await importDocument(choix![0]!, { chapterId: cardio }, (a) => avancees.push(a));
     const rel = "Cours/P2 2025/S1/Physio/Cardio/Cours- 1-2-/Cours- 1-2-.pdf";
@@ -83,6 +94,18 @@ describe("a file picked through the host's chooser", () => {
 });
 
 describe("a course archive", () => {
+  it("picked through the host's chooser, is read from a working copy the host makes, then removed", async () => {
+    const choix = await choisirFichiers("Importer des polys");
+    const octets = await octetsDeLArchive(choix![1]!);
+    expect(sha1(octets)).toBe(sha1(archiveChoisie));
+    expect(readdirSync(join(coffre, ".import"))).toEqual([]);
+    const plan = lireArchiveDeCours(octets, choix![1]!.nom);
+    const [id] = await importerLArchive(octets, plan, semestre);
+    const rel = "Cours/P2 2025/S1/Anatomie/Os/Fémur/Fémur.docx";
+    expect(await relForDoc(id!)).toBe(rel);
+    expect(sha1(readFileSync(join(coffre, rel)))).toBe(sha1(parLArchive));
+  });
+
   it("puts each file where its subject and group say, with its own bytes", async () => {
     const ecg = octetsAuHasard(70_000, 1);
     const enzymes = octetsAuHasard(50_000, 2);

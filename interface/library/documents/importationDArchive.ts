@@ -2,12 +2,13 @@
 // groups matched by name among those already there, the missing ones
 // created, then each file imported in its place.
 
-import { adresseFichier, importerFichierChoisi, vaultRemove } from "../../hote/commandesHote";
+import { importerFichierChoisi, vaultRemove } from "../../hote/commandesHote";
 import type { Row } from "../../store/catalogue";
 import { vivante, vivantes } from "../../store/ecriture";
 import { nouvelId } from "../../store/identifiants";
 import { texteOuNul } from "../../store/lectures";
 import { createChapter, createSubject } from "../arbreDesCours";
+import { adresseDuFichier } from "./adresseDuFichier";
 import { cleDeNom, type PlanDArchive } from "./archiveDeCours";
 import { mimeFromName } from "./genreDuFichier";
 import { estFichierChoisi, importDocument, type SourceDImport } from "./importation";
@@ -77,9 +78,9 @@ export async function importerLArchive(
 export async function octetsDeLArchive(source: SourceDImport): Promise<Uint8Array> {
   if (!estFichierChoisi(source)) return new Uint8Array(await source.arrayBuffer());
   const rel = `${DOSSIER_DE_TRAVAIL}/${nouvelId()}.zip`;
-  const { chemin } = await importerFichierChoisi(source.jeton, rel);
+  await importerFichierChoisi(source.jeton, rel);
   try {
-    const reponse = await fetch(await adresseFichier(chemin));
+    const reponse = await fetch(await adresseDuFichier(rel));
     if (!reponse.ok) throw "fichier introuvable";
     return new Uint8Array(await reponse.arrayBuffer());
   } finally {
