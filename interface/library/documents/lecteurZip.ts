@@ -114,7 +114,10 @@ export function lireRepertoire(octets: Uint8Array, maxEntrees: number): EntreeZi
   return entrees;
 }
 
-const MORCEAU = 1 << 16;
+// Compressed bytes fed at a time: deflate expands at most about a thousand
+// times, so one piece never inflates past a few megabytes before the size
+// check sees it.
+const MORCEAU = 1 << 13;
 
 // Hands the entry's bytes in pieces; fails when they pass its declared size
 // or do not reach it.
