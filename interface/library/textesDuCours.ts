@@ -98,3 +98,24 @@ const GENRES_DE_DOCUMENT: Record<string, string> = {
 };
 export const genreDeDocument = (kind: string) => traduire(GENRES_DE_DOCUMENT[kind] ?? aTraduire("Fichier"));
 export const nombreDePages = (n: number) => traduire("{n} p.", { n });
+
+// What a course archive brings, as the import dialog sums it up.
+export function resumeDeLArchive(plan: { fichiers: readonly unknown[]; matieres: number; groupes: number }) {
+  const polys = nombreDePolys(plan.fichiers.length);
+  const matieres = nombreDeMatieres(plan.matieres);
+  return plan.groupes > 0
+    ? traduire("{polys} dans {matieres} et {groupes}.", {
+        polys,
+        matieres,
+        groupes: nombreDeGroupes(plan.groupes),
+      })
+    : traduire("{polys} dans {matieres}.", { polys, matieres });
+}
+export const fichiersIgnores = (n: number) =>
+  accorder(n, "{n} fichier de système ignoré.", "{n} fichiers de système ignorés.");
+export const fichiersRefuses = (n: number) =>
+  accorder(
+    n,
+    "{n} fichier écarté : son chemin sortait du dossier.",
+    "{n} fichiers écartés : leur chemin sortait du dossier.",
+  );

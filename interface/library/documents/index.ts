@@ -17,8 +17,21 @@ export {
 export { cleDeDoublon, normaliserTige } from "./tiges";
 export { planDepuisSegments, type PlanDeRangement } from "./planDepuisSegments";
 export { relForDoc } from "./correspondance";
-export { importDocument, type PlaceDImport } from "./importation";
+export {
+  importDocument,
+  nomDeLaSource,
+  tailleDeLaSource,
+  type PlaceDImport,
+  type SourceDImport,
+} from "./importation";
 export { compterLesPages } from "./comptageDesPages";
+export {
+  estArchiveDeCours,
+  lireArchiveDeCours,
+  type FichierDuPlan,
+  type PlanDArchive,
+} from "./archiveDeCours";
+export { importerLArchive, octetsDeLArchive, type AvanceeDArchive } from "./importationDArchive";
 export { compterPages } from "./pdf/compterPages";
 export { renderFirstPage } from "./vignettes";
 export { docxEnHtml, WORD_ILLISIBLE, WORD_TROP_VOLUMINEUX } from "./docxEnHtml";

@@ -1,11 +1,12 @@
 // The document operations of the data façade: import, list, edit, order and
 // delete.
 
+import type { AvanceeImport } from "../../hote/commandesHote";
 import type { Row } from "../../store/catalogue";
 import { enMasse, removeRow, vivantes } from "../../store/ecriture";
 import { champsDonnes, ecrireSiVivante, OK, parPosition, texteOuNul, type Ok } from "../../store/lectures";
 import { reordonnerLignes } from "../arbreDesCours";
-import { importDocument, type PlaceDImport } from "./importation";
+import { importDocument, type PlaceDImport, type SourceDImport } from "./importation";
 import { forgetDocumentFile } from "./oubliDuFichier";
 import { oublierPassages } from "./passages";
 
@@ -45,8 +46,12 @@ function resume(ligne: Row): ResumeDocument {
   };
 }
 
-export async function uploadDocument(file: File, place: PlaceDImport = {}): Promise<string> {
-  return importDocument(file, place);
+export async function uploadDocument(
+  source: SourceDImport,
+  place: PlaceDImport = {},
+  surAvancee?: (avancee: AvanceeImport) => void,
+): Promise<string> {
+  return importDocument(source, place, surAvancee);
 }
 
 // A chapter's documents, a subject's unfiled ones, or all.

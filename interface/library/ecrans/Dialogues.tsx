@@ -21,7 +21,7 @@ function useFermerSurEchap(fermer: () => void) {
   }, []);
 }
 
-function Voile({
+export function Voile({
   titre,
   role = "dialog",
   onFermer,

@@ -6,6 +6,7 @@ import { avecNom } from "../../library/arbreAffiche";
 import { nombreDeSemestres } from "../../library/textesDuCours";
 import { traduire } from "../../src/lib/i18n/traduire";
 import { CarteNoeud } from "./CarteNoeud";
+import { BoutonImporter } from "./BoutonImporter";
 import { Fil, versAnnee } from "./Fil";
 import { ecrireEtRelire, useArbre } from "./useArbre";
 import { useCreation } from "./useCreation";
@@ -26,6 +27,7 @@ export function EcranAnnees() {
       <header className="entete">
         <Fil etapes={[]} />
         <div className="actions">
+          <BoutonImporter arbre={arbre} onImporte={rafraichir} />
           <button
             type="button"
             className="principal"

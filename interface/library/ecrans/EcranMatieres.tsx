@@ -20,6 +20,7 @@ import {
   genreDeLigneDEtat,
 } from "../../library/textesDuCours";
 import { traduire } from "../../src/lib/i18n/traduire";
+import { BoutonImporter } from "./BoutonImporter";
 import { Fil, versAnnee, versMatiere, versSemestre } from "./Fil";
 import { FormulaireMatiere } from "./FormulaireMatiere";
 import { Jauge } from "./Jauge";
@@ -106,6 +107,7 @@ export function EcranMatieres() {
               {traduire("Lignes")}
             </button>
           </span>
+          <BoutonImporter arbre={arbre} onImporte={rafraichir} />
           <button type="button" className="principal" onClick={() => setFormulaire(true)}>
             <Plus size={15} aria-hidden="true" /> {traduire("Matière")}
           </button>

@@ -95,4 +95,57 @@ export const bibliotheque: Record<string, string> = {
     "This handout comes from your other device and its file has not arrived through iCloud yet. It will appear on its own as soon as it is sent: if it takes a while, your iCloud storage may be full (Orbilane tells you on the other device).",
   "« {} » est dans ton iCloud mais n'a pas encore été téléchargé sur cet appareil. Vérifie ta connexion, puis réessaie.":
     "“{}” is in your iCloud but has not been downloaded to this device yet. Check your connection, then try again.",
+  Importer: "Import",
+  "Crée d'abord une année et un semestre : c'est là que les cours se rangent.":
+    "First create a year and a semester: that is where courses are filed.",
+  "Importer des polys, ou un dossier de cours entier (.zip)":
+    "Import handouts, or a whole course folder (.zip)",
+  "Choisir des fichiers…": "Choose files…",
+  "Ou dépose-les ici.": "Or drop them here.",
+  "Fichiers à importer": "Files to import",
+  "Où ranger ce poly ?": "Where should this handout go?",
+  "Où ranger ces {n} polys ?": "Where should these {n} handouts go?",
+  Titre: "Title",
+  "Chacun garde le nom de son fichier. Un titre se change ensuite en cliquant dessus.":
+    "Each one keeps its file name. A title can be changed afterwards by clicking on it.",
+  "Aucun groupe où ranger : crée une matière puis un groupe, ou compresse ton dossier de cours et importe l'archive, qui les apportera.":
+    "No group to file into: create a subject and then a group, or compress your course folder and import the archive, which will bring them.",
+  "Sur ordinateur, ce choix décide du dossier réel dans le dossier Orbilane. Sur tablette, il range le poly dans tes cours : iOS n'accorde pas de dossier visible à une application.":
+    "On a computer, this choice decides the real folder inside the Orbilane folder. On a tablet, it files the handout in your courses: iOS gives apps no visible folder.",
+  "Copie en cours": "Copying",
+  "Importer le dossier « {nom} »": "Import the folder “{nom}”",
+  "{polys} dans {matieres} et {groupes}.": "{polys} in {matieres} and {groupes}.",
+  "{polys} dans {matieres}.": "{polys} in {matieres}.",
+  "{n} fichier de système ignoré.": "{n} system file ignored.",
+  "{n} fichiers de système ignorés.": "{n} system files ignored.",
+  "{n} fichier écarté : son chemin sortait du dossier.":
+    "{n} file left out: its path led outside the folder.",
+  "{n} fichiers écartés : leur chemin sortait du dossier.":
+    "{n} files left out: their paths led outside the folder.",
+  "Dans quel semestre ?": "In which semester?",
+  "Les matières et les groupes qui existent déjà sont réutilisés : rien n'est créé en double.":
+    "Subjects and groups that already exist are reused: nothing is created twice.",
+  "{faits} sur {total} importés…": "{faits} of {total} imported…",
+  "Lecture de l'archive…": "Reading the archive…",
+  "Cette archive ne contient aucun document lisible.": "This archive holds no readable document.",
+  "Cette archive n'a pas pu être ouverte. Elle est peut-être abîmée.":
+    "This archive could not be opened. It may be damaged.",
+  "Ce semestre n'existe plus.": "This semester no longer exists.",
+  // Why an archive was refused, for the log.
+  "archive tronquée": "truncated archive",
+  "taille hors d'atteinte": "size out of reach",
+  "pas une archive ZIP": "not a ZIP archive",
+  "ZIP64 sans repère": "ZIP64 without locator",
+  "ZIP64 sans fin": "ZIP64 without end record",
+  "trop d'entrées": "too many entries",
+  "répertoire abîmé": "damaged directory",
+  "entrée chiffrée": "encrypted entry",
+  "entrée abîmée": "damaged entry",
+  "entrée plus grande que déclaré": "entry larger than declared",
+  "données compressées abîmées": "damaged compressed data",
+  "données compressées tronquées": "truncated compressed data",
+  "méthode de compression inconnue": "unknown compression method",
+  "taille différente de celle déclarée": "size differs from the declared one",
+  "entrée trop grande": "entry too large",
+  "archive trop grande": "archive too large",
 };
