@@ -34,10 +34,11 @@ describe("an archive from outside within bounds", () => {
       zipSync(Object.fromEntries([...Array(6).keys()].map((k) => [`f${k}.txt`, zeros(1)]))),
       "trop-grande",
     ],
+    // Forged: refused as unreadable as soon as it passes what it declared.
     [
       "an entry declaring less than it inflates to",
       mentirSurLesTailles(zipSync({ "x.bin": zeros(MIO) }), 10),
-      "trop-grande",
+      "illisible",
     ],
     ["not an archive", new TextEncoder().encode("bonjour, je ne suis pas un zip"), "illisible"],
     ["an archive cut short", zipSync({ "a.txt": zeros(5000) }, { level: 0 }).slice(0, 60), "illisible"],
