@@ -34,6 +34,8 @@ trap arreter EXIT
 
 echec() {
   echo "fenetre: $1"
+  # What the window showed when it failed, beside the program's output.
+  import -window root "$sortie/echec.png" 2>/dev/null && echo "fenetre: capture de l'échec dans $sortie/echec.png"
   cat "$sortie/orbilane.log"
   echo "fenetre: 0 passed, 1 failed"
   exit 1
@@ -86,7 +88,8 @@ tables=0
 for _ in $(seq 1 60); do
   sleep 1
   kill -0 "$pid" 2>/dev/null || echec "le programme s'est arrêté"
-  tables=$(sqlite3 "$coffre/orbilane.db" \
+  # A read while the page writes waits for it rather than counting 0.
+  tables=$(sqlite3 -cmd ".timeout 5000" "$coffre/orbilane.db" \
     "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name <> '_meta')
           + 100 * (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '_meta')" 2>/dev/null || echo 0)
   [ "${tables:-0}" -eq 129 ] && break
