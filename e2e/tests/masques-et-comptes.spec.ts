@@ -216,3 +216,57 @@ test("the decks screen's due figures are what the sessions serve", async ({
   );
   expect(page.url()).toContain(`/flashcards/${deckId}/review`);
 });
+
+test("an occlusion card's answer keeps its rating buttons above the fold of a 1280 × 800 window", async ({
+  page,
+  hote,
+}, essai) => {
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await ouvrirCoffre(hote);
+  await page.clock.setFixedTime(T0);
+  await ouvrirLApplication(page, hote);
+  // A tall picture and an explanation under it: the most the card shows.
+  const deckId = (await page.evaluate(() =>
+    Promise.all([
+      import("/assets/rendu-carte.js" as string),
+      import("/assets/ecrans-cartes.js" as string),
+    ]).then(async ([rendu, ecrans]) => {
+      const toile = document.createElement("canvas");
+      toile.width = 600;
+      toile.height = 1000;
+      const dessin = toile.getContext("2d")!;
+      dessin.fillStyle = "#00c000";
+      dessin.fillRect(0, 0, 600, 1000);
+      const image = await new Promise<Blob>((ok) =>
+        toile.toBlob((b) => ok(b!), "image/png"),
+      );
+      const cle = await rendu.enregistrerImage(image, "image/png");
+      const deck = await ecrans.api.createDeck("Schémas");
+      await ecrans.api.createNote(deck.id, "image_occlusion", {
+        imageKey: cle,
+        mode: "hideAll",
+        occlusions: [
+          { id: "m1", x: 0.1, y: 0.1, w: 0.3, h: 0.2, answer: "aorte" },
+        ],
+        extra:
+          "Une explication de quelques lignes sous l'image, comme en écrivent les étudiants.",
+      });
+      return deck.id as string;
+    }),
+  )) as string;
+  await allerA(page, `/flashcards/${deckId}/review`);
+  await expect(page.locator(".revision-occlusion img")).toBeVisible();
+  await page.keyboard.press("Space");
+  for (const theme of ["light", "dark"] as const) {
+    await page.emulateMedia({ colorScheme: theme });
+    for (const nom of ["Encore", "Difficile", "Bien", "Facile"]) {
+      const bouton = page.getByRole("button", { name: new RegExp(nom) }).last();
+      await expect(bouton).toBeVisible();
+      const boite = (await bouton.boundingBox())!;
+      expect(boite.y + boite.height).toBeLessThanOrEqual(800);
+    }
+    await page.screenshot({
+      path: essai.outputPath(`revision-occlusion-reponse-${theme}.png`),
+    });
+  }
+});
