@@ -1,7 +1,12 @@
 // The library screens drawn as the shell draws them, with a navigation
 // column to hold their panel and the address shown, for component tests.
 
-import { render } from "@testing-library/react";
+import { cleanup, render } from "@testing-library/react";
+import { afterEach, beforeEach } from "vitest";
+import { magasinDeLaFenetre } from "../store/localDB";
+import { backendLent } from "./backendsEssai";
+import { fixerLangue } from "../src/lib/i18n/langue";
+import { definirStockageLocal } from "../hote/reglagesLocaux";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { EmplacementVolet } from "../shell/ecrans/emplacements";
 import { EcransPresents } from "../shell/ecransPresents";
@@ -50,3 +55,22 @@ export const lisible = (texte: string | null | undefined) => (texte ?? "").repla
 
 // An accessible name as read, whatever spaces the typography put in it.
 export const nomme = (texte: string) => (nom: string) => lisible(nom) === texte;
+
+// Each test of the library screens starts on an empty store in memory, in
+// French, with empty local settings and a stale query cache; what is left
+// on the page goes after it.
+export function preparerLesEcransDuCours(apres: () => void = () => {}): void {
+  beforeEach(async () => {
+    fixerLangue("fr");
+    definirStockageLocal(null);
+    localStorage.clear();
+    await magasinDeLaFenetre().charger(backendLent(0));
+    cacheRequetes.toutPerimer();
+  });
+  afterEach(() => {
+    cleanup();
+    document.body.innerHTML = "";
+    fixerLangue(null);
+    apres();
+  });
+}

@@ -4,28 +4,13 @@
 // one, and the subject form with its colours.
 
 import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { magasinDeLaFenetre } from "../../store/localDB";
+import { describe, expect, it } from "vitest";
 import { vivantes } from "../../store/ecriture";
-import { backendLent } from "../../essais/backendsEssai";
-import { afficherLeCours, lisible } from "../../essais/ecransDuCours";
-import { fixerLangue } from "../../src/lib/i18n/langue";
-import { definirStockageLocal } from "../../hote/reglagesLocaux";
+import { afficherLeCours, lisible, preparerLesEcransDuCours } from "../../essais/ecransDuCours";
 import { cacheRequetes } from "../../shell/cacheRequetes";
 import { api } from "../../shell/api";
 
-beforeEach(async () => {
-  fixerLangue("fr");
-  definirStockageLocal(null);
-  localStorage.clear();
-  await magasinDeLaFenetre().charger(backendLent(0));
-  cacheRequetes.toutPerimer();
-});
-afterEach(() => {
-  cleanup();
-  document.body.innerHTML = "";
-  fixerLangue(null);
-});
+preparerLesEcransDuCours();
 
 const libelles = (table: string) => vivantes(table).map((l) => String(l.label ?? l.name));
 

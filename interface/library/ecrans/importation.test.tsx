@@ -9,29 +9,14 @@
 import "fake-indexeddb/auto";
 import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { zipSync, type Zippable } from "fflate";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { magasinDeLaFenetre } from "../../store/localDB";
+import { describe, expect, it, vi } from "vitest";
 import { vivantes } from "../../store/ecriture";
-import { backendLent } from "../../essais/backendsEssai";
-import { afficherLeCours, lisible, nomme } from "../../essais/ecransDuCours";
-import { fixerLangue } from "../../src/lib/i18n/langue";
-import { definirStockageLocal, ecrireReglage, lireReglage } from "../../hote/reglagesLocaux";
+import { afficherLeCours, lisible, nomme, preparerLesEcransDuCours } from "../../essais/ecransDuCours";
+import { ecrireReglage, lireReglage } from "../../hote/reglagesLocaux";
 import { cacheRequetes } from "../../shell/cacheRequetes";
 import { api } from "../../shell/api";
 
-beforeEach(async () => {
-  fixerLangue("fr");
-  definirStockageLocal(null);
-  localStorage.clear();
-  await magasinDeLaFenetre().charger(backendLent(0));
-  cacheRequetes.toutPerimer();
-});
-afterEach(() => {
-  cleanup();
-  document.body.innerHTML = "";
-  fixerLangue(null);
-  vi.restoreAllMocks();
-});
+preparerLesEcransDuCours(() => vi.restoreAllMocks());
 
 const TITRE = "Importer des polys, ou un dossier de cours entier (.zip)";
 const DESTINATION = "vantrel.import.destination";

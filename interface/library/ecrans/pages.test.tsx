@@ -4,30 +4,15 @@
 // the groups with their documents, and the semester panel.
 
 import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { magasinDeLaFenetre } from "../../store/localDB";
+import { describe, expect, it, vi } from "vitest";
 import { removeRow, vivante, vivantes, writeRow, type Patch } from "../../store/ecriture";
-import { backendLent } from "../../essais/backendsEssai";
-import { afficherLeCours, lisible, nomme } from "../../essais/ecransDuCours";
-import { fixerLangue } from "../../src/lib/i18n/langue";
-import { definirStockageLocal, ecrireReglage, lireReglage } from "../../hote/reglagesLocaux";
+import { afficherLeCours, lisible, nomme, preparerLesEcransDuCours } from "../../essais/ecransDuCours";
+import { ecrireReglage, lireReglage } from "../../hote/reglagesLocaux";
 import { cacheRequetes } from "../../shell/cacheRequetes";
 import { api } from "../../shell/api";
 import { entreeDuCours } from "../semestreRetenu";
 
-beforeEach(async () => {
-  fixerLangue("fr");
-  definirStockageLocal(null);
-  localStorage.clear();
-  await magasinDeLaFenetre().charger(backendLent(0));
-  cacheRequetes.toutPerimer();
-});
-afterEach(() => {
-  cleanup();
-  document.body.innerHTML = "";
-  fixerLangue(null);
-  vi.useRealTimers();
-});
+preparerLesEcransDuCours(() => vi.useRealTimers());
 
 const adresse = () => screen.getByTestId("adresse").textContent;
 const SEMESTRE = "vantrel.lastSemester";
