@@ -16,23 +16,32 @@ const MASQUES = [
   { id: "m2", x: 0.5, y: 0.6, w: 0.3, h: 0.2, answer: "veine cave" },
 ];
 
-async function deckAOcclusion(page: Page): Promise<string> {
+// A deck of one occlusion note on a green picture, with the "answers"
+// drawn in black where the masks go.
+async function deckAOcclusion(
+  page: Page,
+  { largeur = 600, hauteur = 400, masques = MASQUES, extra = "" } = {},
+): Promise<string> {
   return (await page.evaluate(
-    (masques) =>
+    ({ largeur, hauteur, masques, extra }) =>
       Promise.all([
         import("/assets/rendu-carte.js" as string),
         import("/assets/ecrans-cartes.js" as string),
       ]).then(async ([rendu, ecrans]) => {
         const toile = document.createElement("canvas");
-        toile.width = 600;
-        toile.height = 400;
+        toile.width = largeur;
+        toile.height = hauteur;
         const dessin = toile.getContext("2d")!;
         dessin.fillStyle = "#00c000";
-        dessin.fillRect(0, 0, 600, 400);
+        dessin.fillRect(0, 0, largeur, hauteur);
         dessin.fillStyle = "#000000";
-        // The "answers" drawn where the masks go.
         for (const m of masques)
-          dessin.fillRect(m.x * 600, m.y * 400, m.w * 600, m.h * 400);
+          dessin.fillRect(
+            m.x * largeur,
+            m.y * hauteur,
+            m.w * largeur,
+            m.h * hauteur,
+          );
         const image = await new Promise<Blob>((ok) =>
           toile.toBlob((b) => ok(b!), "image/png"),
         );
@@ -42,10 +51,11 @@ async function deckAOcclusion(page: Page): Promise<string> {
           imageKey: cle,
           mode: "hideAll",
           occlusions: masques,
+          ...(extra ? { extra } : {}),
         });
         return deck.id as string;
       }),
-    MASQUES,
+    { largeur, hauteur, masques, extra },
   )) as string;
 }
 
@@ -226,34 +236,12 @@ test("an occlusion card's answer keeps its rating buttons above the fold of a 12
   await page.clock.setFixedTime(T0);
   await ouvrirLApplication(page, hote);
   // A tall picture and an explanation under it: the most the card shows.
-  const deckId = (await page.evaluate(() =>
-    Promise.all([
-      import("/assets/rendu-carte.js" as string),
-      import("/assets/ecrans-cartes.js" as string),
-    ]).then(async ([rendu, ecrans]) => {
-      const toile = document.createElement("canvas");
-      toile.width = 600;
-      toile.height = 1000;
-      const dessin = toile.getContext("2d")!;
-      dessin.fillStyle = "#00c000";
-      dessin.fillRect(0, 0, 600, 1000);
-      const image = await new Promise<Blob>((ok) =>
-        toile.toBlob((b) => ok(b!), "image/png"),
-      );
-      const cle = await rendu.enregistrerImage(image, "image/png");
-      const deck = await ecrans.api.createDeck("Schémas");
-      await ecrans.api.createNote(deck.id, "image_occlusion", {
-        imageKey: cle,
-        mode: "hideAll",
-        occlusions: [
-          { id: "m1", x: 0.1, y: 0.1, w: 0.3, h: 0.2, answer: "aorte" },
-        ],
-        extra:
-          "Une explication de quelques lignes sous l'image, comme en écrivent les étudiants.",
-      });
-      return deck.id as string;
-    }),
-  )) as string;
+  const deckId = await deckAOcclusion(page, {
+    hauteur: 1000,
+    masques: MASQUES.slice(0, 1),
+    extra:
+      "Une explication de quelques lignes sous l'image, comme en écrivent les étudiants.",
+  });
   await allerA(page, `/flashcards/${deckId}/review`);
   await expect(page.locator(".revision-occlusion img")).toBeVisible();
   await page.keyboard.press("Space");
