@@ -6,7 +6,14 @@
 import { inflateSync } from "node:zlib";
 import type { Locator, Page } from "@playwright/test";
 import { expect, test } from "../hote";
-import { allerA, ouvrirCoffre, ouvrirLApplication } from "../coffreDecks";
+import {
+  allerA,
+  compte,
+  monter,
+  nouveauDeck,
+  ouvrirCoffre,
+  ouvrirLApplication,
+} from "../coffreDecks";
 
 const T0 = Date.parse("2026-03-10T09:00:00.000Z"); // 10:00 in Paris
 
@@ -255,6 +262,113 @@ test("an occlusion card's answer keeps its rating buttons above the fold of a 12
     }
     await page.screenshot({
       path: essai.outputPath(`revision-occlusion-reponse-${theme}.png`),
+    });
+  }
+});
+
+// A picture as the file chooser gives it: a green PNG of the given size.
+async function imagePng(page: Page, largeur: number, hauteur: number) {
+  const base64 = await page.evaluate(
+    async ({ largeur, hauteur }) => {
+      const toile = document.createElement("canvas");
+      toile.width = largeur;
+      toile.height = hauteur;
+      const dessin = toile.getContext("2d")!;
+      dessin.fillStyle = "#00c000";
+      dessin.fillRect(0, 0, largeur, hauteur);
+      const image = await new Promise<Blob>((ok) =>
+        toile.toBlob((b) => ok(b!), "image/png"),
+      );
+      let texte = "";
+      for (const octet of new Uint8Array(await image.arrayBuffer()))
+        texte += String.fromCharCode(octet);
+      return btoa(texte);
+    },
+    { largeur, hauteur },
+  );
+  return Buffer.from(base64, "base64");
+}
+
+async function dansLeNavigateur(page: Page, bouton: Locator) {
+  const cadre = (await page.locator(".navigateur").boundingBox())!;
+  const boite = (await bouton.boundingBox())!;
+  expect(boite.y).toBeGreaterThanOrEqual(cadre.y);
+  expect(boite.y + boite.height).toBeLessThanOrEqual(cadre.y + cadre.height);
+}
+
+test("the editors' add button is never cut by the deck browser, and no empty band sits above the screens", async ({
+  page,
+  hote,
+}, essai) => {
+  const coffre = await ouvrirCoffre(hote);
+  await monter(page, hote);
+  // The title bar holds nothing yet: it takes no room; a screen's part
+  // brings it back.
+  const barre = page.locator(".barre-titre");
+  await expect(barre).toBeHidden();
+  await page.evaluate(() => {
+    const part = document.createElement("span");
+    part.id = "part-de-l-ecran";
+    part.textContent = "Titre";
+    document.querySelector(".barre-titre .emplacement-ecran")!.append(part);
+  });
+  await expect(barre).toBeVisible();
+  await page.evaluate(() =>
+    document.getElementById("part-de-l-ecran")!.remove(),
+  );
+  await expect(barre).toBeHidden();
+
+  await nouveauDeck(page, "Cœur");
+  await page.getByRole("button", { name: "Cœur", exact: true }).click();
+  await page.getByRole("button", { name: "Nouvelle carte" }).click();
+  const grande = await imagePng(page, 600, 1800);
+  for (const [largeur, hauteur] of [
+    [1280, 800],
+    [800, 600],
+  ] as const) {
+    await page.setViewportSize({ width: largeur, height: hauteur });
+    await page.locator(".navigateur").evaluate((n) => n.scrollTo(0, 0));
+    // A basic note with four context fields is taller than the browser.
+    await page.getByRole("button", { name: "Basique", exact: true }).click();
+    for (let i = 0; i < 4; i++)
+      await page.getByRole("button", { name: "Champ de contexte" }).click();
+    await dansLeNavigateur(
+      page,
+      page.getByRole("button", { name: "Ajouter", exact: true }),
+    );
+    for (let i = 0; i < 4; i++)
+      await page.getByTitle("Retirer ce champ").first().click();
+
+    // An occlusion on a picture three times as tall as it is wide.
+    await page.getByRole("button", { name: "Occlusion", exact: true }).click();
+    await page
+      .locator(".editeur-occlusion input[type=file]")
+      .first()
+      .setInputFiles({
+        name: "coupe.png",
+        mimeType: "image/png",
+        buffer: grande,
+      });
+    const fond = page.locator(".fond-occlusion img");
+    await expect(fond).toBeVisible();
+    const cadre = (await fond.boundingBox())!;
+    await page.mouse.move(cadre.x + 10, cadre.y + 10);
+    await page.mouse.down();
+    await page.mouse.move(cadre.x + 60, cadre.y + 60, { steps: 4 });
+    await page.mouse.up();
+    const ajout = page.getByRole("button", { name: "Ajouter 1 carte" });
+    await dansLeNavigateur(page, ajout);
+    await ajout.click();
+    await expect
+      .poll(
+        compte(
+          coffre,
+          "SELECT count(*) AS n FROM notes WHERE type = 'image_occlusion'",
+        ),
+      )
+      .toBe(largeur === 1280 ? 1 : 2);
+    await page.screenshot({
+      path: essai.outputPath(`editeur-occlusion-${largeur}x${hauteur}.png`),
     });
   }
 });
