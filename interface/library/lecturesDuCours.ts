@@ -6,6 +6,7 @@ import { vivantes } from "../store/ecriture";
 import { equivalentExistant, libelleDe } from "../store/fusion";
 import type { Row } from "../store/catalogue";
 import { parPosition } from "../store/lectures";
+import { lirePassagesParDocument, type Passage } from "./documents/passages";
 import { etatsDesCartes, type EtatDesCartes } from "./etatDesCartes";
 import type { NiveauArbre } from "./textesDuCours";
 
@@ -30,6 +31,8 @@ export interface DocumentDeMatiere {
   kind: string;
   pageCount: number | null;
   chapterId: string | null;
+  // Its reading passes, by rank.
+  passages: Passage[];
 }
 
 export interface DocumentsDeMatiere {
@@ -41,7 +44,7 @@ export interface DocumentsDeMatiere {
 
 const texte = (valeur: unknown) => (valeur === null || valeur === undefined ? "" : String(valeur));
 
-function document(ligne: Row): DocumentDeMatiere {
+function document(ligne: Row, passages: ReadonlyMap<string, Passage[]>): DocumentDeMatiere {
   const pages = Number(ligne.page_count);
   return {
     id: ligne.id,
@@ -49,6 +52,7 @@ function document(ligne: Row): DocumentDeMatiere {
     kind: texte(ligne.kind),
     pageCount: ligne.page_count === null || !Number.isFinite(pages) ? null : pages,
     chapterId: texte(ligne.chapter_id) || null,
+    passages: passages.get(ligne.id) ?? [],
   };
 }
 
@@ -59,11 +63,12 @@ export function subjectDocuments(subjectId: string): Promise<DocumentsDeMatiere>
       .map((c) => c.id),
   );
   const resultat: DocumentsDeMatiere = { parGroupe: {}, nonClasses: [] };
+  const passages = lirePassagesParDocument();
   for (const ligne of parPosition(vivantes("documents"))) {
     const chapitre = texte(ligne.chapter_id);
-    if (chapitres.has(chapitre)) (resultat.parGroupe[chapitre] ??= []).push(document(ligne));
+    if (chapitres.has(chapitre)) (resultat.parGroupe[chapitre] ??= []).push(document(ligne, passages));
     else if (chapitre === "" && texte(ligne.subject_id) === subjectId)
-      resultat.nonClasses.push(document(ligne));
+      resultat.nonClasses.push(document(ligne, passages));
   }
   return Promise.resolve(resultat);
 }

@@ -12,8 +12,11 @@ import { ecrireReglage, lireReglage } from "../../hote/reglagesLocaux";
 import { avecNom, avecOrdreDesGroupes, cheminDe } from "../../library/arbreAffiche";
 import { couleurAffichee } from "../../library/couleursMatieres";
 import { retenirSemestre } from "../../library/semestreRetenu";
-import { genreDeDocument, nombreDeDocuments, nombreDePages } from "../../library/textesDuCours";
+import { apresLeDepot, issueDuDepot, type CibleDuDepot } from "../../library/depotDesDocuments";
+import { nombreDeDocuments } from "../../library/textesDuCours";
 import { aTraduire, traduire } from "../../src/lib/i18n/traduire";
+import { CarteDeDocument } from "./CarteDeDocument";
+import { CerclesDePassages } from "./CerclesDePassages";
 import { ConfirmationDeSuppression } from "./Dialogues";
 import { Fil, versAnnee, versGroupe, versMatiere, versSemestre } from "./Fil";
 import { NomEnPlace } from "./NomEnPlace";
@@ -21,6 +24,7 @@ import { TitreDefilant } from "./TitreDefilant";
 import { Disparu } from "./EcranSemestres";
 import { ecrireEtRelire, useArbre } from "./useArbre";
 import { useCreation } from "./useCreation";
+import { useGlisseDocuments } from "./useGlisseDocuments";
 import { useOrdre } from "./useOrdre";
 import { useSuppression } from "./useSuppression";
 import { VoletSemestre } from "./VoletSemestre";
@@ -39,6 +43,32 @@ export function EcranGroupes() {
   const { arbre, frais, montrer, rafraichir } = useArbre();
   const cleDocs = cleDesDocuments(subjectId);
   const documents = useRequete(cleDocs, () => api.subjectDocuments(subjectId)).data;
+  const relireDocuments = () => cacheRequetes.perimer(cleDocs);
+  // A move or a new order is shown at once, written, then read again.
+  const glisse = useGlisseDocuments(
+    (documentId: string, cible: CibleDuDepot) => {
+      if (!documents) return;
+      const issue = issueDuDepot(documents, documentId, cible);
+      if (!issue) return;
+      cacheRequetes.ecrire(cleDocs, apresLeDepot(documents, issue));
+      void ecrireEtRelire(
+        () =>
+          issue.genre === "ranger"
+            ? api.updateDocument(issue.documentId, { chapterId: issue.chapterId })
+            : api.reorderDocuments(issue.ids),
+        relireDocuments,
+        issue.genre === "ranger" ? "rangement" : "ordre",
+      );
+    },
+    (documentId: string) => {
+      const liste = Object.entries(documents?.parGroupe ?? {}).find(([, docs]) =>
+        docs.some((d) => d.id === documentId),
+      );
+      return liste
+        ? { ids: liste[1].map((d) => d.id), groupe: liste[0] }
+        : { ids: (documents?.nonClasses ?? []).map((d) => d.id), groupe: null };
+    },
+  );
   const creation = useCreation(rafraichir);
   const suppression = useSuppression();
   const [docASupprimer, setDocASupprimer] = useState<DocumentDeMatiere | null>(null);
@@ -72,15 +102,20 @@ export function EcranGroupes() {
     if (arbre) montrer(avecNom(arbre, "chapters", chapitre.id, nom));
     void ecrireEtRelire(() => api.renameChapter(chapitre.id, nom), rafraichir, "renommage");
   };
+  const ranger = (documentId: string, chapterId: string) => {
+    if (documents) {
+      cacheRequetes.ecrire(cleDocs, apresLeDepot(documents, { genre: "ranger", documentId, chapterId }));
+    }
+    void ecrireEtRelire(() => api.updateDocument(documentId, { chapterId }), relireDocuments, "rangement");
+  };
+  const renommerDocument = (documentId: string, titre: string) => {
+    void ecrireEtRelire(() => api.updateDocument(documentId, { title: titre }), relireDocuments, "renommage");
+  };
   const confirmerSuppressionDocument = () => {
     if (!docASupprimer) return;
     const id = docASupprimer.id;
     setDocASupprimer(null);
-    void ecrireEtRelire(
-      () => api.deleteDocument(id),
-      () => cacheRequetes.perimer(cleDocs),
-      "suppression du document",
-    );
+    void ecrireEtRelire(() => api.deleteDocument(id), relireDocuments, "suppression du document");
   };
   const choisirVueDocs = (suivante: VueDocs) => {
     setVueDocs(suivante);
@@ -123,6 +158,10 @@ export function EcranGroupes() {
               aria-label={chapitre.name}
               style={{ borderTopColor: couleur }}
               {...ordre.cible(chapitre.id)}
+              {...glisse.groupe(chapitre.id)}
+              data-survolee={
+                ordre.cible(chapitre.id)["data-survolee"] ?? glisse.groupe(chapitre.id)["data-survolee"]
+              }
             >
               <div className="tete">
                 <button {...ordre.poignee(chapitre.id, chapitre.name)}>⋮⋮</button>
@@ -150,13 +189,20 @@ export function EcranGroupes() {
               ) : (
                 <ul className="documents">
                   {siens.map((document) => (
-                    <li key={document.id}>
+                    <li key={document.id} {...glisse.document(document.id, chapitre.id)}>
+                      <button {...glisse.poignee(document.id, document.title)}>⋮⋮</button>
                       {document.kind === "image" ? (
                         <Image size={15} aria-hidden="true" />
                       ) : (
                         <FileText size={15} aria-hidden="true" />
                       )}
                       <TitreDefilant titre={document.title} />
+                      <CerclesDePassages
+                        documentId={document.id}
+                        titre={document.title}
+                        passages={document.passages}
+                        onModifie={relireDocuments}
+                      />
                       <button
                         type="button"
                         className="icone danger"
@@ -195,14 +241,25 @@ export function EcranGroupes() {
               </button>
             </span>
           </div>
+          {chapitres.length > 0 && (
+            <p className="discret">
+              {traduire(
+                "Glisse-les par leur poignée sur un encadré de groupe, ou passe par le « ⋯ » de la vignette.",
+              )}
+            </p>
+          )}
           <ul className={vueDocs === "grid" ? "documents-libres grille-docs" : "documents-libres liste-docs"}>
             {documents.nonClasses.map((document) => (
-              <li key={document.id} aria-label={document.title}>
-                <span className="genre">{genreDeDocument(document.kind)}</span>
-                {document.pageCount !== null && (
-                  <span className="discret">{nombreDePages(document.pageCount)}</span>
-                )}
-                <TitreDefilant titre={document.title} />
+              <li key={document.id} aria-label={document.title} {...glisse.document(document.id, null)}>
+                <CarteDeDocument
+                  document={document}
+                  chapitres={chapitres}
+                  poignee={glisse.poignee(document.id, document.title)}
+                  onRenommer={(titre) => renommerDocument(document.id, titre)}
+                  onRanger={(chapterId) => ranger(document.id, chapterId)}
+                  onSupprimer={() => setDocASupprimer(document)}
+                  onModifie={relireDocuments}
+                />
               </li>
             ))}
           </ul>

@@ -151,7 +151,7 @@ describe("the groups of a subject", () => {
       expect(
         within(groupe)
           .getAllByRole("listitem")
-          .map((li) => li.textContent),
+          .map((li) => li.querySelector(".titre")?.textContent),
       ).toEqual(["Fémur", "Tibia"]),
     );
     expect(within(groupe).getByText("2 documents")).toBeTruthy();
@@ -160,7 +160,7 @@ describe("the groups of a subject", () => {
     );
     expect(screen.getByRole("heading", { name: "Non classés · à ranger dans un groupe" })).toBeTruthy();
     expect(lisible(screen.getByRole("listitem", { name: "Plan du cours" }).textContent)).toBe(
-      "Word4 p.Plan du cours",
+      "⋮⋮Word4 p.Plan du cours",
     );
     expect(screen.queryByText("Ailleurs")).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "Liste" }));
@@ -188,6 +188,149 @@ describe("the groups of a subject", () => {
     } finally {
       suppression.mockRestore();
     }
+  });
+});
+
+describe("a subject's documents", () => {
+  async function matiereAvecDocuments() {
+    const { matieres } = await semestreDe("Anatomie");
+    const anat = matieres[0]!;
+    const os = await api.createChapter(anat.id, "Os");
+    const muscles = await api.createChapter(anat.id, "Muscles");
+    await writeRow("documents", "d1", {
+      chapter_id: os.id,
+      subject_id: anat.id,
+      title: "Fémur",
+      position: 1,
+    });
+    await writeRow("documents", "d2", {
+      chapter_id: os.id,
+      subject_id: anat.id,
+      title: "Tibia",
+      position: 2,
+    });
+    await writeRow("documents", "d3", { subject_id: anat.id, title: "Plan", kind: "text", position: 3 });
+    await afficherLeCours(`/library/matiere/${anat.id}`);
+    return { os, muscles };
+  }
+  const passes = (id: string) =>
+    vivantes("doc_passes")
+      .filter((p) => p.document_id === id)
+      .map((p) => [p.rank, p.minutes])
+      .sort((a, b) => Number(a[0]) - Number(b[0]));
+  const cercles = (document: string) =>
+    within(screen.getByRole("group", { name: nomme(`Passages sur « ${document} »`) })).getAllByRole("button");
+
+  it("declares a pass with its time, several at once after a question, and takes them back", async () => {
+    await matiereAvecDocuments();
+    await screen.findByRole("article", { name: "Os" });
+    // The first empty circle asks for the time; empty still counts.
+    fireEvent.click(cercles("Fémur")[0]!);
+    const duree = screen.getByRole("dialog", { name: nomme("Combien de temps y as-tu passé ?") });
+    fireEvent.change(within(duree).getByPlaceholderText("45"), { target: { value: "50" } });
+    fireEvent.click(within(duree).getByRole("button", { name: "Enregistrer" }));
+    await waitFor(() => expect(passes("d1")).toEqual([[1, 50]]));
+    await waitFor(() => expect(cercles("Fémur")[0]!.getAttribute("aria-pressed")).toBe("true"));
+
+    // Circle 4 after one pass: three in all would be declared at once.
+    fireEvent.click(cercles("Fémur")[3]!);
+    const question = screen.getByRole("alertdialog", { name: nomme("Déclarer 4 passages d'un coup ?") });
+    fireEvent.click(within(question).getByRole("button", { name: "Oui, 4 au total" }));
+    await waitFor(() =>
+      expect(passes("d1")).toEqual([
+        [1, 50],
+        [2, null],
+        [3, null],
+        [4, null],
+      ]),
+    );
+    await waitFor(() =>
+      expect(cercles("Fémur").filter((c) => c.getAttribute("aria-pressed") === "true")).toHaveLength(4),
+    );
+    expect(
+      screen.getByRole("group", { name: nomme("Passages sur « Fémur »") }).getAttribute("title"),
+    ).toMatch(/^1\. .+ — 50 min\n2\. /);
+
+    // The last filled circle takes itself back; an earlier one keeps itself.
+    fireEvent.click(cercles("Fémur")[3]!);
+    await waitFor(() => expect(passes("d1")).toHaveLength(3));
+    fireEvent.click(cercles("Fémur")[0]!);
+    await waitFor(() => expect(passes("d1")).toEqual([[1, 50]]));
+
+    // Escape on the time question declares nothing.
+    fireEvent.click(cercles("Tibia")[0]!);
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(screen.queryByRole("dialog", { name: nomme("Combien de temps y as-tu passé ?") })).toBeNull();
+    expect(passes("d2")).toEqual([]);
+  });
+
+  it("files an unfiled document into a group from its menu, and renames it in place", async () => {
+    const { muscles } = await matiereAvecDocuments();
+    const premiere = await screen.findByRole("listitem", { name: "Plan" });
+    fireEvent.click(within(premiere).getByRole("button", { name: nomme("Renommer « Plan »") }));
+    const saisie = within(premiere).getByRole("textbox", { name: nomme("Nouveau nom de « Plan »") });
+    fireEvent.change(saisie, { target: { value: "  Plan du cours " } });
+    fireEvent.keyDown(saisie, { key: "Enter" });
+    await waitFor(() => expect(vivante("documents", "d3")?.title).toBe("Plan du cours"));
+    const carte = await screen.findByRole("listitem", { name: "Plan du cours" });
+    // Pasted text cannot be opened outside the app.
+    expect(within(carte).queryByRole("button", { name: "Ouvrir hors de l'app" })).toBeNull();
+    fireEvent.click(
+      within(carte).getByRole("button", { name: nomme("Autres actions sur « Plan du cours »") }),
+    );
+    fireEvent.click(screen.getByRole("menuitem", { name: "Ranger dans un groupe" }));
+    const tiroir = screen.getByRole("dialog", { name: nomme("Dans quel groupe ?") });
+    fireEvent.click(within(tiroir).getByRole("button", { name: "Muscles" }));
+    await waitFor(() => expect(vivante("documents", "d3")?.chapter_id).toBe(muscles.id));
+    await waitFor(() =>
+      expect(
+        within(screen.getByRole("article", { name: "Muscles" })).getByText("Plan du cours"),
+      ).toBeTruthy(),
+    );
+    expect(screen.queryByRole("heading", { name: "Non classés · à ranger dans un groupe" })).toBeNull();
+  });
+
+  it("moves a document onto another group's card and reorders a group by dragging the grip", async () => {
+    const { muscles } = await matiereAvecDocuments();
+    const os = await screen.findByRole("article", { name: "Os" });
+    const glisser = (poignee: HTMLElement, cible: HTMLElement) => {
+      fireEvent.pointerDown(poignee, { button: 0, clientX: 0, clientY: 0 });
+      fireEvent.pointerMove(cible, { clientX: 20, clientY: 20 });
+      fireEvent.pointerUp(cible, { clientX: 20, clientY: 20 });
+    };
+    // Fémur let go on Tibia: Tibia first.
+    glisser(
+      within(os).getByRole("button", { name: nomme("Déplacer « Fémur » (Alt + flèches)") }),
+      within(os).getByText("Tibia"),
+    );
+    await waitFor(() =>
+      expect(Number(vivante("documents", "d2")?.position)).toBeLessThan(
+        Number(vivante("documents", "d1")?.position),
+      ),
+    );
+    // Tibia let go on the Muscles card.
+    glisser(
+      within(os).getByRole("button", { name: nomme("Déplacer « Tibia » (Alt + flèches)") }),
+      screen.getByRole("article", { name: "Muscles" }),
+    );
+    await waitFor(() => expect(vivante("documents", "d2")?.chapter_id).toBe(muscles.id));
+    // Alt + arrow on a grip: one place along its own list.
+    await writeRow("documents", "d4", { chapter_id: muscles.id, title: "Biceps", position: 9 });
+    cacheRequetes.toutPerimer();
+    const groupe = screen.getByRole("article", { name: "Muscles" });
+    await waitFor(() => expect(within(groupe).getByText("Biceps")).toBeTruthy());
+    fireEvent.keyDown(
+      within(groupe).getByRole("button", { name: nomme("Déplacer « Biceps » (Alt + flèches)") }),
+      {
+        key: "ArrowUp",
+        altKey: true,
+      },
+    );
+    await waitFor(() =>
+      expect(Number(vivante("documents", "d4")?.position)).toBeLessThan(
+        Number(vivante("documents", "d2")?.position),
+      ),
+    );
   });
 });
 

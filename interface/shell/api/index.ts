@@ -41,6 +41,11 @@ export const api = {
   updateDocument: documents.updateDocument,
   reorderDocuments: documents.reorderDocuments,
   deleteDocument: documents.deleteDocument,
+  poserPassages: documents.poserPassages,
+  documentUrl: documents.documentUrl,
+  openDocument: documents.openDocument,
+  renderFirstPage: documents.renderFirstPage,
+  retirerPassagesAuDela: documents.retirerPassagesAuDela,
 
   listDecks: decks.listDecks,
   createDeck: decks.createDeck,

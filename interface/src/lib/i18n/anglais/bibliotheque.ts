@@ -148,4 +148,27 @@ export const bibliotheque: Record<string, string> = {
   "taille différente de celle déclarée": "size differs from the declared one",
   "entrée trop grande": "entry too large",
   "archive trop grande": "archive too large",
+
+  // Reading passes and the unfiled documents' cards.
+  "{h} h": "{h} h",
+  "{h} h {m}": "{h} h {m}",
+  "Jamais déclaré — clique un rond quand tu l'as relu.":
+    "Never declared — click a circle once you have read it again.",
+  "{rang}. {date} — {duree}": "{rang}. {date} — {duree}",
+  "Ouvrir hors de l'app": "Open outside the app",
+  "Autres actions sur « {nom} »": "More actions on “{nom}”",
+  "Ranger dans un groupe": "File into a group",
+  "Dans quel groupe ?": "Into which group?",
+  "Passages sur « {titre} »": "Passes on “{titre}”",
+  "Passage {k}": "Pass {k}",
+  "Combien de temps y as-tu passé ?": "How long did you spend on it?",
+  "En minutes. Laisse vide si tu ne sais plus — le passage compte quand même.":
+    "In minutes. Leave it empty if you no longer know — the pass counts all the same.",
+  "Déclarer {n} passages d'un coup ?": "Declare {n} passes at once?",
+  "À utiliser pour rattraper un poly déjà relu avant de le suivre ici. Ces passages sont enregistrés sans durée : on ne l'invente pas.":
+    "For catching up on a handout you had already re-read before following it here. These passes are saved without a duration: we do not make one up.",
+  "Oui, {n} au total": "Yes, {n} in all",
+  "Glisse-les par leur poignée sur un encadré de groupe, ou passe par le « ⋯ » de la vignette.":
+    "Drag them by their grip onto a group's box, or use the card's “⋯”.",
+  "Glisser vers un groupe, ou pour réordonner": "Drag to a group, or to reorder",
 };
