@@ -183,7 +183,30 @@ test("a new student imports handouts and a course archive into the vault", async
     .getByRole("article", { name: "Biochimie" })
     .getByRole("link", { name: "Biochimie" })
     .click();
-  await expect(page.getByRole("listitem", { name: "Plan" })).toContainText(
-    "2 p.",
-  );
+  const carte = page.getByRole("listitem", { name: "Plan" });
+  await expect(carte).toContainText("2 p.");
+  // Its first page drawn as the card's picture.
+  const apercu = carte.locator(".apercu-document img");
+  await expect(apercu).toBeVisible();
+  expect(
+    await apercu.evaluate((img: HTMLImageElement) => img.naturalWidth),
+  ).toBeGreaterThan(100);
+  // A pass declared on its first circle, with its time, lands in the vault.
+  await carte.getByRole("button", { name: "Passage 1" }).click();
+  const duree = page.getByRole("dialog", {
+    name: /Combien de temps y as-tu passé/,
+  });
+  await duree.getByPlaceholder("45").fill("35");
+  await duree.getByRole("button", { name: "Enregistrer" }).click();
+  await expect
+    .poll(() =>
+      lignes(
+        coffre,
+        "SELECT p.rank, p.minutes FROM doc_passes p JOIN documents d ON d.id = p.document_id WHERE d.title = 'Plan'",
+      ),
+    )
+    .toEqual([{ rank: 1, minutes: 35 }]);
+  await expect(
+    carte.getByRole("button", { name: "Passage 1" }),
+  ).toHaveAttribute("aria-pressed", "true");
 });
