@@ -42,7 +42,7 @@ export const cleDuDocument = (id: string) => `doc:${id}`;
 
 // After the last document of the same chapter, or of the same subject among
 // its unfiled documents.
-function prochainePosition(subjectId: string | null, chapterId: string | null): number {
+export function prochainePosition(subjectId: string | null, chapterId: string | null): number {
   const voisins = vivantes("documents").filter((ligne) =>
     chapterId !== null
       ? texteOuNul(ligne.chapter_id) === chapterId

@@ -171,4 +171,8 @@ export const bibliotheque: Record<string, string> = {
   "Glisse-les par leur poignée sur un encadré de groupe, ou passe par le « ⋯ » de la vignette.":
     "Drag them by their grip onto a group's box, or use the card's “⋯”.",
   "Glisser vers un groupe, ou pour réordonner": "Drag to a group, or to reorder",
+  // Files found in the course folder.
+  "sans titre": "untitled",
+  égaré: "misplaced",
+  "« {} » est déjà dans l'app ({})": "“{}” is already in the app ({})",
 };
