@@ -99,10 +99,10 @@ export function projeterLePlan(): Promise<number> {
 
 // Re-projects on every change but those raised by its own writes, which
 // would otherwise start it again and again.
-export function projeterAChaqueChangement(): () => void {
+export function projeterAChaqueChangement(apres?: (ecritures: number) => void): () => void {
   return ecouterChangement(() => {
     if (ecritureEnCours) return;
-    void projeterLePlan().catch((raison) => console.error("[planning] projection des J", raison));
+    projeterLePlan().then(apres, (raison) => console.error("[planning] projection des J", raison));
   });
 }
 
