@@ -26,4 +26,13 @@ export const planning: Record<string, string> = {
   Espacée: "Spaced",
   "Le rythme par défaut des flashcards": "The flashcards' default rhythm",
   "J{n}": "J{n}",
+  // The study plan and the availability windows
+  barré: "barred",
+  "{debut}-{fin}h": "{debut}-{fin}h",
+  "≈ {n} séance de révision": "≈ {n} revision session",
+  "≈ {n} séances de révision": "≈ {n} revision sessions",
+  "{chapitre} — Apprendre": "{chapitre} — Learn",
+  "{chapitre} — Réviser": "{chapitre} — Revise",
+  "{chapitre} — Flashcards": "{chapitre} — Flashcards",
+  "Révision : {chapitre}": "Revision: {chapitre}",
 };
