@@ -17,7 +17,10 @@ import {
   projeterAChaqueChangement,
   projeterLePlan,
   suivre,
+  suivreLeChoix,
+  suivisDuJour,
 } from "./methodeDesJ";
+import { chercherItemsEdn } from "./itemsEdn";
 
 const hote = hoteDuFichier();
 let base: string;
@@ -161,5 +164,41 @@ describe("following a document", () => {
     await enregistrerPassage(id, "facile", "2026-03-27");
     expect(await rondsEnBase("d")).toHaveLength(6);
     expect(await passagesEnBase()).toEqual([{ rank: 7, done_on: "2026-03-27", ressenti: "facile" }]);
+  });
+});
+
+describe("the follow dialog's choice", () => {
+  it("follows a document, a chapter and EDN item 234 found without accents, each learnt today", async () => {
+    await writeRow("documents", "d", { title: "Poly de cardio", chapter_id: "ch" });
+    await suivreLeChoix({ genre: "poly", cibles: ["d"], appris: "2026-03-27" });
+    await suivreLeChoix({ genre: "chapitre", cibles: ["ch"], appris: "2026-03-27" });
+    const [item] = chercherItemsEdn("insuffisance cardiaque de l'adulte");
+    await suivreLeChoix({ genre: "item", items: [item!], appris: "2026-03-26" });
+    expect(
+      await enBase(
+        "SELECT cible_kind, cible_id, label FROM j_suivis WHERE deleted_at IS NULL ORDER BY cible_kind",
+      ),
+    ).toEqual([
+      { cible_kind: "chapitre", cible_id: "ch", label: null },
+      { cible_kind: "item", cible_id: null, label: "Item 234 · Insuffisance cardiaque de l'adulte" },
+      { cible_kind: "poly", cible_id: "d", label: null },
+    ]);
+    expect(await rondsEnBase("d")).toEqual([{ rank: 1 }]);
+    expect(
+      suivisDuJour()
+        .map((s) => `${s.nom} ${s.etat.prochain?.nom} ${s.etat.prochain?.jour}`)
+        .sort(),
+    ).toEqual([
+      "Cardiologie J1 2026-03-28",
+      "Item 234 · Insuffisance cardiaque de l'adulte J1 2026-03-27",
+      "Poly de cardio J1 2026-03-28",
+    ]);
+  });
+
+  it("documents all read already keep their first round as J0", async () => {
+    await documentLu("d", 1);
+    await suivreLeChoix({ genre: "poly", cibles: ["d"], appris: "2026-03-27" });
+    expect(await rondsEnBase("d")).toEqual([{ rank: 1 }]);
+    expect((await itemsEnBase())[0]).toMatchObject({ title: "J1 · Poly de cardio", day: "2026-03-27" });
   });
 });

@@ -15,6 +15,7 @@ import { normaliserSequence, type Sequence } from "../sequencesJ";
 import { ecritureSequenceParDefaut, sequenceParDefaut } from "../reglagesJ";
 import type { Ressenti } from "./etatDesJ";
 import { ecrituresDuPlan } from "./projectionDansLePlan";
+import { etiquetteDeLItem, type ItemEdn } from "./itemsEdn";
 import {
   genreDeCible,
   lecteurDesJ,
@@ -219,4 +220,36 @@ export async function decocher(reference: string): Promise<boolean> {
 export async function definirSequenceParDefaut(sequence: Sequence): Promise<void> {
   await appliquerEcritures([ecritureSequenceParDefaut(sequence)]);
   await projeterLePlan();
+}
+
+// The follow dialog's choice: the chosen documents or chapters, or the
+// chosen EDN items and a free one; each learnt on the chosen day, unless
+// every chosen document was already read (they keep their first round).
+export interface ChoixDeSuivi {
+  genre: GenreDeCible;
+  cibles?: readonly string[];
+  items?: readonly ItemEdn[];
+  libre?: { label: string; subjectId: string | null } | null;
+  appris: string;
+}
+
+export async function suivreLeChoix(choix: ChoixDeSuivi): Promise<string[]> {
+  const nouveaux: NouveauSuivi[] =
+    choix.genre === "item"
+      ? [
+          ...(choix.items ?? []).map((item) => ({ genre: "item" as const, label: etiquetteDeLItem(item) })),
+          ...(choix.libre && choix.libre.label.trim() !== ""
+            ? [{ genre: "item" as const, label: choix.libre.label, subjectId: choix.libre.subjectId }]
+            : []),
+        ]
+      : (choix.cibles ?? []).map((cibleId) => ({ genre: choix.genre, cibleId }));
+  const dejaLus =
+    choix.genre === "poly" &&
+    nouveaux.length > 0 &&
+    nouveaux.every((n) => vivantes("doc_passes").some((p) => String(p.document_id) === n.cibleId));
+  const ids: string[] = [];
+  for (const n of nouveaux) ids.push(await creerSuivi(n));
+  if (!dejaLus) for (const id of ids) await marquerAppris(id, choix.appris);
+  else await projeterLePlan();
+  return ids;
 }
