@@ -39,6 +39,8 @@ export function ecrituresDuPlan(
     for (const c of suivi.etat.cases) {
       const id = idDeLItemJ(suivi.id, c.rang);
       const existant = existants.get(id);
+      // A J done before it was ever planned has no item to tick.
+      if (c.statut === "fait" && !existant) continue;
       const commun = {
         kind: "j",
         j_ref: referenceJ(suivi.id, c.rang),
@@ -49,8 +51,7 @@ export function ecrituresDuPlan(
         priority: 1,
       };
       let patch: Record<string, unknown>;
-      if (c.statut === "fait") {
-        if (!existant) continue;
+      if (c.statut === "fait" && existant) {
         const faitLe =
           typeof existant.done_at === "string" && existant.done_at !== "" ? existant.done_at : null;
         patch = { ...commun, day: c.jour, status: "done", done_at: faitLe ?? midiLocal(c.jour), reason: "" };
