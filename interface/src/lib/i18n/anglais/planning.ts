@@ -50,4 +50,10 @@ export const planning: Record<string, string> = {
   terminé: "finished",
   "{j} · {n} j de retard": "{j} · {n} d late",
   "{j} · aujourd'hui": "{j} · today",
+  // The planning screen's periods
+  Jour: "Day",
+  Semaine: "Week",
+  Mois: "Month",
+  Année: "Year",
+  "Semaine {n} · du {debut} au {fin}": "Week {n} · {debut} to {fin}",
 };
