@@ -165,7 +165,7 @@ export async function marquerAppris(suiviId: string, jour: string): Promise<void
   const suivi = suiviDeId(suiviId);
   if (!suivi) return;
   if (suivi.cible === "poly") {
-    if (suivi.cibleId !== null && suivi.passages.length === 0)
+    if (suivi.cibleId !== null && !suivi.introuvable && suivi.passages.length === 0)
       await poserPassages(suivi.cibleId, 1, null, midiLocal(jour));
   } else if (!rangsDuSuivi(suiviId).some((p) => Number(p.rank) === 1)) {
     await writeRow("j_passages", nouvelId(), { suivi_id: suiviId, rank: 1, done_on: jour, ressenti: null });

@@ -6,9 +6,10 @@ import { sqlite3 } from "../../essais/hoteEssai";
 import { fixerLangue } from "../../src/lib/i18n/langue";
 import { flushLocalWrites } from "../../store/localDB";
 import { writeRow } from "../../store/ecriture";
-import { marquerAppris, projeterLePlan, suivre } from "../j/methodeDesJ";
+import { enregistrerPassage, marquerAppris, projeterLePlan, suivre } from "../j/methodeDesJ";
 import { etiquetteDeFenetre, fenetreDuJour, FENETRE_PROPOSEE } from "./fenetres";
 import {
+  cocherDepuisLeCalendrier,
   cocherItem,
   deplacerItem,
   disponibilites,
@@ -66,6 +67,26 @@ describe("plan items", () => {
     expect(await enBase("SELECT status, done_at FROM study_plan_items WHERE id = 'r'")).toEqual([
       { status: "todo", done_at: null },
     ]);
+  });
+});
+
+describe("ticking from the calendar", () => {
+  it("a coming J asks for its feeling; a done J is unticked by undoing its pass; a revision toggles", async () => {
+    const id = await suivre({ genre: "chapitre", cibleId: "ch" });
+    await marquerAppris(id, "2026-02-28");
+    const [j1] = lireItems("2026-03-01", "2026-03-01");
+    expect(await cocherDepuisLeCalendrier(j1!)).toBe("bulle");
+    await enregistrerPassage(id, "correct", "2026-03-01");
+    const [fait] = lireItems("2026-03-01", "2026-03-01");
+    expect(fait).toMatchObject({ id: j1!.id, fait: true });
+    expect(await cocherDepuisLeCalendrier(fait!)).toBe("fait");
+    expect(await enBase("SELECT rank FROM j_passages WHERE deleted_at IS NULL")).toEqual([{ rank: 1 }]);
+    expect(lireItems("2026-03-01", "2026-03-01")[0]).toMatchObject({ id: j1!.id, fait: false });
+
+    await writeRow("study_plan_items", "r", { day: "2026-03-02", title: "Cardio — Réviser" });
+    const [revision] = lireItems("2026-03-02", "2026-03-02", new Date(), { sansJ: true });
+    await cocherDepuisLeCalendrier(revision!);
+    expect(await enBase("SELECT status FROM study_plan_items WHERE id = 'r'")).toEqual([{ status: "done" }]);
   });
 });
 

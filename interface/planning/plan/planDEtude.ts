@@ -15,6 +15,7 @@ import {
   type ItemDuPlan,
 } from "./itemsDuPlan";
 import type { Disponibilites, Fenetre } from "./fenetres";
+import { decocher } from "../j/methodeDesJ";
 
 const texte = (v: unknown): string | null => (v === null || v === undefined || v === "" ? null : String(v));
 
@@ -124,3 +125,16 @@ export const retirerFenetreHebdomadaire = (dow: number) =>
 
 export const retirerFenetreDuJour = (jour: string) =>
   retirer(vivantes("revision_windows").filter((l) => texte(l.day)?.slice(0, 10) === jour));
+
+// A click on an item's tick in the calendar: a done J item is unticked by
+// undoing its course's last pass (when it is that pass); a J item not done
+// asks for the feeling in its course's bubble; any other item toggles.
+export async function cocherDepuisLeCalendrier(item: ItemDuPlan): Promise<"bulle" | "fait"> {
+  if (item.genre === "j") {
+    if (!item.fait) return "bulle";
+    if (item.jRef !== null) await decocher(item.jRef);
+    return "fait";
+  }
+  await cocherItem(item.id, !item.fait);
+  return "fait";
+}
