@@ -56,4 +56,5 @@ export const planning: Record<string, string> = {
   Mois: "Month",
   Année: "Year",
   "Semaine {n} · du {debut} au {fin}": "Week {n} · {debut} to {fin}",
+  "L'heure de fin doit être après le début.": "The end time must be after the start.",
 };
