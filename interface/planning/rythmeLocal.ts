@@ -2,30 +2,17 @@
 // "defaut" row of `j_reglages`), the general study settings, and the
 // changes that move both together.
 
-import type { Ecriture } from "../cards/lignes";
 import { saveStudySettingsEcritures } from "../cards/settings";
 import { donneesDuMagasin } from "../cards/magasin/donnees";
 import { studySettingsFor } from "../cards/magasin/reglages";
 import { appliquerEcritures } from "../store/appliquerEcritures";
-import { vivante, vivantes } from "../store/ecriture";
+import { vivantes } from "../store/ecriture";
 import { etatDuRythme, retentionForSequence, sequenceForRetention, type EtatRythme } from "./rythmeCommun";
-import { normaliserSequence, type Sequence } from "./sequencesJ";
+import { ecritureSequenceParDefaut, sequenceParDefaut } from "./reglagesJ";
+import { projeterLePlan } from "./j/methodeDesJ";
+import type { Sequence } from "./sequencesJ";
 
-const REGLAGES_J = "defaut";
-
-export function sequenceParDefaut(): number[] {
-  const ligne = vivante("j_reglages", REGLAGES_J);
-  return ligne ? normaliserSequence(ligne.sequence) : normaliserSequence(null);
-}
-
-function ecritureSequence(sequence: Sequence): Ecriture {
-  return {
-    kind: "put",
-    table: "j_reglages",
-    id: REGLAGES_J,
-    patch: { sequence: normaliserSequence(sequence) },
-  };
-}
+export { sequenceParDefaut };
 
 export function rhythmState(): EtatRythme {
   const decksAPart = vivantes("study_config").filter(
@@ -37,12 +24,14 @@ export function rhythmState(): EtatRythme {
   return etatDuRythme(sequenceParDefaut(), studySettingsFor(null).exigence, decksAPart, coursTouches);
 }
 
-// One bulk write: the general retention and the default sequence.
+// One bulk write: the general retention and the default sequence; then the plan.
 async function ecrireLeRythme(exigence: number, sequence: Sequence): Promise<void> {
   await appliquerEcritures([
     ...saveStudySettingsEcritures(donneesDuMagasin(), null, { exigence }),
-    ecritureSequence(sequence),
+    ecritureSequenceParDefaut(sequence),
   ]);
+  // Every coming J moves with the new sequence.
+  await projeterLePlan();
 }
 
 export function cardsFollowCourses(sequence: Sequence): Promise<void> {
