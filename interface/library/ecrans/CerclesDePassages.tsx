@@ -11,6 +11,7 @@ import {
   minutesSaisies,
   type GesteSurCercle,
 } from "../../library/documents/cerclesDePassages";
+import { ligneJDuDocument } from "../../planning/j/methodeDesJ";
 import { traduire } from "../../src/lib/i18n/traduire";
 import { Voile } from "./Dialogues";
 
@@ -60,7 +61,7 @@ export function CerclesDePassages({
       className="cercles-passages"
       role="group"
       aria-label={traduire("Passages sur « {titre} »", { titre })}
-      title={bulleDesPassages(passages)}
+      title={[bulleDesPassages(passages), ligneJDuDocument(documentId)].filter((l) => l !== null).join("\n")}
     >
       {Array.from({ length: PASSAGES_MAX }, (_, i) => {
         const k = i + 1;

@@ -11,6 +11,7 @@ import { ecrireReglage, lireReglage } from "../../hote/reglagesLocaux";
 import { cacheRequetes } from "../../shell/cacheRequetes";
 import { api } from "../../shell/api";
 import { entreeDuCours } from "../semestreRetenu";
+import { suivre } from "../../planning/j/methodeDesJ";
 
 preparerLesEcransDuCours(() => vi.useRealTimers());
 
@@ -222,8 +223,18 @@ describe("a subject's documents", () => {
     within(screen.getByRole("group", { name: nomme(`Passages sur « ${document} »`) })).getAllByRole("button");
 
   it("declares a pass with its time, several at once after a question, and takes them back", async () => {
+    // Fémur is followed with the méthode des J: its status closes the tooltip.
+    await suivre({ genre: "poly", cibleId: "d1" });
     await matiereAvecDocuments();
     await screen.findByRole("article", { name: "Os" });
+    const bulle = () =>
+      screen.getByRole("group", { name: nomme("Passages sur « Fémur »") }).getAttribute("title") ?? "";
+    expect(lisible(bulle())).toBe(
+      "Jamais déclaré — clique un rond quand tu l'as relu.\nMéthode des J : le J0 sera ton premier rond",
+    );
+    expect(
+      screen.getByRole("group", { name: nomme("Passages sur « Tibia »") }).getAttribute("title"),
+    ).not.toMatch(/Méthode des J/);
     // The first empty circle asks for the time; empty still counts.
     fireEvent.click(cercles("Fémur")[0]!);
     const duree = screen.getByRole("dialog", { name: nomme("Combien de temps y as-tu passé ?") });

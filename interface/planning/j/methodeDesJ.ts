@@ -13,7 +13,8 @@ import { jourLocal } from "../../cards/temps";
 import { midiLocal } from "../jours";
 import { normaliserSequence, type Sequence } from "../sequencesJ";
 import { ecritureSequenceParDefaut, sequenceParDefaut } from "../reglagesJ";
-import type { Ressenti } from "./etatDesJ";
+import { etatDesJ, type Ressenti } from "./etatDesJ";
+import { ligneDuPoly } from "./textesDesJ";
 import { ecrituresDuPlan } from "./projectionDansLePlan";
 import { etiquetteDeLItem, type ItemEdn } from "./itemsEdn";
 import {
@@ -51,6 +52,15 @@ export function suiviDeId(id: string, maintenant: Date = new Date()): SuiviCalcu
     lecteurDesJ({ ...lignesDesJ(), suivis: [ligne] }, sequenceParDefaut()).suivis(jourLocal(maintenant))[0] ??
     null
   );
+}
+
+// The J status under a followed document's reading circles, from its
+// sequence and its passes alone (no exam, no moved day); null when the
+// document is not followed.
+export function ligneJDuDocument(documentId: string, maintenant: Date = new Date()): string | null {
+  const ligne = trouverSuivi("poly", documentId);
+  const suivi = ligne ? suiviDeId(ligne.id, maintenant) : null;
+  return suivi ? ligneDuPoly(etatDesJ(suivi.sequence, suivi.passages, jourLocal(maintenant))) : null;
 }
 
 export function trouverSuivi(genre: GenreDeCible, cibleId: string | null): Row | undefined {
