@@ -63,8 +63,21 @@ export async function deleteAttempt(id: string): Promise<void> {
   });
 }
 
+// Order does not matter to the sums: no sort of every copy.
 export function weakSpots(): PointFaible[] {
-  return pointsFaibles(listAttempts());
+  return pointsFaibles(vivantes(TABLE_TENTATIVES).map(lireTentative));
+}
+
+// Each series' newest copy, in one pass (its percentage and "À refaire").
+export function lastAttemptPerSeries(): Map<string, Tentative> {
+  const dernieres = new Map<string, Tentative>();
+  for (const ligne of vivantes(TABLE_TENTATIVES)) {
+    const t = lireTentative(ligne);
+    if (t.serieId === null) continue;
+    const avant = dernieres.get(t.serieId);
+    if (!avant || t.debutLe > avant.debutLe) dernieres.set(t.serieId, t);
+  }
+  return dernieres;
 }
 
 export function missedQuestions(source: { tentativeId: string } | { serieId: string }): QuestionRejouee[] {
