@@ -67,6 +67,14 @@ export const qcm: Record<string, string> = {
   Durée: "Time",
   Toutes: "All",
   "À reprendre": "To go over",
+  "QCM impossible": "MCQ not possible",
+  "Rien à rejouer : aucune question ratée en mémoire.": "Nothing to replay: no missed question on record.",
+  "Aucune question prête dans cette série.": "No ready question in this series.",
+  "Rattrapage sur tes questions ratées : il ne compte pas comme une copie de l'épreuve.":
+    "Catch-up on your missed questions: it does not count as a copy of the test.",
+  "Épreuve écrite à la main.": "Test written by hand.",
+  "Une autre épreuve": "Another test",
+  "Rattrapage — {titre}": "Catch-up — {titre}",
   "Refaire mes {n} ratée": "Redo my {n} miss",
   "Refaire mes {n} ratées": "Redo my {n} misses",
 };
