@@ -12,6 +12,7 @@ import { preparerRejeu, preparerSerie, rejeuDesRatees, type Preparation, type Re
 import { commencer, type EtatDeSeance } from "../seance";
 import { keepSitting, saveAttempt, sittingInProgress } from "../magasin/copies";
 import { getSerie, listQuestions } from "../magasin/series";
+import { poserLaFeuilleQcm } from "./feuille";
 import { libelleRefaire, VueCopie } from "./VueCopie";
 import { VueSeance } from "./VueSeance";
 
@@ -28,6 +29,7 @@ function preparation(
 }
 
 export function EcranSeanceQcm() {
+  poserLaFeuilleQcm();
   const navigate = useNavigate();
   const location = useLocation();
   const navigation = (location.state ?? null) as EtatDeNavigation;
