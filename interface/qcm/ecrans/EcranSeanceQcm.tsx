@@ -28,11 +28,16 @@ function preparation(
   return { prep: preparerSerie(serie, listQuestions(serie.id)), sujet: serie.id };
 }
 
+// A replay opened from a copy is a new sitting on the same address: each
+// visit starts its own.
 export function EcranSeanceQcm() {
   poserLaFeuilleQcm();
-  const navigate = useNavigate();
   const location = useLocation();
-  const navigation = (location.state ?? null) as EtatDeNavigation;
+  return <Seance key={location.key} navigation={(location.state ?? null) as EtatDeNavigation} />;
+}
+
+function Seance({ navigation }: { navigation: EtatDeNavigation }) {
+  const navigate = useNavigate();
   const prete = useMemo(() => preparation(navigation), [navigation]);
   const [etat, setEtat] = useState<EtatDeSeance | null>(() => {
     if (typeof prete === "string" || prete.prep.questions.length === 0) return null;
