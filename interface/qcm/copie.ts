@@ -11,6 +11,15 @@ export interface ReponseCorrigee {
   delta: number;
 }
 
+export interface QuestionCorrigee {
+  enonce: string;
+  options: readonly OptionQcm[];
+  explication: string;
+  format: FormatQcm;
+  // Absent for a question the sitting did not reach.
+  reponse?: ReponseCorrigee;
+}
+
 export type Verdict = "non-traitee" | "passee" | "juste" | "fausse" | "partielle";
 
 // "Partielle" exists only under the EDN scheme: a wrong answer that still

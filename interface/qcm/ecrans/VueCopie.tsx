@@ -12,19 +12,10 @@ import {
   libelleDuVerdict,
   questionsAtteintes,
   verdictDe,
-  type ReponseCorrigee,
+  type QuestionCorrigee,
 } from "../copie";
-import { libelleDuFormat, type FormatQcm, type OptionQcm } from "../options";
+import { libelleDuFormat, type OptionQcm } from "../options";
 import { lettre, minutesSecondes } from "./VueSeance";
-
-export interface QuestionCorrigee {
-  enonce: string;
-  options: readonly OptionQcm[];
-  explication: string;
-  format: FormatQcm;
-  // Absent for a question the sitting did not reach.
-  reponse?: ReponseCorrigee;
-}
 
 interface Proprietes {
   questions: readonly QuestionCorrigee[];

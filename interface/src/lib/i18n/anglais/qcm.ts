@@ -67,6 +67,13 @@ export const qcm: Record<string, string> = {
   Durée: "Time",
   Toutes: "All",
   "À reprendre": "To go over",
+  "Copie introuvable": "Copy not found",
+  "Elle a peut-être été supprimée.": "It may have been deleted.",
+  Historique: "History",
+  "Cette copie n'a gardé que son score ({justes}/{total}, {score} / {max} pts) : le détail des réponses n'a pas été enregistré.":
+    "This copy kept only its score ({justes}/{total}, {score} / {max} pts): the answers were not recorded.",
+  "Copie rendue le {date}.": "Copy handed in on {date}.",
+  "Retour à l'historique": "Back to the history",
   "QCM impossible": "MCQ not possible",
   "Rien à rejouer : aucune question ratée en mémoire.": "Nothing to replay: no missed question on record.",
   "Aucune question prête dans cette série.": "No ready question in this series.",
