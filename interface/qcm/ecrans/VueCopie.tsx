@@ -5,6 +5,7 @@
 import { useMemo, useState, type ReactNode } from "react";
 import { accorder, traduire } from "../../src/lib/i18n/traduire";
 import { texteQcmEnHtml } from "../affichage";
+import { useImagesDuTexte } from "./useImagesDuTexte";
 import {
   bilanDeLaCopie,
   explicationEdn,
@@ -33,7 +34,7 @@ function marque(option: OptionQcm, cochee: boolean): string {
 
 function Question({ q, rang, edn }: { q: QuestionCorrigee; rang: number; edn: boolean }) {
   const verdict = verdictDe(q.reponse, edn);
-  const enonce = useMemo(() => texteQcmEnHtml(q.enonce), [q.enonce]);
+  const enonce = useImagesDuTexte(useMemo(() => texteQcmEnHtml(q.enonce), [q.enonce]));
   const explication = useMemo(() => texteQcmEnHtml(q.explication), [q.explication]);
   const cochees = q.reponse?.cochees ?? [];
   const raison = edn && q.reponse ? explicationEdn(q.format, q.options, cochees) : null;

@@ -7,6 +7,7 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import { estEditable } from "../../shell/clavier";
 import { accorder, traduire } from "../../src/lib/i18n/traduire";
 import { texteQcmEnHtml } from "../affichage";
+import { useImagesDuTexte, type ResolveurDImage } from "./useImagesDuTexte";
 import { libelleDuFormat } from "../options";
 import {
   cocher,
@@ -38,6 +39,7 @@ interface Proprietes {
   onEtat: (etat: EtatDeSeance) => void;
   onQuitter: () => void;
   maintenant?: () => number;
+  urlImage?: ResolveurDImage;
 }
 
 function Cellule({ etat, i }: { etat: EtatDeSeance; i: number }) {
@@ -50,7 +52,7 @@ function Cellule({ etat, i }: { etat: EtatDeSeance; i: number }) {
   return <span className={`qcm-cellule qcm-cellule-${genre}`} data-genre={genre} />;
 }
 
-export function VueSeance({ etat, onEtat, onQuitter, maintenant = Date.now }: Proprietes) {
+export function VueSeance({ etat, onEtat, onQuitter, maintenant = Date.now, urlImage }: Proprietes) {
   const question = questionCourante(etat);
   const [, setTop] = useState(0);
   const etatCourant = useRef(etat);
@@ -66,7 +68,10 @@ export function VueSeance({ etat, onEtat, onQuitter, maintenant = Date.now }: Pr
     return () => window.clearInterval(minuterie);
   }, [etat.timerSec, etat.fin, onEtat, maintenant]);
 
-  const enonce = useMemo(() => (question ? texteQcmEnHtml(question.enonce) : ""), [question]);
+  const enonce = useImagesDuTexte(
+    useMemo(() => (question ? texteQcmEnHtml(question.enonce) : ""), [question]),
+    urlImage,
+  );
   const options = useMemo(() => question?.options.map((o) => texteQcmEnHtml(o.text)) ?? [], [question]);
 
   const agir = (coup: (e: EtatDeSeance, t: number) => EtatDeSeance) => {
