@@ -175,4 +175,30 @@ export const bibliotheque: Record<string, string> = {
   "sans titre": "untitled",
   égaré: "misplaced",
   "« {} » est déjà dans l'app ({})": "“{}” is already in the app ({})",
+  "déjà : {chemin}": "already: {chemin}",
+  "copie de : {chemin}": "copy of: {chemin}",
+  "égaré : {chemin}": "misplaced: {chemin}",
+  "Fichiers du dossier": "Files in the folder",
+  "Le dossier est d'accord avec l'app.": "The folder agrees with the app.",
+  "Voir les documents": "See the documents",
+  "Rien de nouveau ni de modifié dans {dossier}. Tout ce qui est sur le disque est dans l'app, et à jour.":
+    "Nothing new or changed in {dossier}. Everything on the disk is in the app, and up to date.",
+  Ignorés: "Ignored",
+  "Réindexer ({n})": "Reindex ({n})",
+  nouveau: "new",
+  "Importer ({n})": "Import ({n})",
+  Voir: "See",
+  "Plus tard": "Later",
+  "{n} document ajouté": "{n} document added",
+  "{n} documents ajoutés": "{n} documents added",
+  "{n} fichier retrouvé après un déplacement dans le dossier, et remis en place":
+    "{n} file found again after a move in the folder, and put back in place",
+  "{n} fichiers retrouvés après un déplacement dans le dossier, et remis en place":
+    "{n} files found again after a move in the folder, and put back in place",
+  "{n} fichier dans le dossier {dossier} n'est pas encore dans l'app":
+    "{n} file in the {dossier} folder is not in the app yet",
+  "{n} fichiers dans le dossier {dossier} ne sont pas encore dans l'app":
+    "{n} files in the {dossier} folder are not in the app yet",
+  "{n} document a été réédité à l'extérieur": "{n} document was edited outside",
+  "{n} documents ont été réédités à l'extérieur": "{n} documents were edited outside",
 };
