@@ -35,7 +35,7 @@ test("files put in the course folder outside the app are found, and imported whe
   await allerA(page, "/library");
   const banniere = page.getByRole("status").filter({ hasText: "Cours/" });
   await expect(banniere).toContainText(
-    "4 fichiers dans le dossier Cours/ ne sont pas encore dans l'app",
+    "3 fichiers dans le dossier Cours/ ne sont pas encore dans l'app",
   );
   await banniere.getByRole("button", { name: "Voir" }).click();
   const dialogue = page.getByRole("dialog", { name: "Fichiers du dossier" });

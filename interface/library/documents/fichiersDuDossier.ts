@@ -137,7 +137,11 @@ async function recollerLesChemins(scan: readonly ScanEntry[]): Promise<void> {
 }
 
 export async function findUnknownCourseFiles(scanDonne?: readonly ScanEntry[]): Promise<FichierInconnu[]> {
-  const scan = scanDonne ? scanDonne.filter((e) => !e.nuage) : await scanDuCours();
+  // In path order, so that the same folder always names the same file the
+  // original and the others its copies.
+  const scan = (scanDonne ? scanDonne.filter((e) => !e.nuage) : await scanDuCours()).sort((a, b) =>
+    a.rel < b.rel ? -1 : a.rel > b.rel ? 1 : 0,
+  );
   await recollerLesChemins(scan);
   const correspondance = await lireCorrespondance();
   const mappes = new Set(correspondance.values());
