@@ -26,6 +26,9 @@ export const EVENEMENT_CHANGEMENT = "orbilane:change";
 // Batches above this size (a bulk, a remote batch) are announced to other
 // windows as a reload of the tables they changed, not as a list.
 export const SEUIL_RECHARGE = 200;
+// The most operations of single writes that share one batch: a batch holds
+// the host's database for its whole length.
+export const OPERATIONS_PAR_GROUPE = 5_000;
 
 // A promise it returns tells when the writes are in its stored journal:
 // until then the store keeps them beside their rows, and hands them to the
@@ -382,6 +385,23 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     }
   }
 
+  // Single writes waiting on the write chain in one task, the last one on
+  // it and not begun: the writes made meanwhile join it, and reach the
+  // database as one batch (see `persister`).
+  interface Ecriture {
+    ops: WriteOp[];
+    lot: Lot | null;
+    numero: number;
+  }
+  interface Groupe {
+    cible: StoreBackend;
+    ecritures: Ecriture[];
+    operations: number;
+    // The chain's task count once it was added.
+    rang: number;
+  }
+  let groupeOuvert: Groupe | null = null;
+
   // The write path of this window's own changes, once memory and the other
   // windows have them.
   function persister(ops: WriteOp[], cibleEcriture: StoreBackend | null): void {
@@ -394,19 +414,60 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     const lot = journaliser(ops, cibleEcriture);
     const numero = ++ecrituresLancees;
     marquerEnVol(ops);
-    void chaine.ajouter(async () => {
-      const meta = lot ? notesDuJournal.pourUnLot(lot, ops) : [];
-      try {
-        await cibleEcriture.write(ops, meta);
-      } catch (raison) {
-        notesDuJournal.oublier(meta);
-        dernierEchec = numero;
-        derniereErreur = texteErreur(raison);
-        console.error("[localDB] écriture locale échouée", raison);
-      } finally {
-        finirEnVol(ops);
+    const ecriture = { ops, lot, numero };
+    // Nothing was put on the chain after the open group: writing these with
+    // it keeps every write in its place.
+    const groupe = groupeOuvert;
+    if (
+      groupe &&
+      groupe.rang === chaine.taches &&
+      groupe.cible === cibleEcriture &&
+      groupe.operations + ops.length <= OPERATIONS_PAR_GROUPE
+    ) {
+      groupe.ecritures.push(ecriture);
+      groupe.operations += ops.length;
+      return;
+    }
+    const nouveau: Groupe = { cible: cibleEcriture, ecritures: [ecriture], operations: ops.length, rang: 0 };
+    groupeOuvert = nouveau;
+    void chaine.ajouter(() => ecrireLeGroupe(nouveau));
+    nouveau.rang = chaine.taches;
+  }
+
+  // The writes of a group in one batch, each one's journal entries beside its
+  // rows. A batch is all or nothing: when it fails, each write is tried
+  // again alone, so a write fails, and is reported, only for its own sake,
+  // as it would have alone.
+  async function ecrireLeGroupe(groupe: Groupe): Promise<void> {
+    if (groupeOuvert === groupe) groupeOuvert = null;
+    const { cible, ecritures } = groupe;
+    const metas = ecritures.map(({ lot, ops }) => (lot ? notesDuJournal.pourUnLot(lot, ops) : []));
+    try {
+      if (ecritures.length > 1) {
+        try {
+          await cible.write(
+            ecritures.flatMap((e) => e.ops),
+            metas.flat(),
+          );
+          return;
+        } catch {
+          // Tried again one by one below.
+        }
       }
-    });
+      for (const [k, { ops, numero }] of ecritures.entries()) {
+        const meta = metas[k]!;
+        try {
+          await cible.write(ops, meta);
+        } catch (raison) {
+          notesDuJournal.oublier(meta);
+          dernierEchec = numero;
+          derniereErreur = texteErreur(raison);
+          console.error("[localDB] écriture locale échouée", raison);
+        }
+      }
+    } finally {
+      for (const { ops } of ecritures) finirEnVol(ops);
+    }
   }
 
   // The bulk buffer goes through the same chain as single writes, so the
