@@ -63,6 +63,13 @@ export interface AccesDistant {
 }
 export type { CleIndex, EntreeOrdonnee, Groupes } from "./indexMemoire";
 
+// A table's index by `cle`: its groups, or with `ordre` its order.
+export interface IndexAPreparer {
+  table: string;
+  cle: CleIndex;
+  ordre?: true;
+}
+
 export interface LocalDB {
   get(table: string, id: string): Promise<Row | undefined>;
   getSync(table: string, id: string): Row | undefined;
@@ -101,6 +108,10 @@ export interface Magasin {
   // wait for that bulk's end.
   apresLesLignes<T>(repere: number, tache: () => Promise<T>): Promise<T>;
   localWriteError(): string | undefined;
+  // Indexes built at the end of every load, before the store is ready: those
+  // the first screens read, which would otherwise make their first reading
+  // wait for them (see indexMemoire.ts).
+  preparerAuChargement(index: readonly IndexAPreparer[]): void;
   notifierChangement(): void;
   ecouterChangement(rappel: () => void): () => void;
   observerLesEcritures(rappel: ObservateurEcritures | null): void;
@@ -401,6 +412,15 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     rang: number;
   }
   let groupeOuvert: Groupe | null = null;
+  let aPreparer: readonly IndexAPreparer[] = [];
+
+  function preparerLesIndex(): void {
+    for (const { table, cle, ordre } of aPreparer) {
+      if (!estTableDuCatalogue(table)) continue;
+      if (ordre) index.ordre(table, lignesDe(table), cle);
+      else index.groupes(table, lignesDe(table), cle);
+    }
+  }
 
   // The write path of this window's own changes, once memory and the other
   // windows have them.
@@ -681,6 +701,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       const donnees = await lire(nouveau, null);
       backend = nouveau;
       remplir(donnees, null);
+      preparerLesIndex();
       return;
     }
     // The tables fill while the next parts are read. A load that fails
@@ -711,6 +732,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       index.remplacerTout(table, carte);
     }
     preparerEnFond();
+    preparerLesIndex();
   }
 
   function recevoir(message: MessagePont): void {
@@ -1006,6 +1028,9 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       });
     },
     localWriteError: () => derniereErreur,
+    preparerAuChargement(index) {
+      aPreparer = [...index];
+    },
     notifierChangement,
     ecouterChangement(rappel) {
       const ecouteur = () => rappel();
