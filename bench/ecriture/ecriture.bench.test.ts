@@ -14,7 +14,8 @@
 // Each round runs every side on a fresh vault and a fresh file; the order of
 // the sides alternates between rounds, and each store figure is set against
 // the baseline run next to it. BENCH_TOURS rounds (default 3), BENCH_LIGNES
-// rows (default 100,000).
+// rows (default 100,000; BENCH_LIGNES_UNITAIRES single writes, their time
+// scaled to BENCH_LIGNES rows).
 
 import { spawnSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
@@ -53,6 +54,9 @@ const BOUCLE =
   process.env.BENCH_SQLITE_BOUCLE ??
   join(RACINE, "build/host/bench/bench_sqlite_en_boucle");
 const LIGNES = Number(process.env.BENCH_LIGNES ?? 100_000);
+// Single writes can be fewer (one batch each makes 100,000 of them very slow):
+// their time is then scaled to LIGNES rows.
+const UNITAIRES = Number(process.env.BENCH_LIGNES_UNITAIRES ?? LIGNES);
 const TOURS = Number(process.env.BENCH_TOURS ?? 3);
 const T0 = Date.parse("2026-01-05T08:00:00.000Z");
 
@@ -124,13 +128,17 @@ async function magasinNeuf(dossier: string): Promise<Magasin> {
   return magasin;
 }
 
-async function verifierEcrites(magasin: Magasin): Promise<void> {
+async function verifierEcrites(
+  magasin: Magasin,
+  attendues = LIGNES,
+): Promise<void> {
   const erreur = magasin.localWriteError();
   if (erreur) throw new Error(`écriture échouée : ${erreur}`);
   const [{ n }] = (await dbQuery<{ n: number }>(
     `SELECT count(*) AS n FROM "cards"`,
   )) as [{ n: number }];
-  if (n !== LIGNES) throw new Error(`${n} lignes en base, ${LIGNES} attendues`);
+  if (n !== attendues)
+    throw new Error(`${n} lignes en base, ${attendues} attendues`);
 }
 
 async function ecrireEnMasse(dossier: string): Promise<number> {
@@ -151,12 +159,12 @@ async function ecrireUneParUne(dossier: string): Promise<number> {
   const magasin = await magasinNeuf(dossier);
   collecter();
   const debut = performance.now();
-  for (let i = 0; i < LIGNES; i++)
+  for (let i = 0; i < UNITAIRES; i++)
     magasin.localUpsert("cards", idCarte(i), champsCarte(i));
   await magasin.flushLocalWrites();
   const duree = ms(debut);
-  await verifierEcrites(magasin);
-  return duree;
+  await verifierEcrites(magasin, UNITAIRES);
+  return (duree * LIGNES) / UNITAIRES;
 }
 
 const CATALOGUE_LIEN = catalogueDuMagasin();

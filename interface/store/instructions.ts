@@ -3,7 +3,6 @@
 
 import { CATALOGUE, fullColumns, type Row, type TableName, type TableSpec, type Valeur } from "./catalogue";
 import type { Stmt } from "../hote/commandesHote";
-import { encoderValeur } from "./codecs";
 import { versionDe } from "./ordreDesVersions";
 
 // A statement as the host's database commands take it.
@@ -98,10 +97,40 @@ function upsertGardeSql(spec: TableSpec, egalite: boolean): string {
   return sql;
 }
 
+// Per table: its columns, and whether each one holds JSON.
+const COLONNES_ENCODEES = new Map<string, { noms: readonly string[]; json: readonly boolean[] }>();
+
+function colonnesEncodees(spec: TableSpec) {
+  let colonnes = COLONNES_ENCODEES.get(spec.table);
+  if (!colonnes) {
+    const noms = fullColumns(spec.table as TableName);
+    colonnes = { noms, json: noms.map((nom) => spec.json.includes(nom)) };
+    COLONNES_ENCODEES.set(spec.table, colonnes);
+  }
+  return colonnes;
+}
+
+// The row's values in column order, each as `encoderValeur` gives it, added
+// to `valeurs` (a batch's rows are encoded one after another, by the
+// hundred thousand).
+function ajouterValeurs(spec: TableSpec, ligne: Row, valeurs: Valeur[]): Valeur[] {
+  const { noms, json } = colonnesEncodees(spec);
+  for (let k = 0; k < noms.length; k++) {
+    const nom = noms[k]!;
+    const valeur = nom === "id" ? String(ligne.id) : ligne[nom];
+    valeurs.push(
+      valeur === undefined
+        ? null
+        : json[k] && valeur !== null && typeof valeur !== "string"
+          ? JSON.stringify(valeur)
+          : valeur,
+    );
+  }
+  return valeurs;
+}
+
 function valeursDe(spec: TableSpec, ligne: Row): Valeur[] {
-  return fullColumns(spec.table as TableName).map((colonne) =>
-    encoderValeur(spec, colonne, colonne === "id" ? String(ligne.id) : ligne[colonne]),
-  );
+  return ajouterValeurs(spec, ligne, []);
 }
 
 // Names every catalogue column (never a row's extra ones).
@@ -163,9 +192,11 @@ function deleteMultipleSql(spec: TableSpec, n: number): string {
 // milliseconds as this one's. 0 for any other text.
 function versionCanonique(ligne: Row): number {
   const texte = ligne.updated_at;
-  if (typeof texte !== "string" || texte.length !== 24 || !texte.endsWith("Z")) return 0;
-  const version = versionDe(ligne);
-  return version !== 0 && new Date(version).toISOString() === texte ? version : 0;
+  if (typeof texte !== "string" || texte.length !== 24 || texte[23] !== "Z") return 0;
+  const version = Date.parse(texte);
+  // The platform's own form reads back the same; it is one that `versionDe`
+  // reads, to the same milliseconds.
+  return Number.isFinite(version) && version !== 0 && new Date(version).toISOString() === texte ? version : 0;
 }
 
 // One write operation as the statements take it, and how it may share a
@@ -177,10 +208,11 @@ type Forme = "libre" | "gardee" | "suppression" | "seule";
 
 function formeDe(spec: TableSpec, op: OperationEcrite): Forme {
   if (op.kind === "delete") return "suppression";
-  const version = versionDe(op.row);
+  const canonique = versionCanonique(op.row);
+  const version = canonique !== 0 ? canonique : versionDe(op.row);
   if (version === 0) return "libre";
   if (op.choisieSur && versionDe(op.choisieSur) === version) return "seule";
-  return versionCanonique(op.row) === version ? "gardee" : "seule";
+  return canonique !== 0 ? "gardee" : "seule";
 }
 
 // The statements for a list of writes, in its order: consecutive writes of
@@ -213,8 +245,7 @@ export function instructionsDesEcritures(
       return;
     }
     const params: Valeur[] = [];
-    for (const op of lot)
-      if (op.kind === "put") for (const valeur of valeursDe(spec, op.row)) params.push(valeur);
+    for (const op of lot) if (op.kind === "put") ajouterValeurs(spec, op.row, params);
     stmts.push({ sql: upsertMultipleSql(spec, lot.length, forme === "gardee"), params });
   };
   for (const op of ops) {
