@@ -10,6 +10,7 @@ import {
   stockageLocalNeuf,
 } from "../../interface/essais/coffreEssai";
 import type { HoteEssai } from "../../interface/essais/hoteEssai";
+import { dbQuery } from "../../interface/hote/commandesHote";
 import { genererCoffre, type Taille } from "./genererCoffre";
 
 export async function coffreSynthetique(
@@ -21,5 +22,9 @@ export async function coffreSynthetique(
   setVaultRoot(coffre);
   await initLocalDB();
   genererCoffre(base, taille);
+  // A generation longer than the host's idle timeout leaves this client a
+  // kept-alive connection the host already closed: the first call after it
+  // fails with "other side closed", and opens a new one.
+  await dbQuery("SELECT 1").catch(() => undefined);
   return coffre;
 }

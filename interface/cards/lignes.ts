@@ -94,8 +94,13 @@ export interface IndexCartes {
   // At least every log reviewed at or after `depuis` (more is allowed).
   journauxDepuis(depuis: Date): Iterable<ReviewLogRow>;
   // Every card with its due time as sortable text (`cleInstant`), earliest
-  // first; cards without a readable due time come first, with key "".
-  cartesParEcheance(): Iterable<{ cle: string; ligne: CardRow }>;
+  // first, then by id; cards without a readable due time come first, with
+  // key "".
+  cartesParEcheance(): readonly { cle: string; ligne: CardRow }[];
+  // The same with the key prefixed by the card's kind: "n" for a new card
+  // (state "new"), "r" for any other; so new cards, then the others, each
+  // earliest first.
+  cartesParGenreEtEcheance(): readonly { cle: string; ligne: CardRow }[];
 }
 
 // What the flashcard functions read: the store's tables, the "enterrees"

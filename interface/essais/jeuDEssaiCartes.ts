@@ -131,19 +131,23 @@ export function indexDe(d: DonneesCartes): IndexCartes {
     cartesDeLaNote: (noteId) => [...d.cards.values()].filter((c) => c.note_id === noteId),
     journauxDeLaCarte: (cardId) => [...d.review_logs.values()].filter((l) => l.card_id === cardId),
     journauxDepuis: () => d.review_logs.values(),
-    cartesParEcheance: () =>
-      [...d.cards.values()]
-        .map((ligne) => ({ cle: cleInstant(ligne.due), ligne }))
-        .sort((a, b) =>
-          a.cle !== b.cle
-            ? a.cle < b.cle
-              ? -1
-              : 1
-            : a.ligne.id < b.ligne.id
-              ? -1
-              : a.ligne.id > b.ligne.id
-                ? 1
-                : 0,
-        ),
+    cartesParEcheance: () => ordre((ligne) => cleInstant(ligne.due)),
+    cartesParGenreEtEcheance: () =>
+      ordre((ligne) => (ligne.state === "new" ? "n" : "r") + cleInstant(ligne.due)),
   };
+  function ordre(cle: (ligne: CardRow) => string) {
+    return [...d.cards.values()]
+      .map((ligne) => ({ cle: cle(ligne), ligne }))
+      .sort((a, b) =>
+        a.cle !== b.cle
+          ? a.cle < b.cle
+            ? -1
+            : 1
+          : a.ligne.id < b.ligne.id
+            ? -1
+            : a.ligne.id > b.ligne.id
+              ? 1
+              : 0,
+      );
+  }
 }

@@ -16,6 +16,7 @@ import { isDesktop } from "../hote/invoke";
 import { appliquerTheme, suivreLeThemeDuSysteme } from "./theme";
 import { lireVueFenetre } from "./vueFenetre";
 import { initLocalDB } from "../store/localDB";
+import { preparerLaFileAuChargement } from "../cards/magasin/donnees";
 
 export async function demarrer(racine: HTMLElement): Promise<void> {
   // The loopback token rides in the address: read it before the address
@@ -40,6 +41,7 @@ export async function demarrer(racine: HTMLElement): Promise<void> {
   await restaurerLeCache(cacheRequetes);
   sauvegarderEnContinu(cacheRequetes);
 
+  preparerLaFileAuChargement();
   void initLocalDB();
   createRoot(racine).render(
     <StrictMode>

@@ -17,14 +17,13 @@ import {
   addColumnSql,
   CREATE_META_SQL,
   createTableSql,
-  deleteStatement,
+  instructionsDesEcritures,
   META_DELETE_SQL,
   META_READ_SQL,
   COLONNES_PRESENTES_SQL,
   ETENDUES_SQL,
   META_WRITE_SQL,
   selectAllSql,
-  upsertStatement,
 } from "./instructions";
 
 function specConnue(table: string): TableSpec {
@@ -160,10 +159,7 @@ async function lireParParts(
 }
 
 export function instructionsPour(ops: readonly WriteOp[]): Stmt[] {
-  return ops.map((op) => {
-    const spec = specConnue(op.table);
-    return op.kind === "put" ? upsertStatement(spec, op.row, op.choisieSur) : deleteStatement(spec, op.id);
-  });
+  return instructionsDesEcritures(ops, specConnue);
 }
 
 function instructionMeta({ cle, valeur }: MetaAEcrire): Stmt {

@@ -3,9 +3,17 @@
 
 export class ChaineSerie {
   private queue: Promise<void> = Promise.resolve();
+  private ajoutes = 0;
+
+  // Tasks added so far: a task added when this read n is still the last one
+  // while it reads n.
+  get taches(): number {
+    return this.ajoutes;
+  }
 
   // Resolves or rejects with the task's own outcome.
   ajouter<T>(tache: () => Promise<T>): Promise<T> {
+    this.ajoutes += 1;
     const resultat = this.queue.then(tache);
     this.queue = resultat.then(
       () => undefined,

@@ -30,6 +30,7 @@ export const flushLocalWrites = magasin.flushLocalWrites;
 export const repereDesEcritures = magasin.repereDesEcritures;
 export const apresLesLignes = magasin.apresLesLignes;
 export const localWriteError = magasin.localWriteError;
+export const preparerAuChargement = magasin.preparerAuChargement;
 export const notifierChangement = magasin.notifierChangement;
 export const ecouterChangement = magasin.ecouterChangement;
 export const observerLesEcritures = magasin.observerLesEcritures;

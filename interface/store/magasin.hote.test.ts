@@ -280,6 +280,42 @@ describe("values and versions in the file", () => {
     ]);
   });
 
+  it("keeps the one-row rule of versions when rows share a statement", async () => {
+    // [id, stored updated_at (null: no row), written updated_at, whether the written row wins]
+    const cas: [string, string | null, string | null, boolean][] = [
+      ["absente", null, "2026-02-01T00:00:00.000Z", true],
+      ["plus-ancienne", "2026-01-31T23:59:59.999Z", "2026-02-01T00:00:00.000Z", true],
+      ["plus-recente", "2026-02-01T00:00:00.001Z", "2026-02-01T00:00:00.000Z", false],
+      ["egale", "2026-02-01T00:00:00.000Z", "2026-02-01T00:00:00.000Z", false],
+      ["zone-plus-ancienne", "2026-02-01T00:59:59.999+01:00", "2026-02-01T00:00:00.000Z", true],
+      ["zone-plus-recente", "2026-02-01T01:00:00.001+01:00", "2026-02-01T00:00:00.000Z", false],
+      ["stockee-sans-version", "hier", "2026-02-01T00:00:00.000Z", true],
+      ["ecrite-sans-version", "2026-03-01T00:00:00.000Z", null, true],
+      ["ecrite-sans-millisecondes", "2026-02-01T00:00:00.500Z", "2026-02-01T00:00:01Z", true],
+      ["avant-1970", "1969-12-31T23:59:59.998Z", "1969-12-31T23:59:59.999Z", true],
+      ["avant-1970-plus-recente", "1970-01-01T00:00:00.000Z", "1969-12-31T23:59:59.999Z", false],
+    ];
+    const valeurs = cas
+      .filter(([, stockee]) => stockee !== null)
+      .map(([id, stockee]) => `('${id}', 'stockee', '${stockee}')`);
+    sqlite3(base, `INSERT INTO decks (id, name, updated_at) VALUES ${valeurs.join(", ")}`);
+    const ecrites: WriteOp[] = cas.map(([id, , ecrite]) => ({
+      kind: "put",
+      table: "decks",
+      row: { id, name: "ecrite", updated_at: ecrite },
+    }));
+    await creerBackendSqlite().write(ecrites);
+    const noms = new Map(
+      sqlite3(
+        base,
+        `SELECT id, name FROM decks WHERE id IN (${cas.map(([id]) => `'${id}'`).join(", ")})`,
+      ).map((ligne) => [ligne.id, ligne.name]),
+    );
+    expect(cas.map(([id, , , gagne]) => [id, noms.get(id)])).toEqual(
+      cas.map(([id, , , gagne]) => [id, gagne ? "ecrite" : "stockee"]),
+    );
+  });
+
   it("persists and journals what a throwing bulk wrote", async () => {
     const journal: WriteOp[][] = [];
     observerLesEcritures((ops) => void journal.push(ops));

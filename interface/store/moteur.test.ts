@@ -59,6 +59,39 @@ describe("writes", () => {
     expect([...(await lignesStockees(backend, "decks")).keys()]).toEqual(["acceptee"]);
     expect(magasin.localDB.getSync("decks", "refusee")).toBeDefined();
   });
+
+  it("sends the single writes made before the chain takes them as one batch, in order, never ahead of what was queued before", async () => {
+    const { magasin, backend } = await fenetre();
+    magasin.localUpsert("decks", "a", {});
+    magasin.localUpsert("decks", "b", {});
+    magasin.localDelete("decks", "a");
+    await magasin.withBulkWrites(() => magasin.localUpsert("decks", "c", {}));
+    magasin.localUpsert("decks", "d", {});
+    magasin.localUpsert("decks", "e", {});
+    await magasin.flushLocalWrites();
+    const vues = backend.ecritures.map((ops) =>
+      ops.map((op) => `${op.kind} ${op.kind === "put" ? op.row.id : op.id}`),
+    );
+    expect(vues).toEqual([["put a", "put b", "delete a"], ["put c"], ["put d", "put e"]]);
+    expect([...(await lignesStockees(backend, "decks")).keys()].sort()).toEqual(["b", "c", "d", "e"]);
+  });
+
+  it("fails only the refused write of a shared batch, and what waits on it", async () => {
+    const { magasin, backend } = await fenetre();
+    backend.refuser = (ops) => ops.some((op) => op.kind === "put" && op.row.id === "refusee");
+    magasin.localUpsert("decks", "avant", {});
+    const repereAvant = magasin.repereDesEcritures();
+    magasin.localUpsert("decks", "refusee", {});
+    const repereApres = magasin.repereDesEcritures();
+    magasin.localUpsert("decks", "apres", {});
+    const attendues = await Promise.allSettled([
+      magasin.apresLesLignes(repereAvant, async () => "avant"),
+      magasin.apresLesLignes(repereApres, async () => "apres"),
+    ]);
+    expect(attendues.map((r) => r.status)).toEqual(["rejected", "fulfilled"]);
+    expect(magasin.localWriteError()).toBe("disque refusé");
+    expect([...(await lignesStockees(backend, "decks")).keys()].sort()).toEqual(["apres", "avant"]);
+  });
 });
 
 describe("bulk writes", () => {

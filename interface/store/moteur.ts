@@ -26,6 +26,9 @@ export const EVENEMENT_CHANGEMENT = "orbilane:change";
 // Batches above this size (a bulk, a remote batch) are announced to other
 // windows as a reload of the tables they changed, not as a list.
 export const SEUIL_RECHARGE = 200;
+// The most operations of single writes that share one batch: a batch holds
+// the host's database for its whole length.
+export const OPERATIONS_PAR_GROUPE = 5_000;
 
 // A promise it returns tells when the writes are in its stored journal:
 // until then the store keeps them beside their rows, and hands them to the
@@ -59,6 +62,13 @@ export interface AccesDistant {
   pret(): Promise<void>;
 }
 export type { CleIndex, EntreeOrdonnee, Groupes } from "./indexMemoire";
+
+// A table's index by `cle`: its groups, or with `ordre` its order.
+export interface IndexAPreparer {
+  table: string;
+  cle: CleIndex;
+  ordre?: true;
+}
 
 export interface LocalDB {
   get(table: string, id: string): Promise<Row | undefined>;
@@ -98,6 +108,10 @@ export interface Magasin {
   // wait for that bulk's end.
   apresLesLignes<T>(repere: number, tache: () => Promise<T>): Promise<T>;
   localWriteError(): string | undefined;
+  // Indexes built at the end of every load, before the store is ready: those
+  // the first screens read, which would otherwise make their first reading
+  // wait for them (see indexMemoire.ts).
+  preparerAuChargement(index: readonly IndexAPreparer[]): void;
   notifierChangement(): void;
   ecouterChangement(rappel: () => void): () => void;
   observerLesEcritures(rappel: ObservateurEcritures | null): void;
@@ -382,6 +396,32 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     }
   }
 
+  // Single writes waiting on the write chain in one task, the last one on
+  // it and not begun: the writes made meanwhile join it, and reach the
+  // database as one batch (see `persister`).
+  interface Ecriture {
+    ops: WriteOp[];
+    lot: Lot | null;
+    numero: number;
+  }
+  interface Groupe {
+    cible: StoreBackend;
+    ecritures: Ecriture[];
+    operations: number;
+    // The chain's task count once it was added.
+    rang: number;
+  }
+  let groupeOuvert: Groupe | null = null;
+  let aPreparer: readonly IndexAPreparer[] = [];
+
+  function preparerLesIndex(): void {
+    for (const { table, cle, ordre } of aPreparer) {
+      if (!estTableDuCatalogue(table)) continue;
+      if (ordre) index.ordre(table, lignesDe(table), cle);
+      else index.groupes(table, lignesDe(table), cle);
+    }
+  }
+
   // The write path of this window's own changes, once memory and the other
   // windows have them.
   function persister(ops: WriteOp[], cibleEcriture: StoreBackend | null): void {
@@ -394,19 +434,60 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
     const lot = journaliser(ops, cibleEcriture);
     const numero = ++ecrituresLancees;
     marquerEnVol(ops);
-    void chaine.ajouter(async () => {
-      const meta = lot ? notesDuJournal.pourUnLot(lot, ops) : [];
-      try {
-        await cibleEcriture.write(ops, meta);
-      } catch (raison) {
-        notesDuJournal.oublier(meta);
-        dernierEchec = numero;
-        derniereErreur = texteErreur(raison);
-        console.error("[localDB] écriture locale échouée", raison);
-      } finally {
-        finirEnVol(ops);
+    const ecriture = { ops, lot, numero };
+    // Nothing was put on the chain after the open group: writing these with
+    // it keeps every write in its place.
+    const groupe = groupeOuvert;
+    if (
+      groupe &&
+      groupe.rang === chaine.taches &&
+      groupe.cible === cibleEcriture &&
+      groupe.operations + ops.length <= OPERATIONS_PAR_GROUPE
+    ) {
+      groupe.ecritures.push(ecriture);
+      groupe.operations += ops.length;
+      return;
+    }
+    const nouveau: Groupe = { cible: cibleEcriture, ecritures: [ecriture], operations: ops.length, rang: 0 };
+    groupeOuvert = nouveau;
+    void chaine.ajouter(() => ecrireLeGroupe(nouveau));
+    nouveau.rang = chaine.taches;
+  }
+
+  // The writes of a group in one batch, each one's journal entries beside its
+  // rows. A batch is all or nothing: when it fails, each write is tried
+  // again alone, so a write fails, and is reported, only for its own sake,
+  // as it would have alone.
+  async function ecrireLeGroupe(groupe: Groupe): Promise<void> {
+    if (groupeOuvert === groupe) groupeOuvert = null;
+    const { cible, ecritures } = groupe;
+    const metas = ecritures.map(({ lot, ops }) => (lot ? notesDuJournal.pourUnLot(lot, ops) : []));
+    try {
+      if (ecritures.length > 1) {
+        try {
+          await cible.write(
+            ecritures.flatMap((e) => e.ops),
+            metas.flat(),
+          );
+          return;
+        } catch {
+          // Tried again one by one below.
+        }
       }
-    });
+      for (const [k, { ops, numero }] of ecritures.entries()) {
+        const meta = metas[k]!;
+        try {
+          await cible.write(ops, meta);
+        } catch (raison) {
+          notesDuJournal.oublier(meta);
+          dernierEchec = numero;
+          derniereErreur = texteErreur(raison);
+          console.error("[localDB] écriture locale échouée", raison);
+        }
+      }
+    } finally {
+      for (const { ops } of ecritures) finirEnVol(ops);
+    }
   }
 
   // The bulk buffer goes through the same chain as single writes, so the
@@ -620,6 +701,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       const donnees = await lire(nouveau, null);
       backend = nouveau;
       remplir(donnees, null);
+      preparerLesIndex();
       return;
     }
     // The tables fill while the next parts are read. A load that fails
@@ -650,6 +732,7 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       index.remplacerTout(table, carte);
     }
     preparerEnFond();
+    preparerLesIndex();
   }
 
   function recevoir(message: MessagePont): void {
@@ -945,6 +1028,9 @@ export function creerMagasin(origine: string = nouvelleOrigine()): Magasin {
       });
     },
     localWriteError: () => derniereErreur,
+    preparerAuChargement(index) {
+      aPreparer = [...index];
+    },
     notifierChangement,
     ecouterChangement(rappel) {
       const ecouteur = () => rappel();

@@ -2,7 +2,7 @@
 // as they are (no copy), the indexes it keeps for them, and the "enterrees"
 // meta value when the caller needs it.
 
-import { localDB, type CleIndex, type Groupes } from "../../store/localDB";
+import { localDB, preparerAuChargement, type CleIndex, type Groupes } from "../../store/localDB";
 import type { Row } from "../../store/catalogue";
 import { cleInstant } from "../temps";
 import type {
@@ -30,6 +30,7 @@ const parCarte: CleIndex = (ligne) => texte(ligne.card_id);
 const parJourUtc: CleIndex = (ligne) => cleInstant(ligne.reviewed_at).slice(0, 10) || null;
 // Cards by due time; "" (first) for a card without one.
 const parEcheance: CleIndex = (ligne) => cleInstant(ligne.due);
+const parGenreEtEcheance: CleIndex = (ligne) => (ligne.state === "new" ? "n" : "r") + cleInstant(ligne.due);
 
 // Rows of the store reach the flashcard functions as their loosely typed row
 // shapes: every reader there checks the kind of each value it uses.
@@ -53,12 +54,27 @@ export const indexDuMagasin: IndexCartes = {
   cartesDeLaNote: (noteId) => groupe<CardRow>(localDB.indexSync("cards", parNote), noteId),
   journauxDeLaCarte: (cardId) => groupe<ReviewLogRow>(localDB.indexSync("review_logs", parCarte), cardId),
   journauxDepuis,
-  cartesParEcheance: () =>
-    localDB.ordreSync("cards", parEcheance) as readonly { cle: string; ligne: Row }[] as unknown as Iterable<{
-      cle: string;
-      ligne: CardRow;
-    }>,
+  cartesParEcheance: () => ordreDesCartes(parEcheance),
+  cartesParGenreEtEcheance: () => ordreDesCartes(parGenreEtEcheance),
 };
+
+function ordreDesCartes(cle: CleIndex): readonly { cle: string; ligne: CardRow }[] {
+  return localDB.ordreSync("cards", cle) as readonly { cle: string; ligne: Row }[] as unknown as readonly {
+    cle: string;
+    ligne: CardRow;
+  }[];
+}
+
+// What the study queue reads besides the tables: built at the end of the
+// store's load, so that the first queue a student asks for is as quick as
+// the next ones.
+const INDEX_DE_LA_FILE: readonly { table: string; cle: CleIndex; ordre?: true }[] = [
+  { table: "notes", cle: parDeck },
+  { table: "cards", cle: parNote },
+  { table: "review_logs", cle: parJourUtc },
+  { table: "cards", cle: parEcheance, ordre: true },
+  { table: "cards", cle: parGenreEtEcheance, ordre: true },
+];
 
 // Every card row of a note, deleted-marked ones included.
 export function cartesDeLaNote(noteId: string): CardRow[] {
@@ -77,4 +93,8 @@ export function donneesDuMagasin(enterrees?: unknown): DonneesCartes {
     enterrees,
     index: indexDuMagasin,
   };
+}
+
+export function preparerLaFileAuChargement(): void {
+  preparerAuChargement(INDEX_DE_LA_FILE);
 }

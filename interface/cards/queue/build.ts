@@ -13,7 +13,7 @@ import { quotaExamen } from "./examQuota";
 import { journauxDuJour, notesNoteesAujourdhui } from "./journalDuJour";
 import { melanger, ordonnerSeance, type Aleatoire } from "./ordering";
 import { queueItems, type QueueItem } from "./items";
-import { premiersDusDeTousLesDecks, type Parcours } from "./parcoursEcheances";
+import { melangeDeTousLesDecks, premiersDusDeTousLesDecks, type Parcours } from "./parcoursEcheances";
 
 export interface QueueOptions {
   deckId?: string | null;
@@ -74,6 +74,8 @@ export function buildStudyQueue(
   const lesCandidats = () => candidats(donnees, portee, parcours, parcours.present);
 
   if (shuffle) {
+    if (!options.deckId && !options.deckIds && donnees.index)
+      return queueItems(donnees, melangeDeTousLesDecks(donnees, parcours, max, aleatoire), maintenant);
     const liste = enterrement(parcours, lesCandidats());
     return queueItems(donnees, melanger(liste, aleatoire, max).slice(0, max), maintenant);
   }
@@ -93,13 +95,7 @@ export function buildStudyQueue(
   let revisions: Candidat[];
   let nouvelles: Candidat[];
   if (!options.deckId && !options.deckIds && donnees.index) {
-    ({ revisions, nouvelles } = premiersDusDeTousLesDecks(
-      donnees,
-      donnees.index.cartesParEcheance(),
-      parcours,
-      nbRevisions,
-      nbNouvelles,
-    ));
+    ({ revisions, nouvelles } = premiersDusDeTousLesDecks(donnees, parcours, nbRevisions, nbNouvelles));
   } else {
     const liste = avecEnterrement ? enterrement(parcours, lesCandidats()) : lesCandidats();
     revisions = premiersDus(

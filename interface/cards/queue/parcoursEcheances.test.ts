@@ -102,6 +102,50 @@ describe("the all-decks queue through the due-time index", () => {
     }
   });
 
+  // A mix keeps `limit` of the candidates: with room for all of them it
+  // serves exactly the scan's; with less, only some of those, none twice.
+  const melanges: QueueOptions[] = [
+    { shuffle: true, limit: 500 },
+    { shuffle: true, cram: true, limit: 500 },
+    { shuffle: true, sansEnterrement: true, limit: 500 },
+    { shuffle: true, tranches: ["nouvelle", "moyenne"], limit: 500 },
+    { shuffle: true, limit: 5 },
+    { shuffle: true, cram: true, limit: 9 },
+  ];
+  it.each(reglages)("mixes the same candidates as the scan (%s)", (_, colonnes) => {
+    for (let graine = 1; graine <= 6; graine++) {
+      const d = coffre(graine, colonnes);
+      for (const option of melanges) {
+        const toutes = buildStudyQueue(d, { ...option, limit: 500 }, MAINTENANT).map((i) => i.cardId);
+        const indexee = buildStudyQueue({ ...d, index: indexDe(d) }, option, MAINTENANT).map((i) => i.cardId);
+        const attendues = Math.min(option.limit!, toutes.length);
+        expect([graine, option, indexee.length, new Set(indexee).size]).toEqual([
+          graine,
+          option,
+          attendues,
+          attendues,
+        ]);
+        expect([graine, option, indexee.filter((id) => !toutes.includes(id))]).toEqual([graine, option, []]);
+      }
+    }
+  });
+
+  it("draws each candidate of the mix alike", () => {
+    const d = coffre(3, { new_per_day: null, reviews_per_day: null });
+    const donnees = { ...d, index: indexDe(d) };
+    const candidates = buildStudyQueue(d, { shuffle: true, limit: 500 }, MAINTENANT).map((i) => i.cardId);
+    expect(candidates.length).toBeGreaterThan(8);
+    const tirages = new Map(candidates.map((id) => [id, 0]));
+    const hasardDuMelange = hasard(7);
+    const aleatoire = () => hasardDuMelange(1_000_000) / 1_000_000;
+    const rondes = 3000;
+    for (let r = 0; r < rondes; r++)
+      for (const item of buildStudyQueue(donnees, { shuffle: true, limit: 1 }, MAINTENANT, aleatoire))
+        tirages.set(item.cardId, tirages.get(item.cardId)! + 1);
+    const attendu = rondes / candidates.length;
+    for (const [id, n] of tirages) expect([id, Math.abs(n - attendu) < attendu * 0.25]).toEqual([id, true]);
+  });
+
   it("serves cards, so the comparison means something", () => {
     const d = coffre(3, { new_per_day: null, reviews_per_day: null });
     expect(buildStudyQueue({ ...d, index: indexDe(d) }, { limit: 500 }, MAINTENANT).length).toBeGreaterThan(
