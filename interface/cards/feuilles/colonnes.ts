@@ -1,13 +1,14 @@
 // The fields a sheet's columns fill, and the header names that designate
-// each one (trimmed and lower-cased before lookup).
+// each one. A header cell is trimmed, lower-cased and read without its
+// accents, so "définition" and "definition" are one name.
 
 export type ChampDeFeuille = "front" | "back" | "extra" | "tags" | "text";
 
 const NOMS: Readonly<Record<ChampDeFeuille, readonly string[]>> = {
   front: ["front", "recto", "terme", "term", "question", "mot", "word"],
-  back: ["back", "verso", "definition", "définition", "reponse", "réponse", "answer", "traduction"],
+  back: ["back", "verso", "definition", "reponse", "answer", "traduction"],
   extra: ["extra", "note", "remarque", "precision"],
-  tags: ["tags", "etiquettes", "étiquettes"],
+  tags: ["tags", "etiquettes"],
   text: ["text", "texte"],
 };
 
@@ -18,7 +19,13 @@ const PAR_NOM: ReadonlyMap<string, ChampDeFeuille> = new Map(
 );
 
 export function champDeLEnTete(cellule: string): ChampDeFeuille | undefined {
-  return PAR_NOM.get(cellule.trim().toLowerCase());
+  const nom = cellule
+    .trim()
+    .toLowerCase()
+    .normalize("NFD")
+    .replace(/\p{M}+/gu, "")
+    .normalize("NFC");
+  return PAR_NOM.get(nom);
 }
 
 // Without a header: front, back, extra, tags, and extra for every further column.

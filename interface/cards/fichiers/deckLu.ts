@@ -1,6 +1,8 @@
 // What every reader of a deck file hands to the importer, and what the
 // importer reports back.
 
+import { aTraduire } from "../../src/lib/i18n/traduire";
+
 export interface RevisionLue {
   rating?: unknown;
   stateBefore?: unknown;
@@ -69,7 +71,8 @@ export interface BilanDImport {
   skipped: NotesEcartees[];
 }
 
-export const NOM_PAR_DEFAUT_A_L_IMPORT = "Deck importé";
+// A stored name, like the folder names: written in French in every vault.
+export const NOM_PAR_DEFAUT_A_L_IMPORT = aTraduire("Deck importé");
 
 const MIMES: Readonly<Record<string, string>> = {
   png: "image/png",

@@ -38,23 +38,8 @@ export interface FichierDeDeck {
 }
 
 // The rows the file is made from, as the store holds them.
-export interface LigneDeNote {
-  type: unknown;
-  fields: unknown;
-  created_at?: unknown;
-}
-export interface LigneDeCarte {
-  template_index?: unknown;
-  state?: unknown;
-  due?: unknown;
-  stability?: unknown;
-  difficulty?: unknown;
-  reps?: unknown;
-  lapses?: unknown;
-  elapsed_days?: unknown;
-  scheduled_days?: unknown;
-  last_review?: unknown;
-}
+export type LigneDeNote = Readonly<Record<string, unknown>>;
+export type LigneDeCarte = Readonly<Record<string, unknown>>;
 
 const nombre = (v: unknown): number => (typeof v === "number" && Number.isFinite(v) ? v : 0);
 const nombreOuNul = (v: unknown): number | null => (typeof v === "number" && Number.isFinite(v) ? v : null);
