@@ -126,6 +126,7 @@ test("a deck shared from one vault is imported into another with its image", asy
 
     // The image shows in the second vault's deck browser.
     await pageB.getByRole("button", { name: "Rein", exact: true }).click();
+    await pageB.getByPlaceholder("Rechercher dans ce deck…").fill("Néphron");
     await expect(pageB.locator("img[data-mkey]").first()).toHaveJSProperty(
       "complete",
       true,
@@ -200,6 +201,7 @@ test("a sheet from the AI instruction dialog imports as cards, and its script st
   await page
     .getByRole("button", { name: "Physiologie rénale", exact: true })
     .click();
+  await page.getByPlaceholder("Rechercher dans ce deck…").fill("Filtrer");
   await expect(page.locator("b", { hasText: "Filtrer" }).first()).toBeVisible();
   expect(alerte).toBe(false);
   const origine = new URL(hote.adresse).origin;

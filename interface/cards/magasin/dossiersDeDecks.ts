@@ -20,6 +20,8 @@ import { safeName } from "../../hote/nomsDeFichiers";
 import type { Row, Valeur } from "../../store/catalogue";
 import { vivante, vivantes } from "../../store/ecriture";
 import { localDB, modifierMeta } from "../../store/localDB";
+import { estVivante } from "../../store/ligneVivante";
+import { indexDuMagasin } from "./donnees";
 import { destFolder } from "../../library/documents/dossierDeLaPlace";
 import { lireImage } from "../notes/magasinImages";
 import {
@@ -66,8 +68,9 @@ export async function noterDossierDeDeck(deckId: string, dossier: string | null)
   });
 }
 
+// Through the store's index by deck: a vault holds a hundred thousand notes.
 function notesDuDeck(deckId: string): Row[] {
-  return vivantes("notes").filter((note) => texte(note.deck_id) === deckId);
+  return [...(indexDuMagasin.notesDuDeck(deckId) as Iterable<Row>)].filter(estVivante);
 }
 
 // The file of a deck, or nothing when the deck is gone.
@@ -131,8 +134,12 @@ export async function retirerDossierDeDeck(dossier: string, ecritAilleurs?: stri
       return;
     }
     await vaultRemove(fichier);
-    for (const nom of medias)
-      if (estNomDeMediaSur(nom)) await vaultRemove(`${dossier}/${DOSSIER_MEDIA}/${nom}`).catch(() => false);
+    for (const nom of medias) {
+      if (!estNomDeMediaSur(nom)) continue;
+      const rel = `${dossier}/${DOSSIER_MEDIA}/${nom}`;
+      // Files only: a folder of that name would go whole.
+      if (await vaultExists(rel).catch(() => false)) await vaultRemove(rel).catch(() => false);
+    }
   }
   await vaultRetirerSiVide(`${dossier}/${DOSSIER_MEDIA}`).catch(() => false);
   let courant = dossier;
