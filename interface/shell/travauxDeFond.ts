@@ -7,14 +7,15 @@ import { ecouterChangement } from "../store/localDB";
 import { cacheRequetes } from "./cacheRequetes";
 import { reparerLesClesDImages } from "./reparationImages";
 import { startCourseProjection, startExternalEditWatch } from "../library/documents";
+import { startDeckProjection } from "../cards/magasin/projectionDesDecks";
 
-// The deck and annotated-copy projections join this list as they are
-// built. The course projection and the outside-edit watch run for the life
-// of the window.
+// The annotated-copy projection joins this list when it is built. The
+// projections and the outside-edit watch run for the life of the window.
 const TRAVAUX: readonly { zone: string; demarrer: () => Promise<unknown> | void }[] = [
   { zone: "[images]", demarrer: reparerLesClesDImages },
   { zone: "[docs]", demarrer: () => void startCourseProjection() },
   { zone: "[docs]", demarrer: () => void startExternalEditWatch() },
+  { zone: "[deckFiles]", demarrer: () => void startDeckProjection() },
 ];
 
 let demarres = false;

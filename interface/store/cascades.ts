@@ -80,5 +80,13 @@ export async function removeDeckCascade(deckId: string): Promise<void> {
       const note = texte(carte.note_id);
       if (note !== null && notes.has(note)) await removeRow("cards", carte.id);
     }
+    // A date set on the deck goes with it; dates set on an exam, a chapter
+    // or a subject stay.
+    for (const echeance of localDB.getAllSync("deck_deadlines")) {
+      const cible = texte(echeance.cible_kind);
+      const surLeDeck =
+        cible === "deck" ? texte(echeance.cible_id) === deck : texte(echeance.deck_id) === deck;
+      if (surLeDeck) await removeRow("deck_deadlines", echeance.id);
+    }
   });
 }

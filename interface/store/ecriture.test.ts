@@ -156,17 +156,25 @@ describe("deck cascade and flash notes", () => {
     await expect(updateFlashNoteFields("absente", {})).rejects.toThrow("Note introuvable.");
   });
 
-  it("removing a deck removes its notes, deleted-marked ones too, and their cards, and logs them", async () => {
+  it("removing a deck removes its notes, deleted-marked ones too, their cards and its own dates, and logs them", async () => {
     await petitArbre();
     await localDB.put("notes", {
       ...localDB.getSync("notes", "n2")!,
       deleted_at: "2025-01-01T00:00:00.000Z",
     });
     await writeRow("study_config", "sc", { deck_id: "k1" });
+    for (const [id, ligne] of [
+      ["d-deck", { deck_id: "k1", cible_kind: "deck", cible_id: "k1", due_on: "2026-02-01" }],
+      ["d-ancienne", { deck_id: "k1", cible_kind: null, cible_id: null, due_on: "2026-02-01" }],
+      ["d-autre-deck", { deck_id: "k2", cible_kind: "deck", cible_id: "k2", due_on: "2026-02-01" }],
+      ["d-examen", { deck_id: null, cible_kind: "examen", cible_id: "k1", due_on: "2026-02-01" }],
+    ] as const)
+      await writeRow("deck_deadlines", id, ligne);
     await removeDeckCascade("k1");
     expect(ids("notes")).toEqual([]);
     expect(ids("cards")).toEqual([]);
     expect(ids("study_config")).toEqual(["sc"]);
+    expect(ids("deck_deadlines").sort()).toEqual(["d-autre-deck", "d-examen"]);
     const journal = await lireSuppressions();
     expect(Object.keys(journal).sort()).toEqual(["k1", "n1", "n2"]);
     expect(journal.n1).toMatchObject({ t: "notes", deck: "k1" });

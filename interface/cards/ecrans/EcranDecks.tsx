@@ -24,6 +24,11 @@ import { DialogueRaccourcis } from "./DialogueRaccourcis";
 import { NavigateurDeck } from "./NavigateurDeck";
 import { CartesDeSeance } from "./CartesDeSeance";
 import { MenuAutresActions } from "./MenuAutresActions";
+import { DialogueImportDeck } from "./DialogueImportDeck";
+import { DialoguePartage } from "./DialoguePartage";
+import { DialogueConsigne } from "./DialogueConsigne";
+import { BandeauDecksDuDossier, DialogueDecksDuDossier, useDecksDuDossier } from "./DecksDuDossier";
+import { IMPORT_ACCEPT } from "../magasin/importationDeDeck";
 import { NavigationDecks } from "./NavigationDecks";
 import { NomDeMatiere } from "./NomDeMatiere";
 import {
@@ -109,6 +114,13 @@ export const EcranDecks = memo(function EcranDecks() {
   const [liste, setListe] = useState<FiltreListe>(TOUS);
   const [raccourcis, setRaccourcis] = useState(false);
   const [avecButoir, setAvecButoir] = useState<ReadonlySet<string>>(new Set());
+  const choixDuFichier = useRef<HTMLInputElement>(null);
+  const [aImporter, setAImporter] = useState<File | null>(null);
+  const [consigne, setConsigne] = useState(false);
+  const [partage, setPartage] = useState<ResumeDeck | null>(null);
+  const duDossier = useDecksDuDossier();
+  const [bandeauMasque, setBandeauMasque] = useState(false);
+  const [dossierOuvert, setDossierOuvert] = useState(false);
 
   const recharger = useCallback(async () => {
     const [liste, arbre, stats, gardees] = await Promise.all([
@@ -239,6 +251,7 @@ export const EcranDecks = memo(function EcranDecks() {
       setDecks(decks.map((d) => (d.id === deck.id ? { ...d, ...changements } : d)));
       ecrire(api.updateDeck(deck.id, changements));
     },
+    partager: (deck) => setPartage(deck),
     supprimer: (deck) => {
       setDecks(decks.filter((d) => d.id !== deck.id));
       ecrire(api.deleteDeck(deck.id));
@@ -271,9 +284,31 @@ export const EcranDecks = memo(function EcranDecks() {
             </p>
           </div>
           <div className="actions">
+            <input
+              ref={choixDuFichier}
+              type="file"
+              hidden
+              accept={IMPORT_ACCEPT}
+              aria-label={traduire("Fichier de deck à importer")}
+              onChange={(e) => {
+                const choisi = e.target.files?.[0] ?? null;
+                e.target.value = "";
+                if (choisi) setAImporter(choisi);
+              }}
+            />
             <MenuAutresActions
               actions={[
                 { nom: traduire("Nouveau deck"), agir: nouveauDeck },
+                {
+                  nom: traduire("Importer un deck"),
+                  indice: ".csv, .zip",
+                  agir: () => choixDuFichier.current?.click(),
+                },
+                {
+                  nom: traduire("Générer des flashcards"),
+                  indice: traduire("avec une IA"),
+                  agir: () => setConsigne(true),
+                },
                 { nom: traduire("Réglages d'étude"), separee: true, agir: () => setReglages({ deck: null }) },
                 { nom: traduire("Raccourcis clavier"), agir: () => setRaccourcis(true) },
               ]}
@@ -296,6 +331,13 @@ export const EcranDecks = memo(function EcranDecks() {
             </Link>
           </div>
         </header>
+        {!bandeauMasque && (
+          <BandeauDecksDuDossier
+            candidats={duDossier.candidats}
+            onVoir={() => setDossierOuvert(true)}
+            onPlusTard={() => setBandeauMasque(true)}
+          />
+        )}
         <div className="compteurs">
           <Link
             to="/flashcards/mix"
@@ -449,6 +491,29 @@ export const EcranDecks = memo(function EcranDecks() {
               );
             })}
         </section>
+        {aImporter && (
+          <DialogueImportDeck
+            fichier={aImporter}
+            onFermer={() => setAImporter(null)}
+            onChangement={() => (void recharger(), duDossier.relire())}
+          />
+        )}
+        {consigne && (
+          <DialogueConsigne
+            onFermer={() => setConsigne(false)}
+            onImporter={() => choixDuFichier.current?.click()}
+          />
+        )}
+        {partage && (
+          <DialoguePartage deckId={partage.id} nom={partage.name} onFermer={() => setPartage(null)} />
+        )}
+        {dossierOuvert && (
+          <DialogueDecksDuDossier
+            candidats={duDossier.candidats}
+            onFermer={() => (setDossierOuvert(false), duDossier.relire())}
+            onChangement={() => void recharger()}
+          />
+        )}
         {maudites && (
           <DialogueMaudites onFermer={() => setMaudites(false)} onChangement={() => void recharger()} />
         )}
@@ -479,6 +544,7 @@ interface ActionsDesTuiles {
   ouvrir(deck: ResumeDeck): void;
   reglages(deck: ResumeDeck): void;
   echeance(): void;
+  partager(deck: ResumeDeck): void;
   renommer(deck: ResumeDeck, nom: string): void;
   changer(deck: ResumeDeck, changements: ChangementsTuile): void;
   supprimer(deck: ResumeDeck): void;
@@ -524,6 +590,7 @@ const TuileDeck = memo(function TuileDeck(proprietes: PropsTuile) {
     onOuvrir: () => actions.ouvrir(deck),
     onReglages: () => actions.reglages(deck),
     onEcheance: () => actions.echeance(),
+    onPartager: () => actions.partager(deck),
     onRenommer: (nom: string) => actions.renommer(deck, nom),
     onChanger: (changements: ChangementsTuile) => actions.changer(deck, changements),
     onSupprimer: () => actions.supprimer(deck),
@@ -696,6 +763,9 @@ const TuileDeck = memo(function TuileDeck(proprietes: PropsTuile) {
               </button>
               <button type="button" role="menuitem" onClick={() => setTiroir("date")}>
                 {traduire("Date butoir")} {p.echeance && <span className="indice">{traduire("posée")}</span>}
+              </button>
+              <button type="button" role="menuitem" onClick={() => (setTiroir(null), p.onPartager())}>
+                {traduire("Partager le deck")} <span className="indice">{traduire("images comprises")}</span>
               </button>
               <hr />
               <button type="button" role="menuitem" className="danger" onClick={() => setTiroir("supprimer")}>

@@ -5,6 +5,7 @@ import { atelier } from "./atelier";
 import { autotest } from "./autotest";
 import { bibliotheque } from "./bibliotheque";
 import { decks } from "./decks";
+import { fichiersDeDecks } from "./fichiersDeDecks";
 import { lib } from "./lib";
 import { natif } from "./natif";
 import { parametres } from "./parametres";
@@ -19,6 +20,7 @@ export const MODULES_ANGLAIS: Readonly<Record<string, Readonly<Record<string, st
   autotest,
   bibliotheque,
   decks,
+  fichiersDeDecks,
   lib,
   natif,
   parametres,
