@@ -4,6 +4,7 @@
 import { atelier } from "./atelier";
 import { autotest } from "./autotest";
 import { bibliotheque } from "./bibliotheque";
+import { calendrier } from "./calendrier";
 import { decks } from "./decks";
 import { lib } from "./lib";
 import { natif } from "./natif";
@@ -18,6 +19,7 @@ export const MODULES_ANGLAIS: Readonly<Record<string, Readonly<Record<string, st
   atelier,
   autotest,
   bibliotheque,
+  calendrier,
   decks,
   lib,
   natif,
