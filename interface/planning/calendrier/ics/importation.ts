@@ -81,38 +81,53 @@ export type IssueDeLImport =
   | { kind: "rienDeNouveau"; lignes: string[] }
   | { kind: "importe"; lignes: string[] };
 
+const sansZero = (comptes: [number, string][]) => comptes.filter(([n]) => n > 0).map(([, ligne]) => ligne);
+
 // What was left out of the file, and why: said whether or not anything was
 // imported, so nothing is taken for imported that was not.
 function lignesDesEcarts(lecture: LectureIcs): string[] {
-  const lignes: string[] = [];
   const { annule, incomplet, illisible, horsLimite } = lecture.ecartes;
-  const si = (n: number, singulier: string, pluriel: string, parametres = {}) => {
-    if (n > 0) lignes.push(accorder(n, singulier, pluriel, parametres));
-  };
-  si(annule, "{n} événement annulé, non importé.", "{n} événements annulés, non importés.");
-  si(
-    incomplet,
-    "{n} événement sans date ou sans titre, ignoré.",
-    "{n} événements sans date ou sans titre, ignorés.",
-  );
-  si(illisible, "{n} événement illisible, ignoré.", "{n} événements illisibles, ignorés.");
-  si(
-    horsLimite,
-    "{n} événement au-delà de la limite du fichier, ignoré.",
-    "{n} événements au-delà de la limite du fichier, ignorés.",
-  );
-  si(
-    lecture.seriesSansFin,
-    "{n} série sans fin, importée sur les {mois} prochains mois.",
-    "{n} séries sans fin, importées sur les {mois} prochains mois.",
-    { mois: MOIS_SANS_FIN },
-  );
-  si(
-    lecture.seriesCoupees,
-    "{n} série arrêtée à {max} occurrences.",
-    "{n} séries arrêtées à {max} occurrences.",
-    { max: OCCURRENCES_PAR_SERIE },
-  );
+  const lignes = sansZero([
+    [annule, accorder(annule, "{n} événement annulé, non importé.", "{n} événements annulés, non importés.")],
+    [
+      incomplet,
+      accorder(
+        incomplet,
+        "{n} événement sans date ou sans titre, ignoré.",
+        "{n} événements sans date ou sans titre, ignorés.",
+      ),
+    ],
+    [
+      illisible,
+      accorder(illisible, "{n} événement illisible, ignoré.", "{n} événements illisibles, ignorés."),
+    ],
+    [
+      horsLimite,
+      accorder(
+        horsLimite,
+        "{n} événement au-delà de la limite du fichier, ignoré.",
+        "{n} événements au-delà de la limite du fichier, ignorés.",
+      ),
+    ],
+    [
+      lecture.seriesSansFin,
+      accorder(
+        lecture.seriesSansFin,
+        "{n} série sans fin, importée sur les {mois} prochains mois.",
+        "{n} séries sans fin, importées sur les {mois} prochains mois.",
+        { mois: MOIS_SANS_FIN },
+      ),
+    ],
+    [
+      lecture.seriesCoupees,
+      accorder(
+        lecture.seriesCoupees,
+        "{n} série arrêtée à {max} occurrences.",
+        "{n} séries arrêtées à {max} occurrences.",
+        { max: OCCURRENCES_PAR_SERIE },
+      ),
+    ],
+  ]);
   if (lecture.fuseauxInconnus.length > 0) {
     lignes.push(
       traduire("Fuseau horaire inconnu, lu à l'heure de cet appareil : {fuseaux}.", {
@@ -141,18 +156,19 @@ export function issueDeLImport(lecture: LectureIcs, plan: PlanDImport): IssueDeL
       ],
     };
   }
-  const lignes: string[] = [];
-  const si = (n: number, singulier: string, pluriel: string) => {
-    if (n > 0) lignes.push(accorder(n, singulier, pluriel));
-  };
-  si(plan.aCreer.length, "{n} événement importé.", "{n} événements importés.");
-  si(plan.examens, "{n} marqué comme épreuve.", "{n} marqués comme épreuves.");
-  si(
-    plan.types,
-    "{n} typé automatiquement d'après son intitulé.",
-    "{n} typés automatiquement d'après leur intitulé.",
-  );
-  si(plan.matieres, "{n} rattaché à une matière.", "{n} rattachés à une matière.");
-  si(plan.doublons, "{n} déjà présent, ignoré.", "{n} déjà présents, ignorés.");
+  const lignes = sansZero([
+    [plan.aCreer.length, accorder(plan.aCreer.length, "{n} événement importé.", "{n} événements importés.")],
+    [plan.examens, accorder(plan.examens, "{n} marqué comme épreuve.", "{n} marqués comme épreuves.")],
+    [
+      plan.types,
+      accorder(
+        plan.types,
+        "{n} typé automatiquement d'après son intitulé.",
+        "{n} typés automatiquement d'après leur intitulé.",
+      ),
+    ],
+    [plan.matieres, accorder(plan.matieres, "{n} rattaché à une matière.", "{n} rattachés à une matière.")],
+    [plan.doublons, accorder(plan.doublons, "{n} déjà présent, ignoré.", "{n} déjà présents, ignorés.")],
+  ]);
   return { kind: "importe", lignes: [...lignes, ...ecarts] };
 }
