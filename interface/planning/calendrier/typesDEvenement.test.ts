@@ -4,7 +4,6 @@ import {
   couleurAffichee,
   couleurDeCoche,
   estMasque,
-  lireListe,
   trierTypes,
   typesDeBaseManquants,
   type TypeDEvenement,
@@ -53,15 +52,6 @@ describe("base types offered once per device", () => {
     ],
   ])("%s", (_, offertes, types, attendu) => {
     expect(typesDeBaseManquants(offertes, types).map((b) => b.nature)).toEqual(attendu);
-  });
-
-  it.each([
-    [null, []],
-    ["pas du json", []],
-    ['{"cm":1}', []],
-    ['["cm", 3, "tp"]', ["cm", "tp"]],
-  ])("the stored list %s reads as %j", (valeur, attendu) => {
-    expect(lireListe(valeur)).toEqual(attendu);
   });
 });
 

@@ -48,18 +48,6 @@ export function typeForTitle<T extends TypeDEvenement>(titre: string, types: rea
   return nature ? typeDeBase(nature, types) : null;
 }
 
-// Natures already offered on this device, from the stored JSON list; an
-// unreadable value counts as empty.
-export function lireListe(valeur: string | null | undefined): string[] {
-  if (!valeur) return [];
-  try {
-    const lue: unknown = JSON.parse(valeur);
-    return Array.isArray(lue) ? lue.filter((x): x is string => typeof x === "string") : [];
-  } catch {
-    return [];
-  }
-}
-
 // The base types to create: neither offered before on this device nor
 // present under their name. A base type the student deleted stays deleted.
 export function typesDeBaseManquants(
