@@ -198,13 +198,17 @@ export function parseIcs(texte: string, maintenant: Date): LectureIcs {
           continue;
         }
         untilJourInclus(composant);
-        const evenement: Evenement = new ICAL.Event(composant);
         const uid = String(composant.getFirstPropertyValue("uid") ?? "");
+        // Its own moved instances only: left to itself, ical.js would look
+        // through every event of the calendar for each series.
+        const evenement: Evenement = new ICAL.Event(composant, {
+          strictExceptions: true,
+          exceptions: deplaces.get(uid) ?? [],
+        });
         if (!evenement.isRecurring()) {
           garder({ debut: evenement.startDate, fin: evenement.endDate, composant });
           continue;
         }
-        // ical.js relates the moved instances of the same calendar itself.
         uidsDeSeries.add(uid);
         const illimitee = sansFin(composant);
         if (illimitee) lecture.seriesSansFin += 1;
@@ -229,7 +233,7 @@ export function parseIcs(texte: string, maintenant: Date): LectureIcs {
       if (uidsDeSeries.has(uid)) continue;
       for (const composant of liste) {
         try {
-          const evenement = new ICAL.Event(composant);
+          const evenement = new ICAL.Event(composant, { exceptions: [] });
           garder({ debut: evenement.startDate, fin: evenement.endDate, composant });
         } catch {
           lecture.ecartes.illisible += 1;
