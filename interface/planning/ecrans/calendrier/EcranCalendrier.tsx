@@ -9,7 +9,6 @@ import { api } from "../../../shell/api";
 import { localeCourante } from "../../../src/lib/i18n/langue";
 import { aTraduire, traduire } from "../../../src/lib/i18n/traduire";
 import { brouillonDe, brouillonHoraire, brouillonJournee, type Brouillon } from "../../calendrier/brouillon";
-import { compteARebours, fenetreDuCompteARebours } from "../../calendrier/compteARebours";
 import { bornes, deplacer, joursVisibles, type Vue } from "../../calendrier/periode";
 import { CLE_EXAMEN, COULEUR_EXAMEN, estMasque, type TypeDEvenement } from "../../calendrier/typesDEvenement";
 import { enregistrerBrouillon, offrirTypesDeBase } from "../../magasin/calendrier";
@@ -35,30 +34,10 @@ function useChangements(relire: () => void) {
   }, [relire]);
 }
 
-function CompteARebours({ evenements }: { evenements: readonly Evenement[] }) {
-  const compte = compteARebours(evenements, new Date());
-  if (!compte) return null;
-  const date = new Date(compte.examen.startsAt as string).toLocaleDateString(localeCourante(), {
-    weekday: "long",
-    day: "numeric",
-    month: "long",
-  });
-  return (
-    <span
-      className={`compte-a-rebours${compte.urgent ? " urgent" : ""}`}
-      title={date}
-      data-compte-a-rebours=""
-    >
-      {compte.examen.title} · J-<strong>{compte.jours}</strong>
-    </span>
-  );
-}
-
 export function EcranCalendrier() {
   const [vue, setVue] = useState<Vue>("semaine");
   const [curseur, setCurseur] = useState(() => new Date());
   const [evenements, setEvenements] = useState<Evenement[]>([]);
-  const [examens, setExamens] = useState<Evenement[]>([]);
   const [types, setTypes] = useState<TypeDEvenement[]>([]);
   const [masques, setMasques] = useState<string[]>(() => lireListeDeTextes(CLE_TYPES_MASQUES));
   const [brouillon, setBrouillon] = useState<Brouillon | null>(null);
@@ -69,8 +48,6 @@ export function EcranCalendrier() {
   const relire = useCallback(() => {
     const { from, to } = bornes(jours);
     void api.listEvents(from, to).then(({ events }) => setEvenements(events));
-    const fenetre = fenetreDuCompteARebours(new Date());
-    void api.listEvents(fenetre.from, fenetre.to).then(({ events }) => setExamens(events));
   }, [jours]);
   useEffect(relire, [relire]);
   useChangements(relire);
@@ -160,7 +137,6 @@ export function EcranCalendrier() {
         >
           +
         </button>
-        <CompteARebours evenements={examens} />
       </div>
       {panneau && (
         <aside className="panneau-types" aria-label={traduire("Types d'événements")}>
