@@ -16,6 +16,7 @@ export const ECRANS_CONSTRUITS: Partial<Record<NomEcran, ChargeurEcran>> = {
   LibrarySemesters: () => import("../library/ecrans/routeSemestres"),
   LibrarySubjects: () => import("../library/ecrans/routeMatieres"),
   LibrarySubjectGroupes: () => import("../library/ecrans/routeGroupes"),
+  Planning: () => import("../planning/ecrans/calendrier/routeCalendrier"),
 };
 
 export const NOMS_CONSTRUITS: ReadonlySet<NomEcran> = new Set(Object.keys(ECRANS_CONSTRUITS) as NomEcran[]);

@@ -292,6 +292,16 @@ describe("totals and the home screen", () => {
   it("has no retention without reviews of review cards", async () => {
     expect((await api.dashboard()).retention).toBeNull();
   });
+
+  it("gives the next exam's day in the device's zone: an exam at local midnight is on its own day", async () => {
+    fixerHeure("2026-05-01T08:00:00.000Z");
+    await writeRow("calendar_events", "minuit", {
+      title: "Partiel de minuit",
+      is_exam: true,
+      starts_at: "2026-05-09T22:00:00.000Z",
+    });
+    expect((await api.dashboard()).nextExam).toEqual({ title: "Partiel de minuit", examDate: "2026-05-10" });
+  });
 });
 
 describe("exam preparation", () => {

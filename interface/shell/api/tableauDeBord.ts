@@ -42,7 +42,8 @@ export function prochainExamen(maintenant: number): { title: string; examDate: s
   if (!premier) return null;
   return {
     title: typeof premier.title === "string" ? premier.title : "",
-    examDate: String(premier.starts_at).slice(0, 10),
+    // The local day: the UTC text of an exam at local midnight names the day before.
+    examDate: jourLocal(new Date(instant(premier.starts_at))),
   };
 }
 

@@ -104,8 +104,8 @@ describe("modules whose screens are not built yet", () => {
 
   it.each<{ cas: string; construits?: ReadonlySet<NomEcran>; modules: string[]; profils: string[] }>([
     {
-      cas: "with the screens built today (flashcards and courses)",
-      modules: ["QCM", "Planning", "Méthode des J"],
+      cas: "with the screens built today (flashcards, courses and the planner's calendar)",
+      modules: ["QCM"],
       profils: ["QCM uniquement"],
     },
     {

@@ -13,6 +13,7 @@ import { NOMS_CONSTRUITS } from "../ecransConstruits";
 import { resoudreRoute, type NomEcran } from "../tableDesRoutes";
 import { AnnoncesReprise } from "./AnnoncesReprise";
 import { BadgeEcritureLocale } from "./BadgeEcritureLocale";
+import { CompteARebours } from "../../planning/ecrans/calendrier/CompteARebours";
 import { ChoixPremierLancement } from "./ChoixPremierLancement";
 import { EmplacementTitre, EmplacementVolet } from "./emplacements";
 import { LogoOrbilane } from "./LogoOrbilane";
@@ -63,6 +64,10 @@ function cibleDe(entree: Entree): string {
 export function MiseEnPage({ children }: { children?: ReactNode }) {
   const actifs = useModulesActifs();
   const { pathname } = useLocation();
+  // The next exam counts down on the home route and the planner's, with the planner on.
+  const afficheLeCompte =
+    actifs.includes("planning") &&
+    (pathname === "/" || pathname === "/planning" || pathname.startsWith("/planning/"));
   const navigate = useNavigate();
   const [emplacement, setEmplacement] = useState<HTMLElement | null>(null);
   const [volet, setVolet] = useState<HTMLElement | null>(null);
@@ -110,6 +115,7 @@ export function MiseEnPage({ children }: { children?: ReactNode }) {
       <div className="colonne">
         <header className="barre-titre">
           <div className="emplacement-ecran" ref={setEmplacement} />
+          {afficheLeCompte ? <CompteARebours /> : null}
           <BadgeEcritureLocale />
         </header>
         <main className="contenu">

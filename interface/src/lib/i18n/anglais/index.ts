@@ -4,6 +4,7 @@
 import { atelier } from "./atelier";
 import { autotest } from "./autotest";
 import { bibliotheque } from "./bibliotheque";
+import { calendrier } from "./calendrier";
 import { decks } from "./decks";
 import { fichiersDeDecks } from "./fichiersDeDecks";
 import { lib } from "./lib";
@@ -19,6 +20,7 @@ export const MODULES_ANGLAIS: Readonly<Record<string, Readonly<Record<string, st
   atelier,
   autotest,
   bibliotheque,
+  calendrier,
   decks,
   fichiersDeDecks,
   lib,
