@@ -15,8 +15,8 @@ import {
   ouvrirLApplication,
 } from "../coffreDecks";
 
-const ICS = (nom: string) => join(import.meta.dirname, "..", "ics", nom);
-const CAPTURES = join(import.meta.dirname, "..", "..", "build", "captures");
+const ICS = (nom: string) => join(__dirname, "..", "ics", nom);
+const CAPTURES = join(__dirname, "..", "..", "build", "captures");
 // Monday 4 January 2027, 09:00 in Paris.
 const MAINTENANT = new Date("2027-01-04T08:00:00Z");
 
