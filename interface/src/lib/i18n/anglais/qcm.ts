@@ -64,7 +64,7 @@ export const qcm: Record<string, string> = {
   Réussite: "Success",
   "{pct} %": "{pct}%",
   "Sur 20": "Out of 20",
-  Durée: "Time",
+  Durée: "Duration",
   Toutes: "All",
   "À reprendre": "To go over",
   "Copie introuvable": "Copy not found",
