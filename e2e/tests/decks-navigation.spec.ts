@@ -130,7 +130,13 @@ test("side navigation filters, subject renaming, the menu and the session cards"
   await page.getByRole("button", { name: "Autres actions" }).click();
   await expect(
     page.getByRole("menu", { name: "Autres actions" }).getByRole("menuitem"),
-  ).toHaveText(["Nouveau deck", "Réglages d'étude", "Raccourcis clavier"]);
+  ).toHaveText([
+    "Nouveau deck",
+    "Importer un deck.csv, .zip",
+    "Générer des flashcardsavec une IA",
+    "Réglages d'étude",
+    "Raccourcis clavier",
+  ]);
   await page.keyboard.press("Escape");
   await expect(page.getByRole("menu", { name: "Autres actions" })).toHaveCount(
     0,
