@@ -16,6 +16,9 @@ export const ECRANS_CONSTRUITS: Partial<Record<NomEcran, ChargeurEcran>> = {
   LibrarySemesters: () => import("../library/ecrans/routeSemestres"),
   LibrarySubjects: () => import("../library/ecrans/routeMatieres"),
   LibrarySubjectGroupes: () => import("../library/ecrans/routeGroupes"),
+  Qcm: () => import("../qcm/ecrans/routeQcm"),
+  QcmSession: () => import("../qcm/ecrans/routeSeanceQcm"),
+  QcmCopie: () => import("../qcm/ecrans/routeCopieQcm"),
 };
 
 export const NOMS_CONSTRUITS: ReadonlySet<NomEcran> = new Set(Object.keys(ECRANS_CONSTRUITS) as NomEcran[]);
