@@ -104,9 +104,9 @@ describe("modules whose screens are not built yet", () => {
 
   it.each<{ cas: string; construits?: ReadonlySet<NomEcran>; modules: string[]; profils: string[] }>([
     {
-      cas: "with the screens built today (flashcards and courses)",
-      modules: ["QCM", "Planning", "Méthode des J"],
-      profils: ["QCM uniquement"],
+      cas: "with the screens built today (flashcards, courses and QCM)",
+      modules: ["Planning", "Méthode des J"],
+      profils: [],
     },
     {
       cas: "once the QCM and planner screens land",
