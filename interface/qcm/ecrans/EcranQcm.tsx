@@ -49,6 +49,8 @@ import {
   updateSeries,
   type Comptes,
 } from "../magasin/series";
+import { MenuAutresActions } from "../../cards/ecrans/MenuAutresActions";
+import { consigneIA } from "../echange/consigneIA";
 import { EditeurDeSerie } from "./EditeurDeSerie";
 import { poserLaFeuilleQcm } from "./feuille";
 
@@ -114,7 +116,8 @@ type Dialogue =
   | { quoi: "chapitre"; serie: Serie }
   | { quoi: "export"; rapport: SerieExportee }
   | { quoi: "import"; rapport: SerieImportee }
-  | { quoi: "erreur"; message: string };
+  | { quoi: "erreur"; message: string }
+  | { quoi: "consigne" };
 
 const messageDErreur = (e: unknown): string =>
   e instanceof ErreurDEchange
@@ -301,6 +304,15 @@ export function EcranQcm() {
           {accorder(pretes.length, "{n} épreuve prête", "{n} épreuves prêtes", { n: pretes.length })}
         </span>
         {enEcriture > 0 && <span>{traduire("{n} en cours d'écriture", { n: enEcriture })}</span>}
+        <MenuAutresActions
+          actions={[
+            {
+              nom: traduire("Générer un QCM"),
+              indice: traduire("avec une IA"),
+              agir: () => setDialogue({ quoi: "consigne" }),
+            },
+          ]}
+        />
         <button
           type="button"
           title={traduire("Ouvrir une épreuve reçue (.qcm.json)")}
@@ -434,6 +446,10 @@ export function EcranQcm() {
           dialogue={dialogue}
           matieres={matieres}
           onFermer={() => setDialogue(null)}
+          onImporter={() => {
+            setDialogue(null);
+            fichier.current?.click();
+          }}
           onCreee={(id) => {
             setDialogue(null);
             ouvrirEditeur(id);
@@ -594,15 +610,19 @@ function Dialogues({
   dialogue,
   matieres,
   onFermer,
+  onImporter,
   onCreee,
 }: {
   dialogue: Dialogue;
   matieres: MatiereDeListe[];
   onFermer: () => void;
+  onImporter: () => void;
   onCreee: (id: string) => void;
 }) {
   const [titre, setTitre] = useState("");
   switch (dialogue.quoi) {
+    case "consigne":
+      return <FeuilleDeConsigne onFermer={onFermer} onImporter={onImporter} />;
     case "nouvelle":
       return (
         <Boite titre={traduire("Nouvelle série de QCM")}>
@@ -972,5 +992,60 @@ function Historique({
         </p>
       </section>
     </div>
+  );
+}
+
+// The sheet for an outside AI assistant: the instruction to copy, then the
+// file it gives back, imported here.
+function FeuilleDeConsigne({ onFermer, onImporter }: { onFermer: () => void; onImporter: () => void }) {
+  const texte = useMemo(consigneIA, []);
+  const champ = useRef<HTMLTextAreaElement>(null);
+  const [copie, setCopie] = useState<"copiee" | "refusee" | null>(null);
+  useEffect(() => {
+    if (copie !== "copiee") return;
+    const fin = window.setTimeout(() => setCopie(null), 2500);
+    return () => window.clearTimeout(fin);
+  }, [copie]);
+  const copier = async () => {
+    try {
+      await navigator.clipboard.writeText(texte);
+      setCopie("copiee");
+    } catch {
+      champ.current?.select();
+      setCopie(document.execCommand("copy") ? "copiee" : "refusee");
+    }
+  };
+  const titre = `${traduire("Générer un QCM")} ${traduire("avec une IA")}`;
+  return (
+    <Boite titre={titre}>
+      <h3>{titre}</h3>
+      <p>
+        {traduire(
+          "Avec Claude, ChatGPT ou l'IA de ton choix, à partir de ton poly. Orbilane n'envoie rien : tout se passe dans l'outil que tu utilises.",
+        )}
+      </p>
+      <ol>
+        <li>{traduire("Copie la consigne ci-dessous.")}</li>
+        <li>{traduire("Dans l'IA, joins le PDF du cours et colle la consigne.")}</li>
+        <li>
+          {traduire("Télécharge {fichier} qu'elle te rend, puis importe-le ici.", {
+            fichier: traduire("un fichier .qcm.json"),
+          })}
+        </li>
+      </ol>
+      <textarea ref={champ} readOnly rows={12} value={texte} aria-label={traduire("Consigne")} />
+      {copie === "refusee" && (
+        <p role="alert">{traduire("Copie refusée : sélectionne le texte et copie-le à la main.")}</p>
+      )}
+      <button type="button" onClick={() => void copier()}>
+        {copie === "copiee" ? traduire("Copiée") : traduire("Copier la consigne")}
+      </button>
+      <button type="button" className="principal" onClick={onImporter}>
+        {traduire("Importer le fichier")}
+      </button>
+      <button type="button" onClick={onFermer}>
+        {traduire("Fermer")}
+      </button>
+    </Boite>
   );
 }

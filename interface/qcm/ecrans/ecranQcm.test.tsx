@@ -167,4 +167,23 @@ describe("the QCM screen", () => {
     fireEvent.click(within(rapport).getByRole("button", { name: "Terminé" }));
     expect(screen.getByRole("article", { name: "Cardio" })).toBeTruthy();
   });
+
+  it("gives the AI instruction to copy, and « Importer le fichier » closes the sheet for the import", async () => {
+    const copiees: string[] = [];
+    Object.defineProperty(navigator, "clipboard", {
+      configurable: true,
+      value: { writeText: (t: string) => (copiees.push(t), Promise.resolve()) },
+    });
+    afficher();
+    fireEvent.click(bouton("Autres actions"));
+    fireEvent.click(screen.getByRole("menuitem", { name: /^Générer un QCM/ }));
+    const feuille = screen.getByRole("dialog", { name: "Générer un QCM avec une IA" });
+    const consigne = within(feuille).getByRole("textbox", { name: "Consigne" }) as HTMLTextAreaElement;
+    expect(consigne.value).toContain('"format": "vantrel-qcm"');
+    fireEvent.click(within(feuille).getByRole("button", { name: "Copier la consigne" }));
+    await within(feuille).findByRole("button", { name: "Copiée" });
+    expect(copiees).toEqual([consigne.value]);
+    fireEvent.click(within(feuille).getByRole("button", { name: "Importer le fichier" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
 });

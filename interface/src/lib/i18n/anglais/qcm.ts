@@ -244,4 +244,36 @@ export const qcm: Record<string, string> = {
   "à finir": "to finish",
   écrite: "written",
   "— Matière —": "— Subject —",
+  "Tu es un enseignant qui prépare une épreuve d'entraînement à partir du cours en PDF joint. Couvre tout le cours, sans rien inventer, et donne pour chaque question une correction.":
+    "You are a teacher preparing a practice test from the attached course PDF. Cover the whole course, invent nothing, and give a correction for each question.",
+  "Rends un fichier JSON téléchargeable, nommé d'après le titre du cours avec l'extension .qcm.json, plutôt que de le coller dans la réponse. Il suit exactement ce squelette :":
+    "Return a downloadable JSON file, named after the course title with the extension .qcm.json, rather than pasting it in your answer. It follows exactly this skeleton:",
+  "Règles :": "Rules:",
+  "- cinq propositions par question, dont une ou plusieurs justes ;":
+    "- five options per question, one or more of them right;",
+  '- les bonnes propositions portent "correct": true ; rien n\'est écrit pour les fausses ;':
+    '- right options carry "correct": true; nothing is written for wrong ones;',
+  "- des distracteurs plausibles, jamais absurdes ;": "- plausible distractors, never absurd ones;",
+  "- une explication qui corrige chaque proposition ;": "- an explanation that corrects every option;",
+  "- les chiffres, unités et termes exacts du cours sont gardés ;":
+    "- the course's figures, units and exact terms are kept;",
+  "- un JSON valide : guillemets droits, pas de virgule finale, rien avant ni après ;":
+    "- valid JSON: straight quotes, no trailing comma, nothing before or after;",
+  "- les réponses dans la langue du cours.": "- answers in the language of the course.",
+  "Générer un QCM": "Generate an MCQ",
+  "avec une IA": "with an AI",
+  "Avec Claude, ChatGPT ou l'IA de ton choix, à partir de ton poly. Orbilane n'envoie rien : tout se passe dans l'outil que tu utilises.":
+    "With Claude, ChatGPT or the AI of your choice, from your handout. Orbilane sends nothing: everything happens in the tool you use.",
+  "Copie la consigne ci-dessous.": "Copy the instruction below.",
+  "Dans l'IA, joins le PDF du cours et colle la consigne.":
+    "In the AI, attach the course PDF and paste the instruction.",
+  "Télécharge {fichier} qu'elle te rend, puis importe-le ici.":
+    "Download {fichier} it gives back, then import it here.",
+  "un fichier .qcm.json": "a .qcm.json file",
+  Consigne: "Instruction",
+  "Copie refusée : sélectionne le texte et copie-le à la main.":
+    "Copy refused: select the text and copy it by hand.",
+  Copiée: "Copied",
+  "Copier la consigne": "Copy the instruction",
+  "Importer le fichier": "Import the file",
 };
