@@ -6,6 +6,7 @@ import {
   dansLaListe,
   ecartEntre,
   filtreParTitre,
+  questionsFiltrees,
   sectionsParMatiere,
   type ListeChoisie,
   type MatiereDeListe,
@@ -128,5 +129,42 @@ describe("the gap between two copies", () => {
     ["2026-01-01", "2027-08-10", { texte: "{n} ans", n: 2 }],
   ])("%s → %s", (a, b, attendu) => {
     expect(ecartEntre(jour(a), jour(b))).toEqual(attendu);
+  });
+});
+
+describe("the editor's question filter", () => {
+  const q = (enonce: string, options: [string, boolean][], explication = "") => ({
+    enonce,
+    explication,
+    qrp: false,
+    options: options.map(([text, correct]) => ({ text, correct })),
+  });
+  const questions = [
+    q("Le souffle systolique", [
+      ["Mitral", true],
+      ["Aortique", false],
+    ]),
+    q("Sans bonne réponse", [
+      ["Péricardite", false],
+      ["Autre", false],
+    ]),
+    q(
+      "Prête",
+      [
+        ["Seule", true],
+        ["Autre", false],
+      ],
+      "Le piège : l'éjection",
+    ),
+  ];
+  it.each([
+    ["", "toutes", ["Le souffle systolique", "Sans bonne réponse", "Prête"]],
+    ["", "pretes", ["Le souffle systolique", "Prête"]],
+    ["", "a-finir", ["Sans bonne réponse"]],
+    ["pericardite", "toutes", ["Sans bonne réponse"]],
+    ["EJECTION", "toutes", ["Prête"]],
+    ["mitral", "a-finir", []],
+  ] as const)("%j in %s", (filtre, segment, enonces) => {
+    expect(questionsFiltrees(questions, filtre, segment).map((x) => x.enonce)).toEqual(enonces);
   });
 });

@@ -5,6 +5,7 @@
 import type { Serie, Tentative } from "./lignes";
 import { aTraduire } from "../src/lib/i18n/traduire";
 import { aRefaire } from "./faiblesses";
+import { estPrete, type QuestionAPoser } from "./options";
 
 export type ListeChoisie =
   | { quoi: "toutes" }
@@ -118,3 +119,23 @@ export const pourcentage = (t: Pick<Tentative, "justes" | "questions">): number 
 
 export const niveau = (pct: number): "bon" | "moyen" | "faible" =>
   pct >= 70 ? "bon" : pct >= 50 ? "moyen" : "faible";
+
+export type Segment = "toutes" | "pretes" | "a-finir";
+
+// The editor's question list: the words looked for in the prompt, the
+// options and the explanation, accents and case ignored.
+export function questionsFiltrees<Q extends QuestionAPoser & { explication: string }>(
+  questions: readonly Q[],
+  filtre: string,
+  segment: Segment,
+): Q[] {
+  const cherche = sansAccents(filtre);
+  return questions.filter((q) => {
+    if (segment === "pretes" && !estPrete(q)) return false;
+    if (segment === "a-finir" && estPrete(q)) return false;
+    if (cherche === "") return true;
+    return [q.enonce, q.explication, ...q.options.map((o) => o.text)].some((t) =>
+      sansAccents(t).includes(cherche),
+    );
+  });
+}

@@ -24,7 +24,7 @@ import {
   updateQuestion,
   updateSeries,
 } from "../magasin/series";
-import type { MatiereDeListe } from "../listesDeSeries";
+import { questionsFiltrees, type MatiereDeListe, type Segment } from "../listesDeSeries";
 
 const LETTRES = "ABCDEFGHIJKLMNOPQRSTUVWXY";
 
@@ -46,6 +46,8 @@ export function EditeurDeSerie({
   const [courante, setCourante] = useState<string | null>(questions[0]?.id ?? null);
   const [reglages, setReglages] = useState(false);
   const [apercu, setApercu] = useState(true);
+  const [filtre, setFiltre] = useState("");
+  const [segment, setSegment] = useState<Segment>("toutes");
   const bareme = serie.bareme ?? { ...BAREME_CLASSIQUE };
   const edn = estEdn(bareme);
   const pretes = questions.filter(estPrete).length;
@@ -130,15 +132,38 @@ export function EditeurDeSerie({
 
       <div className="qcm-editeur-corps">
         <nav className="qcm-questions" aria-label={traduire("Questions")}>
+          {questions.length > 6 && (
+            <div className="qcm-filtre">
+              <input
+                type="search"
+                aria-label={traduire("Filtrer (énoncé, réponse)")}
+                placeholder={traduire("Filtrer (énoncé, réponse)")}
+                value={filtre}
+                onChange={(e) => setFiltre(e.target.value)}
+              />
+              {(
+                [
+                  ["toutes", traduire("Toutes")],
+                  ["pretes", traduire("Prêtes")],
+                  ["a-finir", traduire("À finir")],
+                ] as const
+              ).map(([s, libelle]) => (
+                <button key={s} type="button" aria-pressed={segment === s} onClick={() => setSegment(s)}>
+                  {libelle}
+                </button>
+              ))}
+            </div>
+          )}
           <ol>
-            {questions.map((q, i) => (
+            {(questions.length > 6 ? questionsFiltrees(questions, filtre, segment) : questions).map((q) => (
               <li key={q.id}>
                 <button
                   type="button"
                   aria-current={q.id === courante ? "true" : undefined}
                   onClick={() => setCourante(q.id)}
                 >
-                  <span>{i + 1}</span> <span>{q.enonce.trim() || traduire("Question vide")}</span>{" "}
+                  <span>{questions.indexOf(q) + 1}</span>{" "}
+                  <span>{q.enonce.trim() || traduire("Question vide")}</span>{" "}
                   {estPrete(q) ? (
                     <span aria-label={traduire("Prête")}>✓</span>
                   ) : (

@@ -276,4 +276,7 @@ export const qcm: Record<string, string> = {
   Copiée: "Copied",
   "Copier la consigne": "Copy the instruction",
   "Importer le fichier": "Import the file",
+  "Filtrer (énoncé, réponse)": "Filter (prompt, answer)",
+  Prêtes: "Ready",
+  "À finir": "To finish",
 };
