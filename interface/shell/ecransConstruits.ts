@@ -17,6 +17,9 @@ export const ECRANS_CONSTRUITS: Partial<Record<NomEcran, ChargeurEcran>> = {
   LibrarySubjects: () => import("../library/ecrans/routeMatieres"),
   LibrarySubjectGroupes: () => import("../library/ecrans/routeGroupes"),
   Planning: () => import("../planning/ecrans/calendrier/routeCalendrier"),
+  Qcm: () => import("../qcm/ecrans/routeQcm"),
+  QcmSession: () => import("../qcm/ecrans/routeSeanceQcm"),
+  QcmCopie: () => import("../qcm/ecrans/routeCopieQcm"),
 };
 
 export const NOMS_CONSTRUITS: ReadonlySet<NomEcran> = new Set(Object.keys(ECRANS_CONSTRUITS) as NomEcran[]);

@@ -104,9 +104,9 @@ describe("modules whose screens are not built yet", () => {
 
   it.each<{ cas: string; construits?: ReadonlySet<NomEcran>; modules: string[]; profils: string[] }>([
     {
-      cas: "with the screens built today (flashcards, courses and the planner's calendar)",
-      modules: ["QCM"],
-      profils: ["QCM uniquement"],
+      cas: "with the screens built today (flashcards, courses, QCM and the planner's calendar)",
+      modules: [],
+      profils: [],
     },
     {
       cas: "once the QCM and planner screens land",
