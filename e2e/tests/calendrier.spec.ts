@@ -231,6 +231,22 @@ test("pictures of the week and month with overlapping events, light and dark", a
   const appel = await blocs.filter({ hasText: "Appel" }).boundingBox();
   expect(appel?.height).toBe(20);
 
+  // The week's title and line, and the view keys (never while typing).
+  const barre = page.locator(".barre-calendrier");
+  await expect(barre.getByRole("heading")).toHaveText(/^janvier 2027$/i);
+  await expect(barre).toContainText("Semaine 1 · du 4 janv. au 10");
+  await page.keyboard.press("m");
+  await expect(page.getByRole("button", { name: "Mois" })).toHaveAttribute(
+    "aria-pressed",
+    "true",
+  );
+  await expect(barre).not.toContainText("Semaine 1");
+  await page.keyboard.press("s");
+  await expect(page.getByRole("button", { name: "Semaine" })).toHaveAttribute(
+    "aria-pressed",
+    "true",
+  );
+
   mkdirSync(CAPTURES, { recursive: true });
   for (const theme of ["light", "dark"] as const) {
     await page.emulateMedia({ colorScheme: theme });

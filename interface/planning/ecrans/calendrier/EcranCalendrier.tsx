@@ -6,10 +6,10 @@ import { useCallback, useEffect, useMemo, useState } from "react";
 import { ecrireListeDeTextes, lireListeDeTextes } from "../../../hote/reglagesLocaux";
 import { jourLocal } from "../../../cards/temps";
 import { api } from "../../../shell/api";
-import { localeCourante } from "../../../src/lib/i18n/langue";
 import { aTraduire, traduire } from "../../../src/lib/i18n/traduire";
 import { brouillonDe, brouillonHoraire, brouillonJournee, type Brouillon } from "../../calendrier/brouillon";
 import { bornes, deplacer, joursVisibles, type Vue } from "../../calendrier/periode";
+import { actionDeLaTouche, ligneDeLaSemaine, titreDeLaPeriode } from "../../plan/periodes";
 import { CLE_EXAMEN, COULEUR_EXAMEN, estMasque, type TypeDEvenement } from "../../calendrier/typesDEvenement";
 import { enregistrerBrouillon, offrirTypesDeBase } from "../../magasin/calendrier";
 import { EditeurEvenement, type MatiereChoisissable } from "./EditeurEvenement";
@@ -43,6 +43,29 @@ export function EcranCalendrier() {
   const [brouillon, setBrouillon] = useState<Brouillon | null>(null);
   const [panneau, setPanneau] = useState(false);
   const [matieres, setMatieres] = useState<MatiereChoisissable[]>([]);
+  // J, S, M, A (D, W, M, Y in English) change the view and T goes to today,
+  // never while typing nor with a modifier held.
+  useEffect(() => {
+    const touche = (e: KeyboardEvent) => {
+      const cible = e.target instanceof HTMLElement ? e.target : null;
+      const enSaisie =
+        cible !== null &&
+        (cible.isContentEditable || ["INPUT", "TEXTAREA", "SELECT"].includes(cible.tagName));
+      const action = actionDeLaTouche({
+        key: e.key,
+        metaKey: e.metaKey,
+        ctrlKey: e.ctrlKey,
+        altKey: e.altKey,
+        enSaisie,
+      });
+      if (action === null || e.defaultPrevented || document.querySelector("[aria-modal='true']")) return;
+      e.preventDefault();
+      if (action === "aujourdhui") setCurseur(new Date());
+      else setVue(action);
+    };
+    window.addEventListener("keydown", touche);
+    return () => window.removeEventListener("keydown", touche);
+  }, []);
   const jours = useMemo(() => joursVisibles(vue, curseur), [vue, curseur]);
 
   const relire = useCallback(() => {
@@ -91,14 +114,8 @@ export function EcranCalendrier() {
     setCurseur(jour);
     setVue("jour");
   };
-  const titre =
-    vue === "annee"
-      ? String(curseur.getFullYear())
-      : curseur.toLocaleDateString(localeCourante(), {
-          ...(vue === "jour" ? { day: "numeric", weekday: "long" } : {}),
-          month: "long",
-          year: "numeric",
-        });
+  const jourDuCurseur = jourLocal(curseur);
+  const titre = titreDeLaPeriode(vue, jourDuCurseur);
 
   return (
     <div className="ecran-calendrier">
@@ -121,6 +138,7 @@ export function EcranCalendrier() {
           ›
         </button>
         <h2>{titre}</h2>
+        {vue === "semaine" && <span className="ligne-semaine">{ligneDeLaSemaine(jourDuCurseur)}</span>}
         {VUES.map(({ vue: v, libelle }) => (
           <button key={v} type="button" aria-pressed={vue === v} onClick={() => setVue(v)}>
             {traduire(libelle)}
