@@ -2,19 +2,10 @@
 // the document or group card under the pointer when it is let go is the
 // target; Alt with an arrow key moves it one place in its own list.
 
-import { useEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
+import { useRef, type KeyboardEvent, type PointerEvent } from "react";
 import type { CibleDuDepot } from "../../library/depotDesDocuments";
 import { traduire } from "../../src/lib/i18n/traduire";
-
-const SEUIL_PX = 6;
-
-interface Glisse {
-  id: string;
-  x: number;
-  y: number;
-  actif: boolean;
-  survol: string | null;
-}
+import { useGlisse } from "./useGlisse";
 
 // A document row carries data-depot-document and the group it is listed in
 // (data-depot-groupe, empty when unfiled); a group card carries
@@ -38,43 +29,22 @@ export function useGlisseDocuments(
   // The ids of the list a document is in, for the keyboard's steps.
   voisins: (documentId: string) => { ids: readonly string[]; groupe: string | null },
 ) {
-  const [glisse, setGlisse] = useState<Glisse | null>(null);
   const courants = useRef({ onDepot, voisins });
   courants.current = { onDepot, voisins };
-
-  useEffect(() => {
-    if (!glisse) return;
-    const bouger = (e: globalThis.PointerEvent) => {
-      const actif = glisse.actif || Math.hypot(e.clientX - glisse.x, e.clientY - glisse.y) >= SEUIL_PX;
-      const survol = actif ? cleDe(cibleSous(e.target)) : null;
-      if (actif !== glisse.actif || survol !== glisse.survol) setGlisse({ ...glisse, actif, survol });
-    };
-    const lacher = (e: globalThis.PointerEvent) => {
-      const cible = glisse.actif ? cibleSous(e.target) : null;
-      setGlisse(null);
-      if (cible) courants.current.onDepot(glisse.id, cible);
-    };
-    const abandonner = () => setGlisse(null);
-    window.addEventListener("pointermove", bouger);
-    window.addEventListener("pointerup", lacher);
-    window.addEventListener("pointercancel", abandonner);
-    return () => {
-      window.removeEventListener("pointermove", bouger);
-      window.removeEventListener("pointerup", lacher);
-      window.removeEventListener("pointercancel", abandonner);
-    };
-  }, [glisse]);
+  const { commencer, glisse, survol } = useGlisse(
+    (element) => cleDe(cibleSous(element)),
+    (id, element) => {
+      const cible = cibleSous(element);
+      if (cible) courants.current.onDepot(id, cible);
+    },
+  );
 
   const poignee = (id: string, nom: string) => ({
     type: "button" as const,
     className: "poignee",
     title: traduire("Glisser vers un groupe, ou pour réordonner"),
     "aria-label": traduire("Déplacer « {nom} » (Alt + flèches)", { nom }),
-    onPointerDown: (e: PointerEvent) => {
-      if (e.button !== 0) return;
-      e.preventDefault();
-      setGlisse({ id, x: e.clientX, y: e.clientY, actif: false, survol: null });
-    },
+    onPointerDown: (e: PointerEvent) => commencer(id, e),
     onKeyDown: (e: KeyboardEvent) => {
       if (!e.altKey) return;
       const pas = { ArrowUp: -1, ArrowLeft: -1, ArrowDown: 1, ArrowRight: 1 }[e.key];
@@ -89,13 +59,13 @@ export function useGlisseDocuments(
   const document = (id: string, groupe: string | null) => ({
     "data-depot-document": id,
     "data-depot-groupe": groupe ?? "",
-    "data-glissee": glisse?.actif && glisse.id === id ? "" : undefined,
-    "data-survolee": glisse?.actif && glisse.survol === `d:${id}` && glisse.id !== id ? "" : undefined,
+    "data-glissee": glisse === id ? "" : undefined,
+    "data-survolee": glisse !== null && survol === `d:${id}` && glisse !== id ? "" : undefined,
   });
   const groupe = (id: string) => ({
     "data-depot-groupe": id,
-    "data-survolee": glisse?.actif && glisse.survol === `g:${id}` ? "" : undefined,
+    "data-survolee": glisse !== null && survol === `g:${id}` ? "" : undefined,
   });
 
-  return { poignee, document, groupe, glisse: glisse?.actif ? glisse.id : null };
+  return { poignee, document, groupe, glisse };
 }
